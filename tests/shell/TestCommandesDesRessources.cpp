@@ -61,6 +61,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -70,13 +71,38 @@ using namespace commandes;
 
 namespace {
 
+// A Ctrl+click on a grid row: the row added to the highlighted ones.
+void CtrlCliquerLigne(TVekStringList* L, int32_t Ligne) {
+  QTest::mouseClick(L->viewport(), Qt::LeftButton, Qt::ControlModifier, QPoint(10, L->CellRect(0, Ligne).top() + 5));
+}
+
 // Two records of a resource list highlighted: a click on the first, Ctrl+click on the second.
 void SurlignerAussi(TFicheListeRessource* F, uint32_t Premier, uint32_t Second) {
   ASSERT_NO_FATAL_FAILURE(Surligner(F, Premier));
   const int32_t ligne = LigneGrille(F, Second);
   ASSERT_GT(ligne, 0);
-  TVekStringList* l = F->Liste->Liste();
-  QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::ControlModifier, QPoint(10, l->CellRect(0, ligne).top() + 5));
+  CtrlCliquerLigne(F->Liste->Liste(), ligne);
+}
+
+// The dialog of that kind answered by the gesture the first time it shows; any other, or a
+// second showing, rejected.
+template <class Fiche>
+std::function<void(QDialog*)> AuPremierDialogue(Marche& M, std::function<void(Fiche*)> Geste) {
+  return [&M, Geste = std::move(Geste)](QDialog* d) {
+    auto* f = dynamic_cast<Fiche*>(d);
+    if (f == nullptr || M.DialoguesVus > 1) return d->reject();
+    Geste(f);
+  };
+}
+
+// The only message noted is that text.
+void VerifierSeulMessage(const Marche& M, const char* Texte) {
+  EXPECT_EQ(M.Interaction->Messages, std::vector<QString>{QString::fromUtf8(Texte)}) << Messages(M);
+}
+// A message was noted, that text first.
+void VerifierPremierMessage(const Marche& M, const char* Texte) {
+  ASSERT_FALSE(M.Interaction->Messages.empty());
+  EXPECT_EQ(M.Interaction->Messages.front(), QString::fromUtf8(Texte)) << Messages(M);
 }
 
 // A column of that name is in the list and shown.
@@ -121,6 +147,36 @@ int32_t LigneProfesseur(uint32_t Professeur) {
 uint32_t ProfesseurDeLigne(uint32_t r) {
   AllerProfesseur(1, r);
   return StatutTable > 0 ? NumeroEnregistrement(TableProfesseurs) : 0;
+}
+
+int32_t LigneMatiere(uint32_t Matiere) { return LigneGrille(FicheListeMatieres, Matiere); }
+int32_t LigneClasse(uint32_t Classe) { return LigneGrille(FicheListeClasses, Classe); }
+
+// A list's grid and the grid row of a record.
+struct GrilleDeListe {
+  TVekStringList* (*Liste)();
+  int32_t (*Ligne)(uint32_t);
+};
+const GrilleDeListe LesMatieres{GrilleMatieres, LigneMatiere}, LesProfesseurs{GrilleProfesseurs, LigneProfesseur},
+    LesClasses{GrilleClasses, LigneClasse}, LesGroupes{GrilleGroupes, LigneGroupe};
+
+// The text typed in a cell of M.Cible's row, replacing the field's text, then Entrée.
+void TaperDansLaCellule(Marche& M, const GrilleDeListe& G, const char* Colonne, const QString& Texte) {
+  M.Frappes = {Texte};
+  M.Remplacer = true;
+  ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(G.Liste(), G.Ligne(M.Cible), Colonne));
+}
+
+// M.Cible, and no other record of the table, changed.
+void VerifierSeulModifie(const Marche& M, const char* Table) {
+  EXPECT_EQ(M.Changes(Table).Modifies, std::set<uint32_t>{M.Cible}) << Messages(M);
+}
+
+// A text field of a record.
+template <class T, class F>
+QString TexteDe(T* Table, F Champ, uint32_t Numero) {
+  AllerAEnregistrement(Table, Numero);
+  return ((*Table).*Champ).EnQString();
 }
 
 // The last class of the class list (in name order, so a name after it keeps it last).
@@ -178,19 +234,57 @@ void RepondreCouleur(Marche& M, QDialog* D) {
   QTest::mouseClick(boutons->button(QDialogButtonBox::Ok), Qt::LeftButton);
 }
 
-// A pick list answered with the first offered row whose number differs from Avant.
-void ChoisirAutre(Marche& M, TFicheSelection* F, int Fois, int32_t Avant, int32_t Decalage = 0, int32_t Exclu = -1) {
+// The subject's equivalence (M.Verifie), and no other, took the colour given; none was added.
+void VerifierCouleur(const Marche& M, const Empreinte& Avant) {
+  const Ecart e = Comparer(Avant, Prendre(TableMetaMatieres));
+  EXPECT_TRUE(e.Ajoutes.empty());
+  EXPECT_EQ(e.Modifies, std::set<uint32_t>{M.Verifie}) << Messages(M);
+  AllerAEnregistrement(TableMetaMatieres, M.Verifie);
+  EXPECT_EQ(TableMetaMatieres->Couleur, CouleurDeQt(CouleurChoisieTest));
+}
+
+// A pick list answered with its first offered row whose number (plus Decalage) Prendre takes,
+// noted in M.Choisi, and validated; without one, closed by its cancel button, a failure named by
+// Manque when it is given.
+void ChoisirPremier(Marche& M, TFicheSelection* F, int Fois, const std::function<bool(int32_t)>& Prendre,
+                    const std::string& Manque, int32_t Decalage = 0) {
   if (Fois > 1) return QTest::mouseClick(F->BoutonAnnuler, Qt::LeftButton);
   const int32_t lignes = FicheSelection->NombreLignesSelection();
   int32_t r = 1;
   for (; r <= lignes; ++r)
-    if (FicheSelection->AllerALigne(r) && TableSelection->Selectionnable != 0 && TableSelection->Numero + Decalage != Avant &&
-        TableSelection->Numero + Decalage != Exclu) {
+    if (FicheSelection->AllerALigne(r) && TableSelection->Selectionnable != 0 && Prendre(TableSelection->Numero + Decalage)) {
       M.Choisi = static_cast<uint32_t>(TableSelection->Numero + Decalage);
       break;
     }
-  EXPECT_LE(r, lignes) << "rien d'autre à choisir que " << Avant;
+  if (!Manque.empty()) {
+    EXPECT_LE(r, lignes) << Manque;
+  }
   if (r > lignes) return QTest::mouseClick(F->BoutonAnnuler, Qt::LeftButton);
+  CliquerChoix(r);
+  QTest::mouseClick(F->BoutonValider, Qt::LeftButton);
+}
+
+// A pick list answered with the first offered row whose number differs from Avant.
+void ChoisirAutre(Marche& M, TFicheSelection* F, int Fois, int32_t Avant, int32_t Decalage = 0, int32_t Exclu = -1) {
+  ChoisirPremier(
+      M, F, Fois, [Avant, Exclu](int32_t n) { return n != Avant && n != Exclu; },
+      "rien d'autre à choisir que " + std::to_string(Avant), Decalage);
+}
+
+// The templates' pick list (in name order: a row's number is its place) answered with the first
+// template other than Avant.
+void ChoisirAutreMaquette(Marche& M, TFicheSelection* F, int Fois, int32_t Avant) {
+  if (Fois > 1) return QTest::mouseClick(F->BoutonAnnuler, Qt::LeftButton);
+  int32_t r = 1;
+  for (; r <= FicheSelection->NombreLignesSelection(); ++r) {
+    if (!FicheSelection->AllerALigne(r)) continue;
+    AllerAPosition(TableBulletins, 2, static_cast<uint32_t>(TableSelection->Numero + 1));
+    if (StatutTable > 0 && static_cast<int32_t>(NumeroEnregistrement(TableBulletins)) != Avant) {
+      M.Choisi = NumeroEnregistrement(TableBulletins);
+      break;
+    }
+  }
+  if (M.Choisi == 0) return QTest::mouseClick(F->BoutonAnnuler, Qt::LeftButton);
   CliquerChoix(r);
   QTest::mouseClick(F->BoutonValider, Qt::LeftButton);
 }
@@ -240,35 +334,26 @@ struct ListeCherchee {
   std::vector<std::pair<uint32_t, QString>> (*Rangees)();
 };
 
+// The records, each with its text field.
+template <class T, class F>
+std::vector<std::pair<uint32_t, QString>> AvecTexte(const std::vector<uint32_t>& Numeros, T* Table, F Champ) {
+  std::vector<std::pair<uint32_t, QString>> r;
+  for (uint32_t n : Numeros) r.emplace_back(n, TexteDe(Table, Champ, n));
+  return r;
+}
 std::vector<std::pair<uint32_t, QString>> RangeesMatieres() {
-  std::vector<std::pair<uint32_t, QString>> r;
-  for (uint32_t n : FicheListeMatieres->Lignes) {
-    AllerAEnregistrement(TableMatieres, n);
-    r.emplace_back(n, TableMatieres->Code.EnQString());
-  }
-  return r;
+  return AvecTexte(FicheListeMatieres->Lignes, TableMatieres, &TypeMatiere::Code);
 }
-std::vector<std::pair<uint32_t, QString>> RangeesClasses() {
-  std::vector<std::pair<uint32_t, QString>> r;
-  for (uint32_t n : FicheListeClasses->Lignes) r.emplace_back(n, Classe(n).Nom.EnQString());
-  return r;
-}
+std::vector<std::pair<uint32_t, QString>> RangeesClasses() { return AvecTexte(FicheListeClasses->Lignes, TableClasses, &TypeClasse::Nom); }
 std::vector<std::pair<uint32_t, QString>> RangeesGroupes() {
-  std::vector<std::pair<uint32_t, QString>> r;
-  for (const LigneTriGroupe& g : TableTriGroupes) {
-    AllerAEnregistrement(TableGroupes, g.Numero);
-    r.emplace_back(g.Numero, TableGroupes->Nom.EnQString());
-  }
-  return r;
+  std::vector<uint32_t> n;
+  for (const LigneTriGroupe& g : TableTriGroupes) n.push_back(g.Numero);
+  return AvecTexte(n, TableGroupes, &TypeGroupe::Nom);
 }
 std::vector<std::pair<uint32_t, QString>> RangeesProfesseurs() {
-  std::vector<std::pair<uint32_t, QString>> r;
-  for (uint32_t l = 1; l <= NombreProfesseursExtraits(); ++l) {
-    const uint32_t n = ProfesseurDeLigne(l);
-    AllerAEnregistrement(TableProfesseurs, n);
-    r.emplace_back(n, TableProfesseurs->Nom.EnQString());
-  }
-  return r;
+  std::vector<uint32_t> n;
+  for (uint32_t l = 1; l <= NombreProfesseursExtraits(); ++l) n.push_back(ProfesseurDeLigne(l));
+  return AvecTexte(n, TableProfesseurs, &TypeProfesseur::Nom);
 }
 
 // The students of the first class, on its data sheet.
@@ -280,12 +365,7 @@ void OuvrirElevesDeLaClasse() {
 }
 TVekStringList* GrilleElevesDeLaFiche() { return FicheAffichageEleve->ListeEleve->Liste(); }
 std::vector<std::pair<uint32_t, QString>> RangeesElevesDeLaFiche() {
-  std::vector<std::pair<uint32_t, QString>> r;
-  for (uint32_t n : FicheAffichageEleve->Lignes) {
-    AllerAEnregistrement(TableEleves, n);
-    r.emplace_back(n, TableEleves->Nom.EnQString());
-  }
-  return r;
+  return AvecTexte(FicheAffichageEleve->Lignes, TableEleves, &TypeEleve::Nom);
 }
 
 // The record a typed text reaches: the first whose text is at or after it (case aside), else the
@@ -376,111 +456,112 @@ void GlisserCurseurTri(TVekSortedStringList* L, const char* Colonne) {
   QTest::mouseRelease(c, Qt::LeftButton, {}, QPoint((debut + fin) / 2 - c->x(), appui.y()));
 }
 
+// The orders of the sorted lists.
+void ClassesParEffectif() {
+  // The largest classes first, the equal ones by name.
+  const std::vector<uint32_t>& l = FicheListeClasses->Lignes;
+  for (std::size_t i = 1; i < l.size(); ++i) {
+    const uint32_t a = NombreElevesDeLaClasse(l[i - 1]), b = NombreElevesDeLaClasse(l[i]);
+    EXPECT_GE(a, b) << i;
+    if (a == b) {
+      EXPECT_LT(QString::compare(Classe(l[i - 1]).Nom.EnQString(), Classe(l[i]).Nom.EnQString(), Qt::CaseInsensitive), 0)
+          << i;
+    }
+  }
+}
+void ClassesParNom() {
+  const std::vector<uint32_t>& l = FicheListeClasses->Lignes;
+  for (std::size_t i = 1; i < l.size(); ++i)
+    EXPECT_LE(QString::compare(Classe(l[i - 1]).Nom.EnQString(), Classe(l[i]).Nom.EnQString(), Qt::CaseInsensitive), 0) << i;
+}
+void MatieresParLibelle() {
+  const std::vector<uint32_t>& l = FicheListeMatieres->Lignes;
+  QString avant;
+  for (uint32_t n : l) {
+    AllerAEnregistrement(TableMatieres, n);
+    const QString libelle = TableMatieres->Libelle.EnQString();
+    EXPECT_LE(QString::compare(avant, libelle, Qt::CaseInsensitive), 0) << libelle.toStdString();
+    avant = libelle;
+  }
+}
+void GroupesParEffectif() {
+  for (std::size_t i = 1; i < TableTriGroupes.size(); ++i)
+    EXPECT_GE(ElevesDuGroupe(TableTriGroupes[i - 1].Numero).size(), ElevesDuGroupe(TableTriGroupes[i].Numero).size()) << i;
+}
+// The students of the first class, all listed.
+void TousLesElevesDeLaClasse() {
+  EXPECT_EQ(FicheAffichageEleve->Lignes.size(), static_cast<std::size_t>(NombreElevesDeLaClasse(PremiereClasse())));
+}
+
+TVekSortedStringList* ListeDesClasses() { return FicheListeClasses->Liste; }
+TVekSortedStringList* ListeDesMatieres() { return FicheListeMatieres->Liste; }
+TVekSortedStringList* ListeDesGroupes() { return FicheListeGroupes->ListeGroupes; }
+TVekSortedStringList* ListeDesElevesDeLaFiche() { return FicheAffichageEleve->ListeEleve; }
+
+// A list (first opened, when Ouvrir is given) sorted by a column, its sort cursor dragged onto
+// it: the list's sort column is noted, and its rows stand in that order.
+Commande TriDeLaListe(const char* Nom, void (*Ouvrir)(), TVekSortedStringList* (*Liste)(), const char* Colonne,
+                      QString (*ColonneTri)(), void (*Ordre)()) {
+  return {Nom, {},
+          [Ouvrir, Liste, Colonne](Marche&) {
+            if (Ouvrir != nullptr) {
+              ASSERT_NO_FATAL_FAILURE(Ouvrir());
+            }
+            ASSERT_NO_FATAL_FAILURE(GlisserCurseurTri(Liste(), Colonne));
+          },
+          [Colonne, ColonneTri, Ordre](Marche&) {
+            EXPECT_EQ(ColonneTri(), QString::fromLatin1(Colonne));
+            Ordre();
+          }};
+}
+
 std::vector<Commande> TrisDesListes() {
   return {
-      {"Classes › tri par effectif", {},
-       [](Marche&) {
-         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesClassesListe"));
-         ASSERT_NO_FATAL_FAILURE(GlisserCurseurTri(FicheListeClasses->Liste, "ColClasseEffectif"));
-       },
-       [](Marche&) {
-         EXPECT_EQ(ColonneTriClasses, QStringLiteral("ColClasseEffectif"));
-         // The largest classes first, the equal ones by name.
-         const std::vector<uint32_t>& l = FicheListeClasses->Lignes;
-         for (std::size_t i = 1; i < l.size(); ++i) {
-           const uint32_t a = NombreElevesDeLaClasse(l[i - 1]), b = NombreElevesDeLaClasse(l[i]);
-           EXPECT_GE(a, b) << i;
-           if (a == b) {
-             EXPECT_LT(QString::compare(Classe(l[i - 1]).Nom.EnQString(), Classe(l[i]).Nom.EnQString(), Qt::CaseInsensitive), 0)
-                 << i;
-           }
-         }
-       }},
+      TriDeLaListe("Classes › tri par effectif", [] { Menu("MenuAfficherDonneesClassesListe"); }, ListeDesClasses,
+                   "ColClasseEffectif", [] { return ColonneTriClasses; }, ClassesParEffectif),
       {"Classes › Niveau, la liste triée par effectif", {"classes"},
        [](Marche& m) {
          // The class of the second row of the sorted list, whatever its place by name.
          ASSERT_NO_FATAL_FAILURE(DonnerParCellule(
-             m, {GrilleClasses, [](uint32_t n) { return LigneGrille(FicheListeClasses, n); }, DeuxiemeClasse, "ColClasseNiveau", 10,
+             m, {GrilleClasses, LigneClasse, DeuxiemeClasse, "ColClasseNiveau", 10,
                  [](uint32_t n) { return Classe(n).Niveau; }}));
        },
        [](Marche& m) {
          EXPECT_GE(m.ChoixVus, 1);
-         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         VerifierSeulModifie(m, "classes");
          EXPECT_EQ(Classe(m.Cible).Niveau, m.Choisi);
        }},
-      {"Classes › tri par nom", {},
-       [](Marche&) { ASSERT_NO_FATAL_FAILURE(GlisserCurseurTri(FicheListeClasses->Liste, "ColClasseNom")); },
-       [](Marche&) {
-         EXPECT_EQ(ColonneTriClasses, QStringLiteral("ColClasseNom"));
-         const std::vector<uint32_t>& l = FicheListeClasses->Lignes;
-         for (std::size_t i = 1; i < l.size(); ++i)
-           EXPECT_LE(QString::compare(Classe(l[i - 1]).Nom.EnQString(), Classe(l[i]).Nom.EnQString(), Qt::CaseInsensitive), 0) << i;
-       }},
-      {"Matières › tri par libellé", {},
-       [](Marche&) {
-         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesMatieres"));
-         ASSERT_NO_FATAL_FAILURE(GlisserCurseurTri(FicheListeMatieres->Liste, "ColMatiereLibelle"));
-       },
-       [](Marche&) {
-         EXPECT_EQ(ColonneTriMatieres.EnQString(), QStringLiteral("ColMatiereLibelle"));
-         const std::vector<uint32_t>& l = FicheListeMatieres->Lignes;
-         QString avant;
-         for (uint32_t n : l) {
-           AllerAEnregistrement(TableMatieres, n);
-           const QString libelle = TableMatieres->Libelle.EnQString();
-           EXPECT_LE(QString::compare(avant, libelle, Qt::CaseInsensitive), 0) << libelle.toStdString();
-           avant = libelle;
-         }
-       }},
+      TriDeLaListe("Classes › tri par nom", nullptr, ListeDesClasses, "ColClasseNom", [] { return ColonneTriClasses; }, ClassesParNom),
+      TriDeLaListe("Matières › tri par libellé", [] { Menu("MenuAfficherDonneesMatieres"); }, ListeDesMatieres,
+                   "ColMatiereLibelle", [] { return ColonneTriMatieres.EnQString(); }, MatieresParLibelle),
       {"Matières › Libellé renommé, la liste triée par libellé", {"matières"},
        [](Marche& m) {
-         TVekStringList* g = GrilleMatieres();
          ASSERT_GT(FicheListeMatieres->Lignes.size(), 2u);
          m.Cible = FicheListeMatieres->Lignes.back();
          // The last subject renamed to come first; the next field, on no row, is not opened.
-         m.Frappes = {QStringLiteral("Aaa")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(g, LigneGrille(FicheListeMatieres, m.Cible), "ColMatiereLibelle"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaCellule(m, LesMatieres, "ColMatiereLibelle", QStringLiteral("Aaa")));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Changes("matières").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         VerifierSeulModifie(m, "matières");
          // The list rebuilt in its order: the subject on the first row.
          EXPECT_EQ(FicheListeMatieres->Lignes.front(), m.Cible);
          EXPECT_EQ(LigneGrille(FicheListeMatieres, m.Cible), GrilleMatieres()->FixedRows());
        }},
-      {"Groupes › tri par effectif", {},
-       [](Marche&) {
-         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesGroupesListe"));
-         ASSERT_NO_FATAL_FAILURE(GlisserCurseurTri(FicheListeGroupes->ListeGroupes, "ColGroupeEffectif"));
-       },
-       [](Marche&) {
-         EXPECT_EQ(ColonneTriGroupes.EnQString(), QStringLiteral("ColGroupeEffectif"));
-         for (std::size_t i = 1; i < TableTriGroupes.size(); ++i)
-           EXPECT_GE(ElevesDuGroupe(TableTriGroupes[i - 1].Numero).size(), ElevesDuGroupe(TableTriGroupes[i].Numero).size()) << i;
-       }},
+      TriDeLaListe("Groupes › tri par effectif", [] { Menu("MenuAfficherDonneesGroupesListe"); }, ListeDesGroupes,
+                   "ColGroupeEffectif", [] { return ColonneTriGroupes.EnQString(); }, GroupesParEffectif),
       {"Groupes › Nom renommé, la liste triée par effectif", {"groupes"},
        [](Marche& m) {
          ASSERT_GE(TableTriGroupes.size(), 2u);
          m.Cible = TableTriGroupes.back().Numero;
-         m.Frappes = {QStringLiteral("Latin")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleGroupes(), LigneGroupe(m.Cible), "ColGroupeNom"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaCellule(m, LesGroupes, "ColGroupeNom", QStringLiteral("Latin")));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Changes("groupes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
-         AllerAEnregistrement(TableGroupes, m.Cible);
-         EXPECT_EQ(TableGroupes->Nom.EnQString(), QStringLiteral("Latin"));
+         VerifierSeulModifie(m, "groupes");
+         EXPECT_EQ(TexteDe(TableGroupes, &TypeGroupe::Nom, m.Cible), QStringLiteral("Latin"));
          EXPECT_GT(LigneGroupe(m.Cible), 0);
        }},
-      {"Classes › élèves de la classe, tri par option 1", {},
-       [](Marche&) {
-         ASSERT_NO_FATAL_FAILURE(OuvrirElevesDeLaClasse());
-         ASSERT_NO_FATAL_FAILURE(GlisserCurseurTri(FicheAffichageEleve->ListeEleve, "ColOption1Eleve"));
-       },
-       [](Marche&) {
-         EXPECT_EQ(FicheAffichageEleve->ListeEleve->ColonneTri(1), QStringLiteral("ColOption1Eleve"));
-         EXPECT_EQ(FicheAffichageEleve->Lignes.size(), static_cast<std::size_t>(NombreElevesDeLaClasse(PremiereClasse())));
-       }},
+      TriDeLaListe("Classes › élèves de la classe, tri par option 1", OuvrirElevesDeLaClasse, ListeDesElevesDeLaFiche,
+                   "ColOption1Eleve", [] { return FicheAffichageEleve->ListeEleve->ColonneTri(1); }, TousLesElevesDeLaClasse),
   };
 }
 
@@ -597,18 +678,9 @@ std::vector<Commande> SelectionsMultiples() {
          // A level neither has.
          const uint32_t na = Classe(a).Niveau, nb = Classe(b).Niveau;
          m.Choix = [&m, na, nb](TFicheSelection* f, int Fois) {
-           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-           const int32_t lignes = FicheSelection->NombreLignesSelection();
-           int32_t r = 1;
-           for (; r <= lignes; ++r)
-             if (FicheSelection->AllerALigne(r) && TableSelection->Selectionnable != 0 &&
-                 static_cast<uint32_t>(TableSelection->Numero) != na && static_cast<uint32_t>(TableSelection->Numero) != nb) {
-               m.Choisi = static_cast<uint32_t>(TableSelection->Numero);
-               break;
-             }
-           if (r > lignes) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-           CliquerChoix(r);
-           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
+           // Without one, the check names it.
+           ChoisirPremier(
+               m, f, Fois, [na, nb](int32_t n) { return static_cast<uint32_t>(n) != na && static_cast<uint32_t>(n) != nb; }, "");
          };
          ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterNiveau"));
        },
@@ -647,19 +719,17 @@ std::vector<Commande> SelectionsMultiples() {
          ASSERT_NO_FATAL_FAILURE(SurlignerAussi(FicheListeClasses, m.Cible, autre));
          // The first class's notation is the one shown.
          ASSERT_EQ(Classe(m.Cible).TypeNotation, TypeNotationCourant);
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheChoixDate*>(d);
-           if (f == nullptr || m.DialoguesVus > 1) return d->reject();
+         m.Dialogue = AuPremierDialogue<TFicheChoixDate>(m, [&m](TFicheChoixDate* f) {
            f->Calendrier->setSelectedDate(f->Calendrier->selectedDate().addDays(5));
            m.Choisi = static_cast<uint32_t>(DateVersJours(f->Calendrier->selectedDate()));
            QTest::mouseClick(f->BtnOk, Qt::LeftButton);
-         };
+         });
          ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterDateConseil"));
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
          // The class of the other notation is left out.
-         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         VerifierSeulModifie(m, "classes");
          const auto slot = static_cast<std::size_t>(NumeroConseilDePeriode(PeriodeCourante));
          ASSERT_GE(slot, 1u);
          EXPECT_EQ(Classe(m.Cible).DatesConseil[slot - 1], static_cast<TypeDate>(m.Choisi));
@@ -670,16 +740,12 @@ std::vector<Commande> SelectionsMultiples() {
          m.Cible = ProfesseurDeLigne(2);
          m.Verifie = ProfesseurDeLigne(3);
          CliquerLigne(GrilleProfesseurs(), LigneProfesseur(m.Cible));
-         const int32_t ligne = LigneProfesseur(m.Verifie);
-         QTest::mouseClick(GrilleProfesseurs()->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                           QPoint(10, GrilleProfesseurs()->CellRect(0, ligne).top() + 5));
+         CtrlCliquerLigne(GrilleProfesseurs(), LigneProfesseur(m.Verifie));
          ASSERT_EQ(DescripteursListesRessources[2].Selection.Nombre, 2u);
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheListeSelection*>(d);
-           if (f == nullptr || m.DialoguesVus > 1) return d->reject();
+         m.Dialogue = AuPremierDialogue<TFicheListeSelection>(m, [](TFicheListeSelection* f) {
            // The last civility of the list.
            ValiderLigneListeSelection(f, f->NombreLignes);
-         };
+         });
          ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterLaCivilite"));
        },
        [](Marche& m) {
@@ -700,10 +766,7 @@ std::vector<Commande> SelectionsMultiples() {
          m.Verifie = ProfesseurDeLigne(2);
          m.Choisi = ProfesseurDeLigne(3);
          TVekStringList* g = GrilleProfesseurs();
-         auto ctrl = [g](uint32_t p) {
-           QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                             QPoint(10, g->CellRect(0, LigneProfesseur(p)).top() + 5));
-         };
+         auto ctrl = [g](uint32_t p) { CtrlCliquerLigne(g, LigneProfesseur(p)); };
          CliquerLigne(g, LigneProfesseur(m.Cible));
          ctrl(m.Verifie);
          ctrl(m.Choisi);
@@ -723,10 +786,7 @@ std::vector<Commande> SelectionsMultiples() {
          m.Verifie = FicheListeClasses->EnregistrementLigne(2);
          m.Choisi = FicheListeClasses->EnregistrementLigne(3);
          ASSERT_NO_FATAL_FAILURE(SurlignerAussi(FicheListeClasses, m.Cible, m.Verifie));
-         TVekStringList* g = GrilleClasses();
-         for (uint32_t c : {m.Choisi, m.Cible})
-           QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                             QPoint(10, g->CellRect(0, LigneGrille(FicheListeClasses, c)).top() + 5));
+         for (uint32_t c : {m.Choisi, m.Cible}) CtrlCliquerLigne(GrilleClasses(), LigneClasse(c));
        },
        [](Marche& m) {
          EXPECT_EQ(OrdreSelectionClasses, (std::vector<uint32_t>{0, m.Verifie, m.Choisi}));
@@ -751,6 +811,218 @@ std::vector<Commande> SelectionsMultiples() {
   };
 }
 
+// The column editor of the students' list, opened by its button: the gesture given the
+// dialog and its two sides, then "Fermer"; any other dialog rejected.
+void PersonnaliserColonnes(Marche& M, std::function<void(TFicheEditionDesListes*, TVekSelection*)> Geste) {
+  M.Dialogue = [Geste = std::move(Geste)](QDialog* d) {
+    auto* f = dynamic_cast<TFicheEditionDesListes*>(d);
+    if (f == nullptr) return d->reject();
+    Geste(f, f->VekSelectionColonnes);
+    QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
+  };
+  QTest::mouseClick(FicheListeEleves->SButtonEditerColonnesEleves, Qt::LeftButton);
+}
+
+// The class column taken from one side of the column editor to the other: hidden ("Enlever",
+// from the students' list first opened) or shown again ("Ajouter").
+Commande ColonneCacheeOuRemise(const char* Nom, bool Montrer) {
+  return {Nom, {"colonnes"},
+          [Montrer](Marche& m) {
+            if (!Montrer) {
+              ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesElevesListe"));
+              ASSERT_TRUE(ColonneMontree(FicheListeEleves->Liste->Liste(), "ColEleveClasse"));
+            }
+            PersonnaliserColonnes(m, [&m, Montrer](TFicheEditionDesListes*, TVekSelection* s) {
+              TVekStringList* depart = Montrer ? s->ListeOrigine : s->ListeDestination;
+              TVekStringList* arrivee = Montrer ? s->ListeDestination : s->ListeOrigine;
+              const TypeTableauIndices& elements = Montrer ? s->ElementsOrigine : s->ElementsDestination;
+              const TypeTableauIndices& autres = Montrer ? s->ElementsDestination : s->ElementsOrigine;
+              const int32_t r = LigneColonne(depart, elements, "ColEleveClasse");
+              EXPECT_GE(r, 0) << (Montrer ? "colonne absente des colonnes cachées" : "colonne absente des colonnes affichées");
+              if (r < 0) return;
+              m.Cible = elements[static_cast<uint32_t>(r - depart->FixedRows() + 1)];
+              CliquerLigne(depart, r);
+              QTest::mouseClick(Montrer ? s->BtnAjouter : s->BtnEnlever, Qt::LeftButton);
+              EXPECT_GE(LigneColonne(arrivee, autres, "ColEleveClasse"), 0);
+            });
+          },
+          [Montrer](Marche& m) {
+            EXPECT_EQ(m.DialoguesVus, 1);
+            VerifierSeulModifie(m, "colonnes");
+            AllerAEnregistrement(TableColonnes, m.Cible);
+            EXPECT_EQ((TableColonnes->Drapeaux & ColonneAffichee) != 0, Montrer);
+            EXPECT_EQ(ColonneMontree(FicheListeEleves->Liste->Liste(), "ColEleveClasse"), Montrer);
+          }};
+}
+
+// The class column moved by an arrow of the column editor, up (Sens -1) or down (+1): it goes
+// past its neighbour on that side, in the catalogue and in the list.
+Commande ColonneDeplacee(const char* Nom, int Sens) {
+  return {Nom, {"colonnes"},
+          [Sens](Marche& m) {
+            PersonnaliserColonnes(m, [&m, Sens](TFicheEditionDesListes*, TVekSelection* s) {
+              const int32_t fixes = s->ListeDestination->FixedRows();
+              const int32_t r = LigneColonne(s->ListeDestination, s->ElementsDestination, "ColEleveClasse");
+              const int32_t derniere = static_cast<int32_t>(s->ElementsDestination.Nombre) - 1 + fixes;
+              const bool mobile = Sens < 0 ? r > fixes : r >= 0 && r < derniere;
+              EXPECT_TRUE(mobile) << "ligne " << r;
+              if (!mobile) return;
+              m.Cible = s->ElementsDestination[static_cast<uint32_t>(r - fixes + 1)];
+              m.Choisi = s->ElementsDestination[static_cast<uint32_t>(r - fixes + 1 + Sens)];
+              CliquerLigne(s->ListeDestination, r);
+              QTest::mouseClick(Sens < 0 ? s->BtnMonter : s->BtnDescendre, Qt::LeftButton);
+            });
+          },
+          [Sens](Marche& m) {
+            // Before (up) or after (down) the neighbour.
+            const auto passe = [Sens](int32_t a, int32_t b) { return Sens < 0 ? a < b : a > b; };
+            EXPECT_TRUE(m.Changes("colonnes").Modifies.contains(m.Cible)) << Decrire(m.Changes("colonnes")) << Messages(m);
+            AllerAEnregistrement(TableColonnes, m.Choisi);
+            const int32_t rangVoisin = TableColonnes->Rang;
+            const QString nomVoisin = TableColonnes->Nom.EnQString();
+            AllerAEnregistrement(TableColonnes, m.Cible);
+            EXPECT_TRUE(passe(TableColonnes->Rang, rangVoisin)) << TableColonnes->Rang << " / " << rangVoisin;
+            TVekStringList* l = FicheListeEleves->Liste->Liste();
+            const int32_t x = l->XColonneNommee(QStringLiteral("ColEleveClasse")), xVoisin = l->XColonneNommee(nomVoisin);
+            EXPECT_TRUE(passe(x, xVoisin)) << x << " / " << xVoisin;
+          }};
+}
+
+// The report-card subject groups' dialog, opened by "Regrouper" on the highlighted services: the
+// gesture given it; any other dialog rejected.
+void Regrouper(Marche& M, std::function<void(TFicheListeSelection*)> Geste) {
+  M.Dialogue = [Geste = std::move(Geste)](QDialog* d) {
+    auto* f = dynamic_cast<TFicheListeSelection*>(d);
+    if (f == nullptr) return d->reject();
+    Geste(f);
+  };
+  ASSERT_NO_FATAL_FAILURE(Menu("CmdRegrouperMatieresSelection"));
+}
+
+// "Tout sélectionner" on the shown list: its grid and its resource list's selection hold every
+// row it lists.
+Commande ToutSelectionner(const char* Nom, TVekStringList* (*Grille)(), uint8_t Genre, std::size_t (*Lignes)()) {
+  return {Nom, {},
+          [](Marche&) { ASSERT_NO_FATAL_FAILURE(Menu("CmdToutSelectionner")); },
+          [Grille, Genre, Lignes](Marche&) {
+            EXPECT_EQ(Grille()->NombreLignesSelectionnees(), Lignes());
+            EXPECT_EQ(DescripteursListesRessources[Genre].Selection.Nombre, Lignes());
+          }};
+}
+
+// The data sheet's students' list: its "Ajouter" row double-clicked.
+void AjouterDansLaListeDesEleves() {
+  TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
+  DoubleCliquerLigne(l, l->FixedRows() - 1);
+}
+
+// The student M.Cible's row of the data sheet's list clicked, then dragged out of it, the
+// question answered "Oui".
+void GlisserEleveHorsDeLaListe(Marche& M) {
+  const int32_t ligne = LigneEleveAffiche(M.Cible);
+  ASSERT_GT(ligne, 0);
+  TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
+  CliquerLigne(l, ligne);
+  M.Interaction->ReponseParDefaut = mrYes;
+  ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(l, ligne));
+}
+
+// The student has a grade.
+bool EstNote(uint32_t Eleve) {
+  for (uint32_t n = 1; n <= NumeroMaximalTable(TableNotesDEleve); ++n)
+    if (const auto* x = static_cast<const TypeNoteDEleve*>(EnregistrementStocke(TableNotesDEleve, n)); x != nullptr && x->Eleve == Eleve)
+      return true;
+  return false;
+}
+// The student of the first grade given in the class, 0 when none.
+uint32_t EleveNoteDeLaClasse(uint32_t Classe) {
+  for (uint32_t n = 1; n <= NumeroMaximalTable(TableNotesDEleve); ++n)
+    if (const auto* r = static_cast<const TypeNoteDEleve*>(EnregistrementStocke(TableNotesDEleve, n));
+        r != nullptr && ClasseDeLEleve(r->Eleve) == Classe)
+      return r->Eleve;
+  return 0;
+}
+// The refusal of a graded student's move to another class.
+QString RefusDeChangerDeClasse(uint32_t Eleve) {
+  AllerAEnregistrement(TableEleves, Eleve);
+  return QString::fromUtf8("L'élève ") + TableEleves->Nom.EnQString() + QString::fromUtf8(" ne peut changer de classe car il a déjà des notes.");
+}
+
+// A value of a class given from a pick list: the class's value, and the pick list's answer given
+// the value the class held.
+struct ValeurDeClasse {
+  uint32_t (*Valeur)(uint32_t Classe);
+  void (*Choisir)(Marche& M, TFicheSelection* F, int Fois, int32_t Avant);
+};
+const ValeurDeClasse Niveau{[](uint32_t n) { return Classe(n).Niveau; },
+                            [](Marche& m, TFicheSelection* f, int Fois, int32_t Avant) { ChoisirAutre(m, f, Fois, Avant); }};
+const ValeurDeClasse ProfesseurPrincipal{
+    [](uint32_t n) { return Classe(n).ProfesseurPrincipal; }, [](Marche& m, TFicheSelection* f, int Fois, int32_t Avant) {
+      ChoisirPremier(m, f, Fois, [Avant](int32_t n) { return n > 1 && n != Avant; }, "aucun autre professeur offert");
+    }};
+const ValeurDeClasse Maquette{[](uint32_t n) { return Classe(n).Bulletin; }, ChoisirAutreMaquette};
+// The rows are the types 1 to 3, numbered from 0.
+const ValeurDeClasse NotationCellule{
+    [](uint32_t n) { return static_cast<uint32_t>(Classe(n).TypeNotation); },
+    [](Marche& m, TFicheSelection* f, int Fois, int32_t Avant) { ChoisirAutre(m, f, Fois, Avant, 1); }};
+// From the menu: neither its type nor the trimesters of the other classes.
+const ValeurDeClasse NotationMenu{
+    [](uint32_t n) { return static_cast<uint32_t>(Classe(n).TypeNotation); },
+    [](Marche& m, TFicheSelection* f, int Fois, int32_t Avant) { ChoisirAutre(m, f, Fois, Avant, 1, 1); }};
+
+// A value other than its own given to a class from the pick list, opened by the menu command on
+// the highlighted class or by a double-click on its cell: that class, and no other, then holds
+// the value picked (and the further check holds).
+Commande DonnerALaClasse(const char* Nom, std::vector<const char*> Touchees, uint32_t (*Cible)(), ValeurDeClasse V,
+                         const char* Commande, const char* Colonne = nullptr, void (*Plus)(const Marche&) = nullptr) {
+  return {Nom, std::move(Touchees),
+          [Cible, V, Commande, Colonne](Marche& m) {
+            m.Cible = Cible();
+            const auto avant = static_cast<int32_t>(V.Valeur(m.Cible));
+            m.Choix = [&m, V, avant](TFicheSelection* f, int Fois) { V.Choisir(m, f, Fois, avant); };
+            if (Colonne != nullptr) {
+              ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleClasses(), LigneGrille(FicheListeClasses, m.Cible), Colonne));
+            } else {
+              ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
+              ASSERT_NO_FATAL_FAILURE(Menu(Commande));
+            }
+          },
+          [V, Colonne, Plus](Marche& m) {
+            // The cell's pick list may show again as the walk goes on down the column.
+            if (Colonne != nullptr) {
+              EXPECT_GE(m.ChoixVus, 1);
+            } else {
+              EXPECT_EQ(m.ChoixVus, 1);
+            }
+            ASSERT_NE(m.Choisi, 0u) << "rien d'autre offert";
+            VerifierSeulModifie(m, "classes");
+            EXPECT_EQ(V.Valeur(m.Cible), m.Choisi);
+            if (Plus != nullptr) Plus(m);
+          }};
+}
+
+// A student without grades added to the highlighted class's list by its "Ajouter" row, picked
+// under his class's heading (none: he is of no class): he moves to that class, alone changed,
+// and is listed.
+Commande EleveSansNotesAjoute(const char* Nom, uint32_t Eleve, uint32_t (*Depart)(), uint32_t (*Arrivee)()) {
+  return {Nom, {"élèves", "classes des élèves"},
+          [Eleve, Depart, Arrivee](Marche& m) {
+            m.Choisi = Arrivee();
+            m.Cible = Eleve;
+            ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Choisi));
+            m.Verifie = Depart == nullptr ? 0 : Depart();
+            m.Choix = [&m](TFicheSelection* f, int Fois) { ChoisirEleveDeClasse(m, f, Fois, m.Verifie); };
+            AjouterDansLaListeDesEleves();
+          },
+          [](Marche& m) {
+            EXPECT_GE(m.ChoixVus, 1);
+            EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Choisi) << Messages(m);
+            EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible});
+            EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+            EXPECT_GT(LigneEleveAffiche(m.Cible), 0);
+          }};
+}
+
 std::vector<Commande> CommandesDesListes(const Ecole& E) {
   static uint32_t matiere = 0, professeur = 0, autreProfesseur = 0, classe = 0, groupe = 0, eleveAjoute = 0;
   // The equivalences, which only the colour rows change, before each of them.
@@ -763,15 +1035,12 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          matiere = m.Cible = FicheListeMatieres->EnregistrementLigne(1);
          ASSERT_NE(m.Cible, 0u);
          // The label, then the code's field left by Escape.
-         m.Frappes = {QStringLiteral("Technologie")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleMatieres(), LigneGrille(FicheListeMatieres, m.Cible), "ColMatiereLibelle"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaCellule(m, LesMatieres, "ColMatiereLibelle", QStringLiteral("Technologie")));
        },
        [](Marche& m) {
          EXPECT_EQ(m.ChampsVus, 2);
-         EXPECT_EQ(m.Changes("matières").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
-         AllerAEnregistrement(TableMatieres, m.Cible);
-         EXPECT_EQ(TableMatieres->Libelle.EnQString(), QStringLiteral("Technologie"));
+         VerifierSeulModifie(m, "matières");
+         EXPECT_EQ(TexteDe(TableMatieres, &TypeMatiere::Libelle, m.Cible), QStringLiteral("Technologie"));
          EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
        }},
       {"Matières › Code renommé", {"matières"},
@@ -779,15 +1048,12 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          m.Cible = matiere;
          ASSERT_GT(LigneGrille(FicheListeMatieres, m.Cible), 0);
          // The code; the equivalence's pick list that follows is closed.
-         m.Frappes = {QStringLiteral("TECHNO")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleMatieres(), LigneGrille(FicheListeMatieres, m.Cible), "ColMatiereCode"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaCellule(m, LesMatieres, "ColMatiereCode", QStringLiteral("TECHNO")));
        },
        [](Marche& m) {
          EXPECT_EQ(m.ChampsVus, 2);
-         EXPECT_EQ(m.Changes("matières").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
-         AllerAEnregistrement(TableMatieres, m.Cible);
-         EXPECT_EQ(TableMatieres->Code.EnQString(), QStringLiteral("TECHNO"));
+         VerifierSeulModifie(m, "matières");
+         EXPECT_EQ(TexteDe(TableMatieres, &TypeMatiere::Code, m.Cible), QStringLiteral("TECHNO"));
        }},
       {"Matières › Nouveau, libellé et code déjà pris", {},
        [](Marche& m) {
@@ -798,8 +1064,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          CliquerCreation(GrilleMatieres());
        },
        [](Marche& m) {
-         ASSERT_FALSE(m.Interaction->Messages.empty());
-         EXPECT_EQ(m.Interaction->Messages.front(), QString::fromUtf8("Ce nom est déjà dans la liste.")) << Messages(m);
+         ASSERT_NO_FATAL_FAILURE(VerifierPremierMessage(m, "Ce nom est déjà dans la liste."));
        }},
       {"Matières › carré de couleur", {},
        [](Marche& m) {
@@ -815,10 +1080,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
        [](Marche& m) {
          EXPECT_GE(m.DialoguesVus, 1);
          EXPECT_EQ(m.ChoixVus, 0);
-         EXPECT_TRUE(Comparer(equivalences, Prendre(TableMetaMatieres)).Ajoutes.empty());
-         EXPECT_EQ(Comparer(equivalences, Prendre(TableMetaMatieres)).Modifies, std::set<uint32_t>{m.Verifie}) << Messages(m);
-         AllerAEnregistrement(TableMetaMatieres, m.Verifie);
-         EXPECT_EQ(TableMetaMatieres->Couleur, CouleurDeQt(CouleurChoisieTest));
+         VerifierCouleur(m, equivalences);
        }},
       {"Matières › Affecter une couleur", {},
        [](Marche& m) {
@@ -834,10 +1096,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
-         EXPECT_TRUE(Comparer(equivalences, Prendre(TableMetaMatieres)).Ajoutes.empty());
-         EXPECT_EQ(Comparer(equivalences, Prendre(TableMetaMatieres)).Modifies, std::set<uint32_t>{m.Verifie}) << Messages(m);
-         AllerAEnregistrement(TableMetaMatieres, m.Verifie);
-         EXPECT_EQ(TableMetaMatieres->Couleur, CouleurDeQt(CouleurChoisieTest));
+         VerifierCouleur(m, equivalences);
        }},
       {"Matières › Affecter une équivalence", {"matières"},
        [](Marche& m) {
@@ -850,7 +1109,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
        },
        [](Marche& m) {
          EXPECT_EQ(m.ChoixVus, 1);
-         EXPECT_EQ(m.Changes("matières").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         VerifierSeulModifie(m, "matières");
          AllerAEnregistrement(TableMatieres, m.Cible);
          EXPECT_EQ(TableMatieres->MetaMatiere, m.Choisi);
        }},
@@ -862,18 +1121,10 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(GrilleMatieres(), LigneGrille(FicheListeMatieres, m.Cible)));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Interaction->Messages,
-                   std::vector<QString>{QString::fromUtf8(
-                       "Cette matière ne peut être supprimée car elle, ou ses sous-matières, sont utilisées dans des services !")})
-             << Messages(m);
+         VerifierSeulMessage(m, "Cette matière ne peut être supprimée car elle, ou ses sous-matières, sont utilisées dans des services !");
          EXPECT_GT(LigneGrille(FicheListeMatieres, m.Cible), 0);
        }},
-      {"Matières › Tout sélectionner", {},
-       [](Marche&) { ASSERT_NO_FATAL_FAILURE(Menu("CmdToutSelectionner")); },
-       [](Marche&) {
-         EXPECT_EQ(FicheListeMatieres->Liste->NombreLignesSelectionnees(), FicheListeMatieres->Lignes.size());
-         EXPECT_EQ(DescripteursListesRessources[1].Selection.Nombre, FicheListeMatieres->Lignes.size());
-       }},
+      ToutSelectionner("Matières › Tout sélectionner", GrilleMatieres, 1, [] { return FicheListeMatieres->Lignes.size(); }),
 
       // ---- Teachers ----
       {"Professeurs › Nom renommé", {"professeurs"},
@@ -882,14 +1133,11 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          professeur = m.Cible = ProfesseurDeLigne(1);
          ASSERT_GT(m.Cible, 1u);
          // The name, then the first name's field left by Escape.
-         m.Frappes = {QStringLiteral("Zeller")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleProfesseurs(), LigneProfesseur(m.Cible), "ColProfNom"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaCellule(m, LesProfesseurs, "ColProfNom", QStringLiteral("Zeller")));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Changes("professeurs").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
-         AllerAEnregistrement(TableProfesseurs, m.Cible);
-         EXPECT_EQ(TableProfesseurs->Nom.EnQString(), QStringLiteral("Zeller"));
+         VerifierSeulModifie(m, "professeurs");
+         EXPECT_EQ(TexteDe(TableProfesseurs, &TypeProfesseur::Nom, m.Cible), QStringLiteral("Zeller"));
          EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
          // The walk went on down the column: the next row's name left by Escape.
          EXPECT_EQ(m.ChampsVus, 2);
@@ -897,38 +1145,30 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
       {"Professeurs › Prénom renommé", {"professeurs"},
        [](Marche& m) {
          m.Cible = professeur;
-         m.Frappes = {QStringLiteral("Hugo")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleProfesseurs(), LigneProfesseur(m.Cible), "ColProfPrenom"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaCellule(m, LesProfesseurs, "ColProfPrenom", QStringLiteral("Hugo")));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Changes("professeurs").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
-         AllerAEnregistrement(TableProfesseurs, m.Cible);
-         EXPECT_EQ(TableProfesseurs->Prenom.EnQString(), QStringLiteral("Hugo"));
+         VerifierSeulModifie(m, "professeurs");
+         EXPECT_EQ(TexteDe(TableProfesseurs, &TypeProfesseur::Prenom, m.Cible), QStringLiteral("Hugo"));
        }},
       {"Professeurs › Prénom renommé comme celui d'un autre", {"professeurs"},
        [](Marche& m) {
          // Another teacher takes the first name of the renamed one: allowed, their names differ.
          autreProfesseur = m.Cible = ProfesseurDeLigne(1) != professeur ? ProfesseurDeLigne(1) : ProfesseurDeLigne(2);
-         m.Frappes = {QStringLiteral("Hugo")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleProfesseurs(), LigneProfesseur(m.Cible), "ColProfPrenom"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaCellule(m, LesProfesseurs, "ColProfPrenom", QStringLiteral("Hugo")));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Changes("professeurs").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         VerifierSeulModifie(m, "professeurs");
          EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
        }},
       {"Professeurs › Nom déjà pris avec ce prénom", {},
        [](Marche& m) {
          m.Cible = autreProfesseur;
          AllerAEnregistrement(TableProfesseurs, m.Cible);
-         m.Frappes = {QStringLiteral("Zeller")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleProfesseurs(), LigneProfesseur(m.Cible), "ColProfNom"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaCellule(m, LesProfesseurs, "ColProfNom", QStringLiteral("Zeller")));
        },
        [](Marche& m) {
-         ASSERT_FALSE(m.Interaction->Messages.empty());
-         EXPECT_EQ(m.Interaction->Messages.front(), QString::fromUtf8("Ce nom est déjà dans la liste !")) << Messages(m);
+         ASSERT_NO_FATAL_FAILURE(VerifierPremierMessage(m, "Ce nom est déjà dans la liste !"));
          AllerAEnregistrement(TableProfesseurs, m.Cible);
          EXPECT_NE(TableProfesseurs->Nom.EnQString(), QStringLiteral("Zeller"));
        }},
@@ -936,22 +1176,16 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
        [](Marche& m) {
          // The other teacher takes the name with another first name, then the same one.
          m.Cible = autreProfesseur;
-         m.Frappes = {QStringLiteral("Léa")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleProfesseurs(), LigneProfesseur(m.Cible), "ColProfPrenom"));
-         m.Frappes = {QStringLiteral("Zeller")};
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleProfesseurs(), LigneProfesseur(m.Cible), "ColProfNom"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaCellule(m, LesProfesseurs, "ColProfPrenom", QStringLiteral("Léa")));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaCellule(m, LesProfesseurs, "ColProfNom", QStringLiteral("Zeller")));
          ASSERT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
-         m.Frappes = {QStringLiteral("Hugo")};
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleProfesseurs(), LigneProfesseur(m.Cible), "ColProfPrenom"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaCellule(m, LesProfesseurs, "ColProfPrenom", QStringLiteral("Hugo")));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{QString::fromUtf8("Ce professeur est déjà dans la liste !")})
-             << Messages(m);
-         EXPECT_EQ(m.Changes("professeurs").Modifies, std::set<uint32_t>{m.Cible});
-         AllerAEnregistrement(TableProfesseurs, m.Cible);
-         EXPECT_EQ(TableProfesseurs->Nom.EnQString(), QStringLiteral("Zeller"));
-         EXPECT_EQ(TableProfesseurs->Prenom.EnQString(), QString::fromUtf8("Léa"));
+         VerifierSeulMessage(m, "Ce professeur est déjà dans la liste !");
+         VerifierSeulModifie(m, "professeurs");
+         EXPECT_EQ(TexteDe(TableProfesseurs, &TypeProfesseur::Nom, m.Cible), QStringLiteral("Zeller"));
+         EXPECT_EQ(TexteDe(TableProfesseurs, &TypeProfesseur::Prenom, m.Cible), QString::fromUtf8("Léa"));
        }},
       {"Professeurs › Nouveau, déjà dans la liste", {},
        [](Marche& m) {
@@ -960,25 +1194,22 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          CliquerCreation(GrilleProfesseurs());
        },
        [](Marche& m) {
-         ASSERT_FALSE(m.Interaction->Messages.empty());
-         EXPECT_EQ(m.Interaction->Messages.front(), QString::fromUtf8("Ce professeur est déjà dans la liste !")) << Messages(m);
+         ASSERT_NO_FATAL_FAILURE(VerifierPremierMessage(m, "Ce professeur est déjà dans la liste !"));
        }},
       {"Professeurs › Civilité", {"professeurs"},
        [](Marche& m) {
          m.Cible = professeur;
          AllerAEnregistrement(TableProfesseurs, m.Cible);
          m.Verifie = TableProfesseurs->Civilite;
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheListeSelection*>(d);
-           if (f == nullptr || m.DialoguesVus > 1) return d->reject();
+         m.Dialogue = AuPremierDialogue<TFicheListeSelection>(m, [&m](TFicheListeSelection* f) {
            // The second civility, or the first when he has it.
            ValiderLigneListeSelection(f, m.Verifie == 0 ? 3 : 2);
-         };
+         });
          ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleProfesseurs(), LigneProfesseur(m.Cible), "ColProfCiv"));
        },
        [](Marche& m) {
          EXPECT_GE(m.DialoguesVus, 1);
-         EXPECT_EQ(m.Changes("professeurs").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         VerifierSeulModifie(m, "professeurs");
          AllerAEnregistrement(TableProfesseurs, m.Cible);
          EXPECT_NE(TableProfesseurs->Civilite, m.Verifie);
        }},
@@ -986,16 +1217,14 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
        [](Marche& m) {
          m.Cible = professeur;
          ASSERT_NO_FATAL_FAILURE(CliquerLigne(GrilleProfesseurs(), LigneProfesseur(m.Cible)));
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheListeSelection*>(d);
-           if (f == nullptr || m.DialoguesVus > 1) return d->reject();
+         m.Dialogue = AuPremierDialogue<TFicheListeSelection>(m, [](TFicheListeSelection* f) {
            ValiderLigneListeSelection(f, 1);
-         };
+         });
          ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterLaCivilite"));
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
-         EXPECT_EQ(m.Changes("professeurs").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         VerifierSeulModifie(m, "professeurs");
          // "Aucune" is the civility table's first record.
          AllerAEnregistrement(TableProfesseurs, m.Cible);
          const uint32_t civilite = TableProfesseurs->Civilite;
@@ -1010,17 +1239,11 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(GrilleProfesseurs(), LigneProfesseur(m.Cible)));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Interaction->Messages,
-                   std::vector<QString>{QString::fromUtf8("Ce professeur étant utilisé, il ne peut être supprimé !")})
-             << Messages(m);
+         VerifierSeulMessage(m, "Ce professeur étant utilisé, il ne peut être supprimé !");
          EXPECT_GT(LigneProfesseur(m.Cible), 0);
        }},
-      {"Professeurs › Tout sélectionner", {},
-       [](Marche&) { ASSERT_NO_FATAL_FAILURE(Menu("CmdToutSelectionner")); },
-       [](Marche&) {
-         EXPECT_EQ(GrilleProfesseurs()->NombreLignesSelectionnees(), NombreProfesseursExtraits());
-         EXPECT_EQ(DescripteursListesRessources[2].Selection.Nombre, NombreProfesseursExtraits());
-       }},
+      ToutSelectionner("Professeurs › Tout sélectionner", GrilleProfesseurs, 2,
+                       [] { return static_cast<std::size_t>(NombreProfesseursExtraits()); }),
 
       // ---- Classes ----
       {"Classes › Nom renommé", {"classes"},
@@ -1028,25 +1251,20 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesClassesListe"));
          classe = m.Cible = DerniereClasse();
          ASSERT_NE(m.Cible, 0u);
-         m.Frappes = {QStringLiteral("ZZ")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleClasses(), LigneGrille(FicheListeClasses, m.Cible), "ColClasseNom"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaCellule(m, LesClasses, "ColClasseNom", QStringLiteral("ZZ")));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         VerifierSeulModifie(m, "classes");
          EXPECT_EQ(Classe(m.Cible).Nom.EnQString(), QStringLiteral("ZZ"));
          EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
        }},
       {"Classes › Nom déjà pris", {},
        [](Marche& m) {
          m.Cible = classe;
-         m.Frappes = {Classe(PremiereClasse()).Nom.EnQString()};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleClasses(), LigneGrille(FicheListeClasses, m.Cible), "ColClasseNom"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaCellule(m, LesClasses, "ColClasseNom", Classe(PremiereClasse()).Nom.EnQString()));
        },
        [](Marche& m) {
-         ASSERT_FALSE(m.Interaction->Messages.empty());
-         EXPECT_EQ(m.Interaction->Messages.front(), QString::fromUtf8("Ce nom est déjà dans la liste !")) << Messages(m);
+         ASSERT_NO_FATAL_FAILURE(VerifierPremierMessage(m, "Ce nom est déjà dans la liste !"));
          EXPECT_EQ(Classe(m.Cible).Nom.EnQString(), QStringLiteral("ZZ"));
        }},
       // A second template, for the classes to change to.
@@ -1060,48 +1278,9 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          ASSERT_EQ(m.Changes("maquettes").Ajoutes.size(), 1u) << Messages(m);
          ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesClassesListe"));
        }},
-      {"Classes › Bulletin", {"classes"},
-       [](Marche& m) {
-         m.Cible = classe;
-         const auto avant = static_cast<int32_t>(Classe(m.Cible).Bulletin);
-         // The templates in name order: the row's number is its place, the record found by it.
-         m.Choix = [&m, avant](TFicheSelection* f, int Fois) {
-           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-           int32_t r = 1;
-           for (; r <= FicheSelection->NombreLignesSelection(); ++r) {
-             if (!FicheSelection->AllerALigne(r)) continue;
-             AllerAPosition(TableBulletins, 2, static_cast<uint32_t>(TableSelection->Numero + 1));
-             if (StatutTable > 0 && static_cast<int32_t>(NumeroEnregistrement(TableBulletins)) != avant) {
-               m.Choisi = NumeroEnregistrement(TableBulletins);
-               break;
-             }
-           }
-           if (m.Choisi == 0) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-           CliquerChoix(r);
-           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
-         };
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleClasses(), LigneGrille(FicheListeClasses, m.Cible), "ColClasseBulletin"));
-       },
-       [](Marche& m) {
-         EXPECT_GE(m.ChoixVus, 1);
-         ASSERT_NE(m.Choisi, 0u) << "aucune autre maquette offerte";
-         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
-         EXPECT_EQ(Classe(m.Cible).Bulletin, m.Choisi);
-       }},
-      {"Classes › Notation", {"classes", "groupes", "devoirs des services", "bonus des élèves"},
-       [](Marche& m) {
-         m.Cible = classe;
-         const auto avant = static_cast<int32_t>(Classe(m.Cible).TypeNotation);
-         // The rows are the types 1 to 3, numbered from 0.
-         m.Choix = [&m, avant](TFicheSelection* f, int Fois) { ChoisirAutre(m, f, Fois, avant, 1); };
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleClasses(), LigneGrille(FicheListeClasses, m.Cible), "ColClasseNotation"));
-       },
-       [](Marche& m) {
-         EXPECT_GE(m.ChoixVus, 1);
-         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
-         EXPECT_EQ(Classe(m.Cible).TypeNotation, m.Choisi);
-         VerifierPeriodesDeLaClasse(m);
-       }},
+      DonnerALaClasse("Classes › Bulletin", {"classes"}, [] { return classe; }, Maquette, nullptr, "ColClasseBulletin"),
+      DonnerALaClasse("Classes › Notation", {"classes", "groupes", "devoirs des services", "bonus des élèves"}, [] { return classe; },
+                      NotationCellule, nullptr, "ColClasseNotation", VerifierPeriodesDeLaClasse),
       {"Classes › période, Trimestre 2", {},
        [](Marche& m) {
          m.Cible = PremiereClasse();
@@ -1124,21 +1303,19 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          m.Verifie = static_cast<uint32_t>(NumeroConseilDePeriode(PeriodeCourante));
          ASSERT_GE(m.Verifie, 1u);
          ASSERT_EQ(Classe(m.Cible).DatesConseil[m.Verifie - 1], 0.0) << "la classe a déjà une date de conseil";
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheChoixDate*>(d);
-           if (f == nullptr || m.DialoguesVus > 1) return d->reject();
+         m.Dialogue = AuPremierDialogue<TFicheChoixDate>(m, [&m](TFicheChoixDate* f) {
            // A class without a council date for the period: today is offered.
            EXPECT_EQ(f->Calendrier->selectedDate(), QDate::currentDate());
            EXPECT_EQ(f->windowTitle(), QStringLiteral("Date du conseil"));
            f->Calendrier->setSelectedDate(f->Calendrier->selectedDate().addDays(3));
            m.Choisi = static_cast<uint32_t>(DateVersJours(f->Calendrier->selectedDate()));
            QTest::mouseClick(f->BtnOk, Qt::LeftButton);
-         };
+         });
          ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleClasses(), LigneGrille(FicheListeClasses, m.Cible), "ColClasseDateConseil"));
        },
        [](Marche& m) {
          EXPECT_GE(m.DialoguesVus, 1);
-         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         VerifierSeulModifie(m, "classes");
          ASSERT_GE(m.Verifie, 1u);
          EXPECT_EQ(Classe(m.Cible).DatesConseil[m.Verifie - 1], static_cast<TypeDate>(m.Choisi));
        }},
@@ -1148,14 +1325,12 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          const auto slot = static_cast<std::size_t>(NumeroConseilDePeriode(PeriodeCourante));
          ASSERT_GE(slot, 1u);
          const TypeDate date = Classe(m.Cible).DatesConseil[slot - 1];
-         m.Dialogue = [&m, date](QDialog* d) {
-           auto* f = dynamic_cast<TFicheChoixDate*>(d);
-           if (f == nullptr || m.DialoguesVus > 1) return d->reject();
+         m.Dialogue = AuPremierDialogue<TFicheChoixDate>(m, [date](TFicheChoixDate* f) {
            // The class's own date is offered.
            EXPECT_EQ(DateVersJours(f->Calendrier->selectedDate()), date);
            f->Calendrier->setSelectedDate(f->Calendrier->selectedDate().addDays(1));
            QTest::mouseClick(f->BtnCancel, Qt::LeftButton);
-         };
+         });
          ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleClasses(), LigneGrille(FicheListeClasses, m.Cible), "ColClasseDateConseil"));
        },
        [](Marche& m) { EXPECT_EQ(m.DialoguesVus, 1); }},
@@ -1164,32 +1339,18 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          m.Cible = PremiereClasse();
          ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
          m.Verifie = static_cast<uint32_t>(NumeroConseilDePeriode(PeriodeCourante));
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheChoixDate*>(d);
-           if (f == nullptr || m.DialoguesVus > 1) return d->reject();
+         m.Dialogue = AuPremierDialogue<TFicheChoixDate>(m, [](TFicheChoixDate* f) {
            QTest::mouseClick(f->PanelAucune, Qt::LeftButton);
-         };
+         });
          ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterDateConseil"));
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
-         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         VerifierSeulModifie(m, "classes");
          ASSERT_GE(m.Verifie, 1u);
          EXPECT_EQ(Classe(m.Cible).DatesConseil[m.Verifie - 1], 0.0);
        }},
-      {"Classes › Affecter un niveau", {"classes"},
-       [](Marche& m) {
-         m.Cible = DeuxiemeClasse();
-         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
-         const auto avant = static_cast<int32_t>(Classe(m.Cible).Niveau);
-         m.Choix = [&m, avant](TFicheSelection* f, int Fois) { ChoisirAutre(m, f, Fois, avant); };
-         ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterNiveau"));
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.ChoixVus, 1);
-         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
-         EXPECT_EQ(Classe(m.Cible).Niveau, m.Choisi);
-       }},
+      DonnerALaClasse("Classes › Affecter un niveau", {"classes"}, DeuxiemeClasse, Niveau, "CmdAffecterNiveau"),
       {"Classes › Affecter un niveau, par Nouveau et les paramètres", {"classes"},
        [](Marche& m) {
          m.Cible = DeuxiemeClasse();
@@ -1221,37 +1382,11 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
        [](Marche& m) {
          EXPECT_EQ(m.ChoixVus, 1);
          EXPECT_EQ(m.DialoguesVus, 1);
-         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         VerifierSeulModifie(m, "classes");
          EXPECT_EQ(Classe(m.Cible).Niveau, m.Verifie);
        }},
-      {"Classes › Affecter un professeur principal", {"classes"},
-       [](Marche& m) {
-         m.Cible = DeuxiemeClasse();
-         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
-         const auto avant = static_cast<int32_t>(Classe(m.Cible).ProfesseurPrincipal);
-         m.Choix = [&m, avant](TFicheSelection* f, int Fois) {
-           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-           // The teacher is noted as his row is found: counting the rows moves the list's table.
-           const int32_t lignes = FicheSelection->NombreLignesSelection();
-           int32_t r = 1;
-           for (; r <= lignes; ++r)
-             if (FicheSelection->AllerALigne(r) && TableSelection->Selectionnable != 0 && TableSelection->Numero > 1 &&
-                 TableSelection->Numero != avant) {
-               m.Choisi = static_cast<uint32_t>(TableSelection->Numero);
-               break;
-             }
-           EXPECT_LE(r, lignes) << "aucun autre professeur offert";
-           if (r > lignes) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-           CliquerChoix(r);
-           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
-         };
-         ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterProfPrincipal"));
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.ChoixVus, 1);
-         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
-         EXPECT_EQ(Classe(m.Cible).ProfesseurPrincipal, m.Choisi);
-       }},
+      DonnerALaClasse("Classes › Affecter un professeur principal", {"classes"}, DeuxiemeClasse, ProfesseurPrincipal,
+                      "CmdAffecterProfPrincipal"),
       {"Classes › Affecter un professeur principal, aucun", {"classes"},
        [](Marche& m) {
          m.Cible = DeuxiemeClasse();
@@ -1268,7 +1403,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
        },
        [](Marche& m) {
          EXPECT_EQ(m.ChoixVus, 1);
-         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         VerifierSeulModifie(m, "classes");
          EXPECT_EQ(Classe(m.Cible).ProfesseurPrincipal, 0u);
        }},
       {"Classes › Affecter un professeur principal, parmi tous les professeurs", {"classes"},
@@ -1286,75 +1421,21 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
            QTest::mouseClick(f->CheckBoxTousLesProfs, Qt::LeftButton);
            EXPECT_NE(f->CheckBoxTousLesProfs->isChecked(), coche);
            if (coche) QTest::mouseClick(f->CheckBoxTousLesProfs, Qt::LeftButton);
-           const int32_t lignes = FicheSelection->NombreLignesSelection();
-           int32_t r = 1;
-           for (; r <= lignes; ++r)
-             if (FicheSelection->AllerALigne(r) && TableSelection->Selectionnable != 0 && TableSelection->Numero > 1 &&
-                 !offerts.contains(TableSelection->Numero)) {
-               m.Choisi = static_cast<uint32_t>(TableSelection->Numero);
-               break;
-             }
-           EXPECT_LE(r, lignes) << "aucun professeur de plus avec la case cochée";
-           if (r > lignes) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-           CliquerChoix(r);
-           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
+           ChoisirPremier(
+               m, f, Fois, [&offerts](int32_t n) { return n > 1 && !offerts.contains(n); },
+               "aucun professeur de plus avec la case cochée");
          };
          ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterProfPrincipal"));
        },
        [](Marche& m) {
          EXPECT_EQ(m.ChoixVus, 1);
-         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         VerifierSeulModifie(m, "classes");
          EXPECT_EQ(Classe(m.Cible).ProfesseurPrincipal, m.Choisi);
        }},
-      {"Classes › Affecter une notation", {"classes", "groupes", "devoirs des services", "bonus des élèves"},
-       [](Marche& m) {
-         m.Cible = classe;
-         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
-         const auto avant = static_cast<int32_t>(Classe(m.Cible).TypeNotation);
-         // Neither its type nor the trimesters of the other classes.
-         m.Choix = [&m, avant](TFicheSelection* f, int Fois) { ChoisirAutre(m, f, Fois, avant, 1, 1); };
-         ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterLaNotation"));
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.ChoixVus, 1);
-         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
-         EXPECT_EQ(Classe(m.Cible).TypeNotation, m.Choisi);
-         VerifierPeriodesDeLaClasse(m);
-       }},
-      {"Classes › Affecter un bulletin", {"classes"},
-       [](Marche& m) {
-         m.Cible = DeuxiemeClasse();
-         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Cible));
-         const auto avant = static_cast<int32_t>(Classe(m.Cible).Bulletin);
-         m.Choix = [&m, avant](TFicheSelection* f, int Fois) {
-           if (Fois > 1) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-           int32_t r = 1;
-           for (; r <= FicheSelection->NombreLignesSelection(); ++r) {
-             if (!FicheSelection->AllerALigne(r)) continue;
-             AllerAPosition(TableBulletins, 2, static_cast<uint32_t>(TableSelection->Numero + 1));
-             if (StatutTable > 0 && static_cast<int32_t>(NumeroEnregistrement(TableBulletins)) != avant) {
-               m.Choisi = NumeroEnregistrement(TableBulletins);
-               break;
-             }
-           }
-           if (m.Choisi == 0) return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
-           CliquerChoix(r);
-           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
-         };
-         ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterlebulletin"));
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.ChoixVus, 1);
-         ASSERT_NE(m.Choisi, 0u) << "aucune autre maquette offerte";
-         EXPECT_EQ(m.Changes("classes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
-         EXPECT_EQ(Classe(m.Cible).Bulletin, m.Choisi);
-       }},
-      {"Classes › Tout sélectionner", {},
-       [](Marche&) { ASSERT_NO_FATAL_FAILURE(Menu("CmdToutSelectionner")); },
-       [](Marche&) {
-         EXPECT_EQ(FicheListeClasses->Liste->NombreLignesSelectionnees(), FicheListeClasses->Lignes.size());
-         EXPECT_EQ(DescripteursListesRessources[3].Selection.Nombre, FicheListeClasses->Lignes.size());
-       }},
+      DonnerALaClasse("Classes › Affecter une notation", {"classes", "groupes", "devoirs des services", "bonus des élèves"},
+                      [] { return classe; }, NotationMenu, "CmdAffecterLaNotation", nullptr, VerifierPeriodesDeLaClasse),
+      DonnerALaClasse("Classes › Affecter un bulletin", {"classes"}, DeuxiemeClasse, Maquette, "CmdAffecterlebulletin"),
+      ToutSelectionner("Classes › Tout sélectionner", GrilleClasses, 3, [] { return FicheListeClasses->Lignes.size(); }),
 
       // ---- Groups ----
       {"Groupes › Nom renommé", {"groupes"},
@@ -1362,29 +1443,22 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesGroupesListe"));
          ASSERT_FALSE(TableTriGroupes.empty());
          groupe = m.Cible = TableTriGroupes.back().Numero;
-         m.Frappes = {QStringLiteral("ZZ groupe")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleGroupes(), LigneGroupe(m.Cible), "ColGroupeNom"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaCellule(m, LesGroupes, "ColGroupeNom", QStringLiteral("ZZ groupe")));
        },
        [](Marche& m) {
          EXPECT_GE(m.ChampsVus, 1);
-         EXPECT_EQ(m.Changes("groupes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
-         AllerAEnregistrement(TableGroupes, m.Cible);
-         EXPECT_EQ(TableGroupes->Nom.EnQString(), QStringLiteral("ZZ groupe"));
+         VerifierSeulModifie(m, "groupes");
+         EXPECT_EQ(TexteDe(TableGroupes, &TypeGroupe::Nom, m.Cible), QStringLiteral("ZZ groupe"));
          EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
        }},
       {"Groupes › Nom déjà pris", {},
        [](Marche& m) {
          m.Cible = groupe;
-         m.Frappes = {QStringLiteral("ESP1")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleGroupes(), LigneGroupe(m.Cible), "ColGroupeNom"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaCellule(m, LesGroupes, "ColGroupeNom", QStringLiteral("ESP1")));
        },
        [](Marche& m) {
-         ASSERT_FALSE(m.Interaction->Messages.empty());
-         EXPECT_EQ(m.Interaction->Messages.front(), QString::fromUtf8("Ce nom est déjà dans la liste !")) << Messages(m);
-         AllerAEnregistrement(TableGroupes, m.Cible);
-         EXPECT_EQ(TableGroupes->Nom.EnQString(), QStringLiteral("ZZ groupe"));
+         ASSERT_NO_FATAL_FAILURE(VerifierPremierMessage(m, "Ce nom est déjà dans la liste !"));
+         EXPECT_EQ(TexteDe(TableGroupes, &TypeGroupe::Nom, m.Cible), QStringLiteral("ZZ groupe"));
        }},
       {"Groupes › glissé hors de la liste, groupe utilisé", {},
        [](Marche& m) {
@@ -1395,9 +1469,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(GrilleGroupes(), LigneGroupe(m.Cible)));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Interaction->Messages,
-                   std::vector<QString>{QString::fromUtf8("Ce groupe étant utilisé, il ne peut être supprimé !")})
-             << Messages(m);
+         VerifierSeulMessage(m, "Ce groupe étant utilisé, il ne peut être supprimé !");
          EXPECT_GT(LigneGroupe(m.Cible), 0);
        }},
       {"Groupes › Fiche puis Liste", {},
@@ -1435,9 +1507,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(l, l->FixedRows() + 1));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Interaction->Messages,
-                   std::vector<QString>{QString::fromUtf8("Cet élève étant noté dans ce groupe, il ne peut en être retiré !")})
-             << Messages(m);
+         VerifierSeulMessage(m, "Cet élève étant noté dans ce groupe, il ne peut en être retiré !");
          EXPECT_TRUE(ElevesDuGroupe(m.Choisi).contains(m.Cible));
        }},
       // A student who has no grade in the group, for the next row to take out.
@@ -1467,8 +1537,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
            CliquerChoix(e);
            QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
          };
-         TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
-         DoubleCliquerLigne(l, l->FixedRows() - 1);
+         AjouterDansLaListeDesEleves();
        },
        [](Marche& m) {
          EXPECT_EQ(m.Changes("groupes des élèves").Ajoutes.size(), 1u) << Messages(m);
@@ -1481,12 +1550,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          m.Choisi = EnregistrementNomme(TableGroupes, &TypeGroupe::Nom, QStringLiteral("ESP1"));
          m.Cible = eleveAjoute;
          ASSERT_NO_FATAL_FAILURE(SurlignerGroupe(m.Choisi));
-         const int32_t ligne = LigneEleveAffiche(m.Cible);
-         ASSERT_GT(ligne, 0);
-         TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
-         CliquerLigne(l, ligne);
-         m.Interaction->ReponseParDefaut = mrYes;
-         ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(l, ligne));
+         ASSERT_NO_FATAL_FAILURE(GlisserEleveHorsDeLaListe(m));
        },
        [](Marche& m) {
          const Ecart& e = m.Changes("groupes des élèves");
@@ -1495,12 +1559,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          EXPECT_FALSE(ElevesDuGroupe(m.Choisi).contains(m.Cible));
          EXPECT_EQ(LigneEleveAffiche(m.Cible), 0);
        }},
-      {"Groupes › Tout sélectionner", {},
-       [](Marche&) { ASSERT_NO_FATAL_FAILURE(Menu("CmdToutSelectionner")); },
-       [](Marche&) {
-         EXPECT_EQ(GrilleGroupes()->NombreLignesSelectionnees(), TableTriGroupes.size());
-         EXPECT_EQ(DescripteursListesRessources[4].Selection.Nombre, TableTriGroupes.size());
-       }},
+      ToutSelectionner("Groupes › Tout sélectionner", GrilleGroupes, 4, [] { return TableTriGroupes.size(); }),
 
       // ---- Students of the highlighted class ----
       {"Classes › élèves de la classe, Ajouter un élève noté d'une autre classe", {},
@@ -1509,25 +1568,17 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          m.Choisi = PremiereClasse();
          const uint32_t autre = DeuxiemeClasse();
          // A student of the other class who has grades.
-         for (uint32_t n = 1; n <= NumeroMaximalTable(TableNotesDEleve) && m.Cible == 0; ++n)
-           if (const auto* r = static_cast<const TypeNoteDEleve*>(EnregistrementStocke(TableNotesDEleve, n));
-               r != nullptr && ClasseDeLEleve(r->Eleve) == autre)
-             m.Cible = r->Eleve;
+         m.Cible = EleveNoteDeLaClasse(autre);
          ASSERT_NE(m.Cible, 0u) << "aucun élève noté dans la seconde classe";
          ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Choisi));
          QTest::mouseClick(FicheAffichageDonneeClasse->BtnAfficherListe, Qt::LeftButton);
          m.Verifie = autre;
          m.Choix = [&m](TFicheSelection* f, int Fois) { ChoisirEleveDeClasse(m, f, Fois, m.Verifie); };
-         TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
-         DoubleCliquerLigne(l, l->FixedRows() - 1);
+         AjouterDansLaListeDesEleves();
        },
        [](Marche& m) {
          EXPECT_GE(m.ChoixVus, 1);
-         AllerAEnregistrement(TableEleves, m.Cible);
-         EXPECT_EQ(m.Interaction->Messages,
-                   std::vector<QString>{QString::fromUtf8("L'élève ") + TableEleves->Nom.EnQString() +
-                                        QString::fromUtf8(" ne peut changer de classe car il a déjà des notes.")})
-             << Messages(m);
+         EXPECT_EQ(m.Interaction->Messages, std::vector<QString>{RefusDeChangerDeClasse(m.Cible)}) << Messages(m);
          EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Verifie);
        }},
       {"Classes › élèves de la classe, Ajouter deux élèves notés d'une autre classe", {},
@@ -1546,11 +1597,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
            for (int32_t r = entete + 1; r <= FicheSelection->NombreLignesSelection() && lignes.size() < 2; ++r) {
              if (!FicheSelection->AllerALigne(r) || TableSelection->EstElement == 0) break;
              const auto e = static_cast<uint32_t>(TableSelection->Numero);
-             bool note = false;
-             for (uint32_t n = 1; n <= NumeroMaximalTable(TableNotesDEleve) && !note; ++n)
-               if (const auto* x = static_cast<const TypeNoteDEleve*>(EnregistrementStocke(TableNotesDEleve, n)); x != nullptr && x->Eleve == e)
-                 note = true;
-             if (note) {
+             if (EstNote(e)) {
                lignes.push_back(r);
                (lignes.size() == 1 ? m.Cible : m.Choisi) = e;
              }
@@ -1563,64 +1610,28 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
                              l->CellRect(0, lignes[1] - 1 + l->FixedRows()).center());
            QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
          };
-         TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
-         DoubleCliquerLigne(l, l->FixedRows() - 1);
+         AjouterDansLaListeDesEleves();
        },
        [](Marche& m) {
          // One message for each, naming him; both stay in their class.
          std::vector<QString> attendus;
-         for (uint32_t e : {m.Cible, m.Choisi}) {
-           AllerAEnregistrement(TableEleves, e);
-           attendus.push_back(QString::fromUtf8("L'élève ") + TableEleves->Nom.EnQString() +
-                              QString::fromUtf8(" ne peut changer de classe car il a déjà des notes."));
-         }
+         for (uint32_t e : {m.Cible, m.Choisi}) attendus.push_back(RefusDeChangerDeClasse(e));
          std::vector<QString> vus = m.Interaction->Messages;
          std::sort(vus.begin(), vus.end());
          std::sort(attendus.begin(), attendus.end());
          EXPECT_EQ(vus, attendus) << Messages(m);
          EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Verifie);
        }},
-      {"Classes › élèves de la classe, Ajouter un élève sans classe", {"élèves", "classes des élèves"},
-       [E](Marche& m) {
-         m.Choisi = PremiereClasse();
-         m.Cible = E.SansClasse;
-         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Choisi));
-         m.Choix = [&m](TFicheSelection* f, int Fois) { ChoisirEleveDeClasse(m, f, Fois, 0); };
-         TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
-         DoubleCliquerLigne(l, l->FixedRows() - 1);
-       },
-       [](Marche& m) {
-         EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Choisi) << Messages(m);
-         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
-       }},
-      {"Classes › élèves de la classe, Ajouter un élève sans notes d'une autre classe", {"élèves", "classes des élèves"},
-       [E](Marche& m) {
-         m.Choisi = DeuxiemeClasse();
-         m.Cible = E.SansClasse;
-         ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Choisi));
-         m.Verifie = PremiereClasse();
-         m.Choix = [&m](TFicheSelection* f, int Fois) { ChoisirEleveDeClasse(m, f, Fois, m.Verifie); };
-         TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
-         DoubleCliquerLigne(l, l->FixedRows() - 1);
-       },
-       [](Marche& m) {
-         EXPECT_GE(m.ChoixVus, 1);
-         EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Choisi) << Messages(m);
-         EXPECT_EQ(m.Changes("élèves").Modifies, std::set<uint32_t>{m.Cible});
-         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
-         EXPECT_GT(LigneEleveAffiche(m.Cible), 0);
-       }},
+      // The student of no class goes to the first class, then from it to the second.
+      EleveSansNotesAjoute("Classes › élèves de la classe, Ajouter un élève sans classe", E.SansClasse, nullptr, PremiereClasse),
+      EleveSansNotesAjoute("Classes › élèves de la classe, Ajouter un élève sans notes d'une autre classe", E.SansClasse,
+                           PremiereClasse, DeuxiemeClasse),
       {"Classes › élèves de la classe, élève sans notes glissé hors de la liste", {"élèves", "classes des élèves"},
        [E](Marche& m) {
          m.Choisi = DeuxiemeClasse();
          m.Cible = E.SansClasse;
          ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Choisi));
-         const int32_t ligne = LigneEleveAffiche(m.Cible);
-         ASSERT_GT(ligne, 0);
-         TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
-         CliquerLigne(l, ligne);
-         m.Interaction->ReponseParDefaut = mrYes;
-         ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(l, ligne));
+         ASSERT_NO_FATAL_FAILURE(GlisserEleveHorsDeLaListe(m));
        },
        [](Marche& m) {
          EXPECT_EQ(ClasseDeLEleve(m.Cible), 0u) << Messages(m);
@@ -1631,133 +1642,38 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
        [](Marche& m) {
          m.Choisi = DeuxiemeClasse();
          ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeClasses, m.Choisi));
-         for (uint32_t n = 1; n <= NumeroMaximalTable(TableNotesDEleve) && m.Cible == 0; ++n)
-           if (const auto* r = static_cast<const TypeNoteDEleve*>(EnregistrementStocke(TableNotesDEleve, n));
-               r != nullptr && ClasseDeLEleve(r->Eleve) == m.Choisi)
-             m.Cible = r->Eleve;
-         const int32_t ligne = LigneEleveAffiche(m.Cible);
-         ASSERT_GT(ligne, 0);
-         TVekStringList* l = FicheAffichageEleve->ListeEleve->Liste();
-         CliquerLigne(l, ligne);
-         m.Interaction->ReponseParDefaut = mrYes;
-         ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(l, ligne));
+         m.Cible = EleveNoteDeLaClasse(m.Choisi);
+         ASSERT_NO_FATAL_FAILURE(GlisserEleveHorsDeLaListe(m));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Interaction->Messages,
-                   std::vector<QString>{QString::fromUtf8("Des notes étant définies pour cet élève, il ne peut être retiré de sa classe !")})
-             << Messages(m);
+         VerifierSeulMessage(m, "Des notes étant définies pour cet élève, il ne peut être retiré de sa classe !");
          EXPECT_EQ(ClasseDeLEleve(m.Cible), m.Choisi);
        }},
 
       // ---- The column editor ----
-      {"Elèves › Personnaliser les colonnes, une colonne cachée", {"colonnes"},
-       [](Marche& m) {
-         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesElevesListe"));
-         ASSERT_TRUE(ColonneMontree(FicheListeEleves->Liste->Liste(), "ColEleveClasse"));
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheEditionDesListes*>(d);
-           if (f == nullptr) return d->reject();
-           TVekSelection* s = f->VekSelectionColonnes;
-           const int32_t r = LigneColonne(s->ListeDestination, s->ElementsDestination, "ColEleveClasse");
-           EXPECT_GE(r, 0) << "colonne absente des colonnes affichées";
-           if (r >= 0) {
-             m.Cible = s->ElementsDestination[static_cast<uint32_t>(r - s->ListeDestination->FixedRows() + 1)];
-             CliquerLigne(s->ListeDestination, r);
-             QTest::mouseClick(s->BtnEnlever, Qt::LeftButton);
-             EXPECT_GE(LigneColonne(s->ListeOrigine, s->ElementsOrigine, "ColEleveClasse"), 0);
-           }
-           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
-         QTest::mouseClick(FicheListeEleves->SButtonEditerColonnesEleves, Qt::LeftButton);
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.DialoguesVus, 1);
-         EXPECT_EQ(m.Changes("colonnes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
-         AllerAEnregistrement(TableColonnes, m.Cible);
-         EXPECT_EQ(TableColonnes->Drapeaux & ColonneAffichee, 0);
-         EXPECT_FALSE(ColonneMontree(FicheListeEleves->Liste->Liste(), "ColEleveClasse"));
-       }},
-      {"Elèves › Personnaliser les colonnes, la colonne remise", {"colonnes"},
-       [](Marche& m) {
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheEditionDesListes*>(d);
-           if (f == nullptr) return d->reject();
-           TVekSelection* s = f->VekSelectionColonnes;
-           const int32_t r = LigneColonne(s->ListeOrigine, s->ElementsOrigine, "ColEleveClasse");
-           EXPECT_GE(r, 0) << "colonne absente des colonnes cachées";
-           if (r >= 0) {
-             m.Cible = s->ElementsOrigine[static_cast<uint32_t>(r - s->ListeOrigine->FixedRows() + 1)];
-             CliquerLigne(s->ListeOrigine, r);
-             QTest::mouseClick(s->BtnAjouter, Qt::LeftButton);
-           }
-           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
-         QTest::mouseClick(FicheListeEleves->SButtonEditerColonnesEleves, Qt::LeftButton);
-       },
-       [](Marche& m) {
-         EXPECT_EQ(m.Changes("colonnes").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
-         AllerAEnregistrement(TableColonnes, m.Cible);
-         EXPECT_NE(TableColonnes->Drapeaux & ColonneAffichee, 0);
-         EXPECT_TRUE(ColonneMontree(FicheListeEleves->Liste->Liste(), "ColEleveClasse"));
-       }},
+      ColonneCacheeOuRemise("Elèves › Personnaliser les colonnes, une colonne cachée", false),
+      ColonneCacheeOuRemise("Elèves › Personnaliser les colonnes, la colonne remise", true),
       {"Elèves › Personnaliser les colonnes, le nom reste affiché", {},
        [](Marche& m) {
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheEditionDesListes*>(d);
-           if (f == nullptr) return d->reject();
-           TVekSelection* s = f->VekSelectionColonnes;
+         PersonnaliserColonnes(m, [&m](TFicheEditionDesListes*, TVekSelection* s) {
            const int32_t r = LigneColonne(s->ListeDestination, s->ElementsDestination, "ColEleveNom");
            EXPECT_GE(r, 0);
-           if (r >= 0) {
-             CliquerLigne(s->ListeDestination, r);
-             QTest::mouseClick(s->BtnEnlever, Qt::LeftButton);
-             m.Verifie = LigneColonne(s->ListeDestination, s->ElementsDestination, "ColEleveNom") >= 0 ? 1 : 0;
-           }
-           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
-         QTest::mouseClick(FicheListeEleves->SButtonEditerColonnesEleves, Qt::LeftButton);
+           if (r < 0) return;
+           CliquerLigne(s->ListeDestination, r);
+           QTest::mouseClick(s->BtnEnlever, Qt::LeftButton);
+           m.Verifie = LigneColonne(s->ListeDestination, s->ElementsDestination, "ColEleveNom") >= 0 ? 1 : 0;
+         });
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
          EXPECT_EQ(m.Verifie, 1u);
          EXPECT_TRUE(ColonneMontree(FicheListeEleves->Liste->Liste(), "ColEleveNom"));
        }},
-      {"Elèves › Personnaliser les colonnes, flèche vers le haut", {"colonnes"},
-       [](Marche& m) {
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheEditionDesListes*>(d);
-           if (f == nullptr) return d->reject();
-           TVekSelection* s = f->VekSelectionColonnes;
-           const int32_t r = LigneColonne(s->ListeDestination, s->ElementsDestination, "ColEleveClasse");
-           EXPECT_GT(r, s->ListeDestination->FixedRows());
-           if (r > s->ListeDestination->FixedRows()) {
-             m.Cible = s->ElementsDestination[static_cast<uint32_t>(r - s->ListeDestination->FixedRows() + 1)];
-             m.Choisi = s->ElementsDestination[static_cast<uint32_t>(r - s->ListeDestination->FixedRows())];
-             CliquerLigne(s->ListeDestination, r);
-             QTest::mouseClick(s->BtnMonter, Qt::LeftButton);
-           }
-           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
-         QTest::mouseClick(FicheListeEleves->SButtonEditerColonnesEleves, Qt::LeftButton);
-       },
-       [](Marche& m) {
-         // The column goes before the one above it, in the catalogue and in the list.
-         EXPECT_TRUE(m.Changes("colonnes").Modifies.contains(m.Cible)) << Decrire(m.Changes("colonnes")) << Messages(m);
-         AllerAEnregistrement(TableColonnes, m.Choisi);
-         const int32_t rangAvant = TableColonnes->Rang;
-         const QString nomAvant = TableColonnes->Nom.EnQString();
-         AllerAEnregistrement(TableColonnes, m.Cible);
-         EXPECT_LT(TableColonnes->Rang, rangAvant);
-         TVekStringList* l = FicheListeEleves->Liste->Liste();
-         EXPECT_LT(l->XColonneNommee(QStringLiteral("ColEleveClasse")), l->XColonneNommee(nomAvant));
-       }},
+      ColonneDeplacee("Elèves › Personnaliser les colonnes, flèche vers le haut", -1),
 
       {"Elèves › Personnaliser les colonnes, Aucune puis Toutes", {"colonnes"},
        [](Marche& m) {
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheEditionDesListes*>(d);
-           if (f == nullptr) return d->reject();
-           TVekSelection* s = f->VekSelectionColonnes;
+         PersonnaliserColonnes(m, [&m](TFicheEditionDesListes*, TVekSelection* s) {
            QTest::mouseClick(s->BtnAucun, Qt::LeftButton);
            // The four protected columns stay shown, in the catalogue and in the list.
            m.Verifie = s->ElementsDestination.Nombre;
@@ -1768,9 +1684,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
            EXPECT_FALSE(ColonneMontree(FicheListeEleves->Liste->Liste(), "ColEleveClasse"));
            QTest::mouseClick(s->BtnTous, Qt::LeftButton);
            m.Choisi = s->ElementsOrigine.Nombre;
-           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
-         QTest::mouseClick(FicheListeEleves->SButtonEditerColonnesEleves, Qt::LeftButton);
+         });
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
@@ -1793,13 +1707,9 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          // The column made wider, as by the user's drag, before the dialog opens.
          FixerLargeurEcranColonne(GenreElevesEcran, QStringLiteral("ColEleveClasse"), classe, defaut[classe - 1] + 40);
          FicheListeEleves->Liste->FixerLargeurColonneNommee(QStringLiteral("ColEleveClasse"), defaut[classe - 1] + 40);
-         m.Dialogue = [](QDialog* d) {
-           auto* f = dynamic_cast<TFicheEditionDesListes*>(d);
-           if (f == nullptr) return d->reject();
+         PersonnaliserColonnes(m, [](TFicheEditionDesListes* f, TVekSelection*) {
            QTest::mouseClick(f->LargeursParDefaut, Qt::LeftButton);
-           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
-         QTest::mouseClick(FicheListeEleves->SButtonEditerColonnesEleves, Qt::LeftButton);
+         });
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
@@ -1810,36 +1720,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          EXPECT_EQ(TableColonnes->Largeurs[classe - 1], static_cast<int32_t>(m.Verifie));
          EXPECT_EQ(FicheListeEleves->Liste->LargeurColonneNommee(QStringLiteral("ColEleveClasse")), static_cast<int32_t>(m.Verifie));
        }},
-      {"Elèves › Personnaliser les colonnes, flèche vers le bas", {"colonnes"},
-       [](Marche& m) {
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheEditionDesListes*>(d);
-           if (f == nullptr) return d->reject();
-           TVekSelection* s = f->VekSelectionColonnes;
-           const int32_t r = LigneColonne(s->ListeDestination, s->ElementsDestination, "ColEleveClasse");
-           const int32_t derniere = static_cast<int32_t>(s->ElementsDestination.Nombre) - 1 + s->ListeDestination->FixedRows();
-           EXPECT_TRUE(r >= 0 && r < derniere);
-           if (r >= 0 && r < derniere) {
-             m.Cible = s->ElementsDestination[static_cast<uint32_t>(r - s->ListeDestination->FixedRows() + 1)];
-             m.Choisi = s->ElementsDestination[static_cast<uint32_t>(r - s->ListeDestination->FixedRows() + 2)];
-             CliquerLigne(s->ListeDestination, r);
-             QTest::mouseClick(s->BtnDescendre, Qt::LeftButton);
-           }
-           QTest::mouseClick(f->BtnFermer, Qt::LeftButton);
-         };
-         QTest::mouseClick(FicheListeEleves->SButtonEditerColonnesEleves, Qt::LeftButton);
-       },
-       [](Marche& m) {
-         // The column goes after the one below it, in the catalogue and in the list.
-         EXPECT_TRUE(m.Changes("colonnes").Modifies.contains(m.Cible)) << Decrire(m.Changes("colonnes")) << Messages(m);
-         AllerAEnregistrement(TableColonnes, m.Choisi);
-         const int32_t rangApres = TableColonnes->Rang;
-         const QString nomApres = TableColonnes->Nom.EnQString();
-         AllerAEnregistrement(TableColonnes, m.Cible);
-         EXPECT_GT(TableColonnes->Rang, rangApres);
-         TVekStringList* l = FicheListeEleves->Liste->Liste();
-         EXPECT_GT(l->XColonneNommee(QStringLiteral("ColEleveClasse")), l->XColonneNommee(nomApres));
-       }},
+      ColonneDeplacee("Elèves › Personnaliser les colonnes, flèche vers le bas", 1),
       // ---- Report-card subject groups ----
       {"Services › Regrouper, une SurMatière créée et choisie", {"regroupements", "services"},
        [](Marche& m) {
@@ -1848,16 +1729,13 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          ASSERT_GT(s.Grille, 0) << "aucun service simple de classe";
          m.Cible = s.Ligne.Service;
          CliquerLigne(FicheAffichageService->ListeService->Liste(), s.Grille);
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheListeSelection*>(d);
-           if (f == nullptr) return d->reject();
+         ASSERT_NO_FATAL_FAILURE(Regrouper(m, [&m](TFicheListeSelection* f) {
            m.Frappes = {QStringLiteral("Sciences")};
            CliquerCreation(f->ListeSelection->Liste());
            Attendre(20);
            EXPECT_TRUE(f->BtnValider->isEnabled());
            QTest::mouseClick(f->BtnValider, Qt::LeftButton);
-         };
-         ASSERT_NO_FATAL_FAILURE(Menu("CmdRegrouperMatieresSelection"));
+         }));
        },
        [](Marche& m) {
          EXPECT_EQ(m.DialoguesVus, 1);
@@ -1865,46 +1743,38 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          ASSERT_EQ(e.Ajoutes.size(), 1u) << Decrire(e) << Messages(m);
          AllerAEnregistrement(TableSurMatieres, *e.Ajoutes.begin());
          EXPECT_EQ(TableSurMatieres->Libelle.EnQString(), QStringLiteral("Sciences"));
-         EXPECT_EQ(m.Changes("services").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         VerifierSeulModifie(m, "services");
          AllerAEnregistrement(TableServices, m.Cible);
          EXPECT_EQ(TableServices->SurMatiere, *e.Ajoutes.begin());
        }},
       {"Services › Regrouper, libellé déjà pris", {},
        [](Marche& m) {
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheListeSelection*>(d);
-           if (f == nullptr) return d->reject();
+         ASSERT_NO_FATAL_FAILURE(Regrouper(m, [&m](TFicheListeSelection* f) {
            m.Frappes = {QStringLiteral("sciences")};
            CliquerCreation(f->ListeSelection->Liste());
            Attendre(20);
            QTest::mouseClick(f->BtnAnnuler, Qt::LeftButton);
-         };
-         ASSERT_NO_FATAL_FAILURE(Menu("CmdRegrouperMatieresSelection"));
+         }));
        },
        [](Marche& m) {
-         ASSERT_FALSE(m.Interaction->Messages.empty());
-         EXPECT_EQ(m.Interaction->Messages.front(), QString::fromUtf8("Ce libelle est déjà dans la liste !")) << Messages(m);
+         ASSERT_NO_FATAL_FAILURE(VerifierPremierMessage(m, "Ce libelle est déjà dans la liste !"));
        }},
       {"Services › Regrouper, SurMatière renommée puis Annuler", {"regroupements"},
        [](Marche& m) {
          m.Cible = EnregistrementNomme(TableSurMatieres, &TypeSurMatiere::Libelle, QStringLiteral("Sciences"));
          ASSERT_NE(m.Cible, 0u);
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheListeSelection*>(d);
-           if (f == nullptr) return d->reject();
+         ASSERT_NO_FATAL_FAILURE(Regrouper(m, [&m](TFicheListeSelection* f) {
            m.Frappes = {QStringLiteral("SVT")};
            m.Remplacer = true;
            TVekStringList* l = f->ListeSelection->Liste();
            DoubleCliquerLigne(l, l->FixedRows());
            Attendre(20);
            QTest::mouseClick(f->BtnAnnuler, Qt::LeftButton);
-         };
-         ASSERT_NO_FATAL_FAILURE(Menu("CmdRegrouperMatieresSelection"));
+         }));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Changes("regroupements").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
-         AllerAEnregistrement(TableSurMatieres, m.Cible);
-         EXPECT_EQ(TableSurMatieres->Libelle.EnQString(), QStringLiteral("SVT"));
+         VerifierSeulModifie(m, "regroupements");
+         EXPECT_EQ(TexteDe(TableSurMatieres, &TypeSurMatiere::Libelle, m.Cible), QStringLiteral("SVT"));
        }},
       {"Services › Regrouper, flèches Bas et Haut puis Valider", {"regroupements", "services"},
        [](Marche& m) {
@@ -1912,9 +1782,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          ServicesSelectionnes(choisis);
          ASSERT_EQ(choisis.Nombre, 1u);
          m.Cible = choisis[1];
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheListeSelection*>(d);
-           if (f == nullptr) return d->reject();
+         ASSERT_NO_FATAL_FAILURE(Regrouper(m, [&m](TFicheListeSelection* f) {
            // "Arts" created comes first and stays selected; Down, then Up, come back to it.
            m.Frappes = {QStringLiteral("Arts")};
            TVekStringList* l = f->ListeSelection->Liste();
@@ -1926,33 +1794,27 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
            QTest::keyClick(l, Qt::Key_Up);
            EXPECT_EQ(l->LigneSelectionnee(1), 1u);
            QTest::mouseClick(f->BtnValider, Qt::LeftButton);
-         };
-         ASSERT_NO_FATAL_FAILURE(Menu("CmdRegrouperMatieresSelection"));
+         }));
        },
        [](Marche& m) {
          const Ecart& e = m.Changes("regroupements");
          ASSERT_EQ(e.Ajoutes.size(), 1u) << Decrire(e) << Messages(m);
-         EXPECT_EQ(m.Changes("services").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         VerifierSeulModifie(m, "services");
          AllerAEnregistrement(TableServices, m.Cible);
          EXPECT_EQ(TableServices->SurMatiere, *e.Ajoutes.begin());
        }},
       {"Services › Regrouper, SurMatière utilisée glissée hors de la liste", {},
        [](Marche& m) {
-         m.Dialogue = [&m](QDialog* d) {
-           auto* f = dynamic_cast<TFicheListeSelection*>(d);
-           if (f == nullptr) return d->reject();
+         ASSERT_NO_FATAL_FAILURE(Regrouper(m, [](TFicheListeSelection* f) {
            TVekStringList* l = f->ListeSelection->Liste();
            CliquerLigne(l, l->FixedRows());
            GlisserHorsDeLaListe(l, l->FixedRows());
            Attendre(20);
            QTest::mouseClick(f->BtnAnnuler, Qt::LeftButton);
-         };
-         ASSERT_NO_FATAL_FAILURE(Menu("CmdRegrouperMatieresSelection"));
+         }));
        },
        [](Marche& m) {
-         EXPECT_EQ(m.Interaction->Messages,
-                   std::vector<QString>{QString::fromUtf8("Suppression impossible ! Cette SurMatière est utilisée.")})
-             << Messages(m);
+         VerifierSeulMessage(m, "Suppression impossible ! Cette SurMatière est utilisée.");
        }},
   };
 }
@@ -2002,9 +1864,7 @@ std::vector<Commande> CommandesDeLEnseignant(const Ecole& E) {
          m.Cible = sienne;
          const int32_t ligne = LigneGrille(FicheListeClasses, m.Cible);
          ASSERT_GT(ligne, 0) << "sa classe n'est pas listée";
-         m.Frappes = {QStringLiteral("XX")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleClasses(), ligne, "ColClasseNom"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaCellule(m, LesClasses, "ColClasseNom", QStringLiteral("XX")));
          if (ColonneMontree(GrilleClasses(), "ColClasseNotation")) {
            ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleClasses(), ligne, "ColClasseNotation"));
          }
@@ -2042,9 +1902,7 @@ std::vector<Commande> CommandesDeLEnseignant(const Ecole& E) {
          EXPECT_EQ(l->FixedRows(), 1);
          ASSERT_FALSE(TableTriGroupes.empty());
          m.Cible = TableTriGroupes.front().Numero;
-         m.Frappes = {QStringLiteral("XX")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(l, LigneGroupe(m.Cible), "ColGroupeNom"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaCellule(m, LesGroupes, "ColGroupeNom", QStringLiteral("XX")));
          m.Interaction->ReponseParDefaut = mrYes;
          ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(l, LigneGroupe(m.Cible)));
        },
@@ -2059,9 +1917,7 @@ std::vector<Commande> CommandesDeLEnseignant(const Ecole& E) {
          m.Cible = FicheListeMatieres->EnregistrementLigne(1);
          const int32_t ligne = LigneGrille(FicheListeMatieres, m.Cible);
          ASSERT_GT(ligne, 0);
-         m.Frappes = {QStringLiteral("XX")};
-         m.Remplacer = true;
-         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleMatieres(), ligne, "ColMatiereLibelle"));
+         ASSERT_NO_FATAL_FAILURE(TaperDansLaCellule(m, LesMatieres, "ColMatiereLibelle", QStringLiteral("XX")));
          ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleMatieres(), ligne, "ColMatiereEquivalence", 4));
          m.Interaction->ReponseParDefaut = mrYes;
          ASSERT_NO_FATAL_FAILURE(GlisserHorsDeLaListe(GrilleMatieres(), ligne));
