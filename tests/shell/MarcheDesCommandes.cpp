@@ -268,6 +268,17 @@ void DoubleCliquerLigne(TVekStringList* L, int32_t Ligne, int32_t X) {
 // The creation row (the last fixed row).
 void CliquerCreation(TVekStringList* L) { CliquerLigne(L, L->FixedRows() - 1); }
 
+void GlisserHorsDeLaListe(TVekStringList* L, int32_t Ligne) {
+  ASSERT_GE(Ligne, L->FixedRows());
+  L->SetTopRow(std::max(L->FixedRows(), std::min(Ligne, L->RowCount() - 1)));
+  const QPoint point(10, L->CellRect(0, Ligne).top() + 5);
+  const QPoint dehors(L->viewport()->width() + 40, point.y());
+  QTest::mousePress(L->viewport(), Qt::LeftButton, {}, point);
+  QTest::mouseMove(L->viewport(), point + QPoint(8, 0));
+  QTest::mouseMove(L->viewport(), dehors);
+  QTest::mouseRelease(L->viewport(), Qt::LeftButton, {}, dehors);
+}
+
 // The grid row of a record in a resource list, 0 when not listed.
 int32_t LigneGrille(const TFicheListeRessource* F, uint32_t Enregistrement) {
   const int32_t ligne = F->LigneEnregistrement(Enregistrement);
@@ -704,13 +715,7 @@ int32_t LigneMaquette(uint32_t Maquette) {
 void GlisserMaquetteHorsDeLaListe(uint32_t Maquette) {
   const int32_t r = LigneMaquette(Maquette);
   ASSERT_GT(r, 0) << "maquette " << Maquette << " absente de la liste";
-  TVekStringList* l = FicheAffichageModelesBulletins->ListeModeles;
-  const QPoint point(10, l->CellRect(0, r).top() + 5);
-  const QPoint dehors(l->viewport()->width() + 40, point.y());
-  QTest::mousePress(l->viewport(), Qt::LeftButton, {}, point);
-  QTest::mouseMove(l->viewport(), point + QPoint(8, 0));
-  QTest::mouseMove(l->viewport(), dehors);
-  QTest::mouseRelease(l->viewport(), Qt::LeftButton, {}, dehors);
+  GlisserHorsDeLaListe(FicheAffichageModelesBulletins->ListeModeles, r);
 }
 void SurlignerMaquette(uint32_t Maquette) {
   const int32_t r = LigneMaquette(Maquette);

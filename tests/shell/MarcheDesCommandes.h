@@ -150,6 +150,9 @@ void DoubleCliquerLigne(TVekStringList* L, int32_t Ligne, int32_t X = 10);
 // The creation row (the last fixed row).
 void CliquerCreation(TVekStringList* L);
 
+// A row pressed, dragged and dropped out of its list, beside it: the lists' way to delete.
+void GlisserHorsDeLaListe(TVekStringList* L, int32_t Ligne);
+
 // The grid row of a record in a resource list, 0 when not listed.
 int32_t LigneGrille(const TFicheListeRessource* F, uint32_t Enregistrement);
 // A click on the record's row of a resource list.

@@ -983,16 +983,6 @@ class AuxChamps : public QObject {
   std::function<void(QWidget*)> FAction;
 };
 
-// A row of a list dragged and dropped out of it: the list's way to delete.
-void GlisserHorsDeLaListe(TVekStringList* L, int32_t Ligne) {
-  const QPoint point(10, L->CellRect(0, Ligne).top() + 5);
-  const QPoint dehors(L->viewport()->width() + 40, point.y());
-  QTest::mousePress(L->viewport(), Qt::LeftButton, {}, point);
-  QTest::mouseMove(L->viewport(), point + QPoint(8, 0));
-  QTest::mouseMove(L->viewport(), dehors);
-  QTest::mouseRelease(L->viewport(), Qt::LeftButton, {}, dehors);
-}
-
 // A council comment (of no service) typed over in the first row of a list of the card, after
 // "Passer en saisie" where the assistant shows (Assistants: the times it must); Aussi checks
 // the rest of what the row shows.

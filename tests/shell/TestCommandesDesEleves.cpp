@@ -182,18 +182,6 @@ int32_t LigneDansLeChoix(uint32_t Numero) {
   return FicheListeElevesSelection->ListeElevesSelection->Liste()->FixedRows() + static_cast<int32_t>(i - eleves.begin());
 }
 
-// A row pressed, dragged and dropped out of its list: the list's way to delete.
-void GlisserHorsDeLaListe(TVekStringList* L, int32_t Ligne) {
-  ASSERT_GE(Ligne, L->FixedRows());
-  L->SetTopRow(std::max(L->FixedRows(), std::min(Ligne, L->RowCount() - 1)));
-  const QPoint point(10, L->CellRect(0, Ligne).top() + 5);
-  const QPoint dehors(L->viewport()->width() + 40, point.y());
-  QTest::mousePress(L->viewport(), Qt::LeftButton, {}, point);
-  QTest::mouseMove(L->viewport(), point + QPoint(8, 0));
-  QTest::mouseMove(L->viewport(), dehors);
-  QTest::mouseRelease(L->viewport(), Qt::LeftButton, {}, dehors);
-}
-
 // A combo box's item clicked in its open list (the box may show no item yet).
 void CliquerDansLaListe(QComboBox* Boite, const QString& Texte) {
   const int i = Boite->findText(Texte);

@@ -192,7 +192,7 @@ void OngletNotes(int Page) {
 }
 
 // The first row of a list pressed, dragged and dropped under it.
-void GlisserHorsDeLaListe(TVekStringList* L, int32_t Ligne) {
+void GlisserSousLaListe(TVekStringList* L, int32_t Ligne) {
   const QPoint point(10, L->CellRect(0, Ligne).top() + 5);
   const QPoint dehors(point.x(), L->viewport()->height() + 40);
   QTest::mousePress(L->viewport(), Qt::LeftButton, {}, point);
@@ -744,10 +744,10 @@ std::vector<Commande> CommandesDesNotes(const Ecole& E) {
          DoubleCliquerLigne(l, l->FixedRows());
          QTest::keyClick(l, Qt::Key_Delete);
          QTest::keyClick(l, Qt::Key_Return);
-         GlisserHorsDeLaListe(l, l->FixedRows());
+         GlisserSousLaListe(l, l->FixedRows());
          DoubleCliquerLigne(e, e->FixedRows());
          QTest::keyClick(e, Qt::Key_Delete);
-         GlisserHorsDeLaListe(e, e->FixedRows());
+         GlisserSousLaListe(e, e->FixedRows());
        },
        [](Marche& m) {
          EXPECT_EQ(m.Verifie, NotesDuDevoir(m.Cible).size());
@@ -801,7 +801,7 @@ std::vector<Commande> CommandesDesNotes(const Ecole& E) {
          m.Verifie = eleve;
          m.Cible = AppreciationReleve(eleve);
          ASSERT_NE(m.Cible, 0u);
-         GlisserHorsDeLaListe(FicheAffichageReleve->CadreAppreciation, 1);
+         GlisserSousLaListe(FicheAffichageReleve->CadreAppreciation, 1);
        },
        [](Marche& m) {
          EXPECT_EQ(m.Changes("appréciations").Supprimes, std::set<uint32_t>{m.Cible}) << Messages(m);

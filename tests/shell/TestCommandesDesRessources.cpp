@@ -119,17 +119,6 @@ void DoubleCliquerCellule(TVekStringList* L, int32_t Ligne, const char* Colonne,
   DoubleCliquerLigne(L, Ligne, x + Decalage);
 }
 
-// A row pressed, dragged and dropped out of its list: the lists' way to delete.
-void GlisserHorsDeLaListe(TVekStringList* L, int32_t Ligne) {
-  ASSERT_GT(Ligne, 0);
-  const QPoint point(10, L->CellRect(0, Ligne).top() + 5);
-  const QPoint dehors(L->viewport()->width() + 40, point.y());
-  QTest::mousePress(L->viewport(), Qt::LeftButton, {}, point);
-  QTest::mouseMove(L->viewport(), point + QPoint(8, 0));
-  QTest::mouseMove(L->viewport(), dehors);
-  QTest::mouseRelease(L->viewport(), Qt::LeftButton, {}, dehors);
-}
-
 TVekStringList* GrilleMatieres() { return FicheListeMatieres->Liste->Liste(); }
 TVekStringList* GrilleClasses() { return FicheListeClasses->Liste->Liste(); }
 TVekStringList* GrilleProfesseurs() { return FicheListeProfesseurs->ListeProfesseurs->Liste(); }

@@ -136,16 +136,6 @@ uint32_t SurlignerPremierProfesseur() {
   return s.Nombre == 1 ? s[1] : 0;
 }
 
-// A row pressed, dragged and dropped out of its list: the list's way to delete.
-void GlisserHorsDeLaListe(TVekStringList* L, int32_t Ligne) {
-  L->SetTopRow(std::max(L->FixedRows(), std::min(Ligne, L->RowCount() - 1)));
-  const QPoint point(10, L->CellRect(0, Ligne).top() + 5);
-  const QPoint dehors(L->viewport()->width() + 40, point.y());
-  QTest::mousePress(L->viewport(), Qt::LeftButton, {}, point);
-  QTest::mouseMove(L->viewport(), point + QPoint(8, 0));
-  QTest::mouseMove(L->viewport(), dehors);
-  QTest::mouseRelease(L->viewport(), Qt::LeftButton, {}, dehors);
-}
 void GlisserServiceHorsDeLaListe(int32_t Grille) { GlisserHorsDeLaListe(GrilleServices(), Grille); }
 
 // The part of a group service shown as a heading in the classes view.
