@@ -42,6 +42,18 @@ class ResultatsClasses : public ResultatsImprimes {
       if (ligne.trimmed().startsWith(Debut)) l << ligne.simplified();
     return l;
   }
+  // The results of every element of a list printed with "Tout", the other teachers' classes
+  // hidden or not: the PDF's text.
+  QString TexteDeTout(uint8_t Liste, bool Masque) {
+    for (auto& d : DescripteursListesRessources) ViderEnsemble(d.Selection);
+    Choisir(Liste, {});
+    QFile::remove(Fichier);
+    TDemandeImpression d = Demande();
+    d.Choix = ChoixTout;
+    d.MasquerAutresClasses = Masque;
+    ImprimerResultatsClasses(d);
+    return TextePdf(Fichier);
+  }
   // Pixels of the first page whose colour is neither grey nor white: the shaded bands.
   int PixelsColores() const {
     const QString base = Dossier.filePath(u"rendu"_s);
@@ -230,15 +242,8 @@ TEST_F(ResultatsClasses, UnEnseignantSousMasqueNImprimeQueLesClassesQuIlVoit) {
   for (const Cas& c : {Cas{3, 0, u"2nde A"_s}, Cas{3, 3, u"2nde A"_s}, Cas{1, 3, u"Yann"_s}})
     for (bool masque : {false, true}) {
       SCOPED_TRACE(testing::Message() << int(c.Liste) << " " << int(c.Variante) << " " << masque);
-      for (auto& d : DescripteursListesRessources) ViderEnsemble(d.Selection);
-      Choisir(c.Liste, {});
       VarianteResultats = c.Variante;
-      QFile::remove(Fichier);
-      TDemandeImpression d = Demande();
-      d.Choix = ChoixTout;
-      d.MasquerAutresClasses = masque;
-      ImprimerResultatsClasses(d);
-      const QString texte = TextePdf(Fichier);
+      const QString texte = TexteDeTout(c.Liste, masque);
       EXPECT_TRUE(texte.contains(masque ? c.Vu : u"2nde A"_s)) << texte.toStdString();
       EXPECT_EQ(texte.contains(u"2nde B"_s), !masque) << texte.toStdString();
     }
@@ -261,14 +266,7 @@ TEST_F(ResultatsClasses, UnEnseignantSousMasqueNImprimeQueLesGroupesQuIlVoit) {
   VarianteResultats = 2;
   for (bool masque : {false, true}) {
     SCOPED_TRACE(masque);
-    for (auto& d : DescripteursListesRessources) ViderEnsemble(d.Selection);
-    Choisir(4, {});
-    QFile::remove(Fichier);
-    TDemandeImpression d = Demande();
-    d.Choix = ChoixTout;
-    d.MasquerAutresClasses = masque;
-    ImprimerResultatsClasses(d);
-    const QString texte = TextePdf(Fichier);
+    const QString texte = TexteDeTout(4, masque);
     EXPECT_TRUE(texte.contains(u"Groupe : Latin"_s)) << texte.toStdString();
     EXPECT_EQ(texte.contains(u"Groupe : Grec"_s), !masque) << texte.toStdString();
   }

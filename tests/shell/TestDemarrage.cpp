@@ -340,6 +340,26 @@ void Afficher(const char* Element) {
   FicheMenus->GererInactivite();
 }
 
+// The teacher generates his copy from the File menu; the folder dialog offers the base's folder
+// and "Générer" is clicked: the copy is written and said so.
+void GenererSaCopie(InteractionScriptee& Interaction) {
+  QTimer generer;
+  generer.setInterval(5);
+  QObject::connect(&generer, &QTimer::timeout, [&generer] {
+    auto* f = dynamic_cast<TFicheTransfertClient*>(QApplication::activeModalWidget());
+    if (f == nullptr || !f->isVisible() || !f->BtnOui->isVisible()) return;
+    generer.stop();
+    QTest::mouseClick(f->BtnOui, Qt::LeftButton);
+  });
+  generer.start();
+  const QAction* commande = FicheMenus->Element("CmdGenererCopieProf");
+  ASSERT_TRUE(commande != nullptr && commande->isEnabled());
+  Afficher("CmdGenererCopieProf");
+  generer.stop();
+  ASSERT_FALSE(Interaction.Messages.empty());
+  EXPECT_EQ(Interaction.Messages.back(), QString::fromUtf8("Génération de la copie effectuée avec succès !"));
+}
+
 // Each start runs in scratch folders: its instance lock and its program folder.
 class Demarrage : public ::testing::Test {
  protected:
@@ -1271,7 +1291,9 @@ TEST_F(Demarrage, UnEnseignantNeVoitQueSesClassesDeProfPrincipal) {
     ASSERT_EQ(OngletCourant, c.Onglet) << c.Commande;
     ASSERT_EQ(ListeRessourceCourante, 3) << c.Commande;
     EXPECT_EQ(FicheListeClasses->Lignes, std::vector<uint32_t>{classeA}) << c.Commande;
-    if (c.Titre != nullptr) EXPECT_EQ(FicheListeClasses->LabelTitre->text(), QString::fromUtf8(c.Titre)) << c.Commande;
+    if (c.Titre != nullptr) {
+      EXPECT_EQ(FicheListeClasses->LabelTitre->text(), QString::fromUtf8(c.Titre)) << c.Commande;
+    }
     // The classes picked elsewhere are not kept: only his can be printed or shown.
     const TypeTableauIndices& s = DescripteursListesRessources[3].Selection;
     EXPECT_FALSE(ContientElement(classeB, s)) << c.Commande;
@@ -1367,22 +1389,7 @@ TEST_F(Demarrage, UneCopieProfesseurNeuveSOuvreSansEtreModifiee) {
   Reponses reponses;
   InteractionScriptee interaction;
   ASSERT_NO_FATAL_FAILURE(DemarrerCommeMartin(chemin, reponses, interaction));
-  // The folder dialog offers the base's folder: "Générer" is clicked.
-  QTimer generer;
-  generer.setInterval(5);
-  QObject::connect(&generer, &QTimer::timeout, [&generer] {
-    auto* f = dynamic_cast<TFicheTransfertClient*>(QApplication::activeModalWidget());
-    if (f == nullptr || !f->isVisible() || !f->BtnOui->isVisible()) return;
-    generer.stop();
-    QTest::mouseClick(f->BtnOui, Qt::LeftButton);
-  });
-  generer.start();
-  const QAction* commande = FicheMenus->Element("CmdGenererCopieProf");
-  ASSERT_TRUE(commande != nullptr && commande->isEnabled());
-  Afficher("CmdGenererCopieProf");
-  generer.stop();
-  ASSERT_FALSE(interaction.Messages.empty());
-  EXPECT_EQ(interaction.Messages.back(), QString::fromUtf8("Génération de la copie effectuée avec succès !"));
+  ASSERT_NO_FATAL_FAILURE(GenererSaCopie(interaction));
   QuitterCommeEnseignant(interaction);
   const QStringList copies = QDir(donnees.path()).entryList({QStringLiteral("*.tut")}, QDir::Files);
   ASSERT_EQ(copies.size(), 1);
@@ -1425,19 +1432,7 @@ TEST_F(Demarrage, LaCopieDUnEnseignantSousMasqueMontreSesClassesEtServices) {
     ASSERT_NE(MasquerAutresProfs, 0);
     Attendre(20);
     FicheMenus->GererInactivite();
-    QTimer generer;
-    generer.setInterval(5);
-    QObject::connect(&generer, &QTimer::timeout, [&generer] {
-      auto* f = dynamic_cast<TFicheTransfertClient*>(QApplication::activeModalWidget());
-      if (f == nullptr || !f->isVisible() || !f->BtnOui->isVisible()) return;
-      generer.stop();
-      QTest::mouseClick(f->BtnOui, Qt::LeftButton);
-    });
-    generer.start();
-    Afficher("CmdGenererCopieProf");
-    generer.stop();
-    ASSERT_FALSE(interaction.Messages.empty());
-    EXPECT_EQ(interaction.Messages.back(), QString::fromUtf8("Génération de la copie effectuée avec succès !"));
+    ASSERT_NO_FATAL_FAILURE(GenererSaCopie(interaction));
     QuitterCommeEnseignant(interaction);
   }
   const QStringList copies = QDir(donnees.path()).entryList({QStringLiteral("*.tut")}, QDir::Files);
@@ -1905,9 +1900,10 @@ TEST_F(Demarrage, UneArchiveSansBaseNeFermePasLaBaseOuverte) {
     EXPECT_TRUE(FichierKAL.Charge());
     const QString ouverte = QDir(FichierKAL.Repertoire()).filePath(FichierKAL.NomFichier());
     ASSERT_EQ(messages.size(), c.Suite != nullptr ? 2 : 1);
-    if (c.Suite != nullptr)
+    if (c.Suite != nullptr) {
       EXPECT_EQ(messages[1], QString::fromUtf8(c.Suite) + QDir(dossier).filePath(c.Ecrits[0]) +
                                  QString::fromUtf8(" n'est pas une base lisible : il n'a pas été ouvert."));
+    }
     if (c.Ouverte) {
       EXPECT_EQ(ouverte, QDir(dossier).filePath(c.Ecrits[0]));
     } else {
@@ -2106,7 +2102,9 @@ TEST_F(Demarrage, UneBaseEndommageeNeConseilleSaVersionPrecedenteQueSiElleExiste
                                            "qu'il décrit.");
   for (const bool sauvegarde : {false, true}) {
     SCOPED_TRACE(sauvegarde ? "avec Lycée.kal.bak" : "sans sauvegarde");
-    if (sauvegarde) ASSERT_TRUE(QFile::copy(donnees.filePath("bonne.kal"), donnees.filePath("Lycée.kal.bak")));
+    if (sauvegarde) {
+      ASSERT_TRUE(QFile::copy(donnees.filePath("bonne.kal"), donnees.filePath("Lycée.kal.bak")));
+    }
     Reponses reponses;
     std::unique_ptr<QTimer> minuterie(Repondre(reponses));
     ASSERT_TRUE(Demarrer({chemin}));
@@ -2745,9 +2743,10 @@ TEST_F(EcransDuProgramme, LeBulletinLaisseLesListesVisibles) {
       std::vector<const QWidget*> listes{FicheListeClasses->PanelFenetre};
       if (ListeElevesSelectionAffichee) listes.push_back(FicheListeElevesSelection->PanelElevesSelection);
       for (const QWidget* liste : listes)
-        if (liste->isVisible())
+        if (liste->isVisible()) {
           EXPECT_LE(gauche(liste) + liste->width(), gauche(Vue))
               << liste->objectName().toStdString() << ", " << Image.toStdString() << ", " << EcranPrincipal->width();
+        }
       if (taille.width() == 800) EcranPrincipal->grab().save(QDir::temp().filePath(Image));
     }
     EcranPrincipal->resize(800, 600);

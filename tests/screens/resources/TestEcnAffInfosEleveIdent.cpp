@@ -118,6 +118,15 @@ class PageIdentite : public ::testing::Test {
     AfficherInfosEleveIdent(&Hote);
     ASSERT_NE(Fiche(), nullptr);
   }
+  // Dupont gets a grade, which ties him to his class.
+  void NoterDupont() {
+    ViderNoteDEleve(*TableNotesDEleve);
+    TableNotesDEleve->Note = 1200;
+    TableNotesDEleve->Eleve = Dupont;
+    TableNotesDEleve->Devoir = 1;
+    AjouterEnregistrement(TableNotesDEleve);
+    ASSERT_EQ(StatutTable, StatutTrouve);
+  }
   void TearDown() override {
     MasquerInfosEleveIdent();
     LibererFichesDifferees();
@@ -244,12 +253,7 @@ TEST_F(PageIdentite, UnClicSurUnAutrePanneauAnnuleLaSaisie) {
 
 TEST_F(PageIdentite, UnEleveNoteNeChangePasDeClasse) {
   TFicheAffichageInfosEleveIdent* f = Fiche();
-  ViderNoteDEleve(*TableNotesDEleve);
-  TableNotesDEleve->Note = 1200;
-  TableNotesDEleve->Eleve = Dupont;
-  TableNotesDEleve->Devoir = 1;
-  AjouterEnregistrement(TableNotesDEleve);
-  ASSERT_EQ(StatutTable, StatutTrouve);
+  ASSERT_NO_FATAL_FAILURE(NoterDupont());
 
   // From the combo: put back, the message posted as the deferred action.
   f->CBClasseAC->setCurrentIndex(0);
@@ -289,12 +293,7 @@ void ChoisirDansCombo(QComboBox* Combo, const QString& Texte) {
 TEST_F(PageIdentite, LAlerteDUnEleveNoteNeRevientPas) {
   TFicheAffichageInfosEleveIdent* f = Fiche();
   Hote.show();
-  ViderNoteDEleve(*TableNotesDEleve);
-  TableNotesDEleve->Note = 1200;
-  TableNotesDEleve->Eleve = Dupont;
-  TableNotesDEleve->Devoir = 1;
-  AjouterEnregistrement(TableNotesDEleve);
-  ASSERT_EQ(StatutTable, StatutTrouve);
+  ASSERT_NO_FATAL_FAILURE(NoterDupont());
 
   ASSERT_NO_FATAL_FAILURE(ChoisirDansCombo(f->CBClasseAC, "5B"));
   EXPECT_EQ(f->CBClasseAC->currentText(), "6A");
