@@ -213,7 +213,7 @@ TEST_F(DialogueListes, AltIImprime) {
       EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
       QTest::keyClick(&f, Qt::Key_I, Qt::AltModifier);
       // The button shows itself pressed, then acts; not pressed: closed, so the test ends.
-      QTest::qWaitFor([&f] { return !f.isVisible(); }, 2000);
+      (void)QTest::qWaitFor([&f] { return !f.isVisible(); }, 2000);
       if (f.isVisible()) f.BtnAnnuler->click();
     }};
     ParametrerImpressionListes(TagImpressionListes());

@@ -663,7 +663,9 @@ TEST_F(BulletinsImprimes, LesPlusLonguesLignesDeLEnTeteSImprimentEntieres) {
         QTest::sendKeyEvent(QTest::Click, e.Lignes[i], Qt::Key_unknown, u"x"_s, Qt::NoModifier);
         EXPECT_EQ(e.Lignes[i]->text(), lignes[i]);
       }
-      if (avecLogo) EXPECT_EQ(LireEnTeteDocuments().LargeurLogo, 126);
+      if (avecLogo) {
+        EXPECT_EQ(LireEnTeteDocuments().LargeurLogo, 126);
+      }
     }
     ReglerSelonBoutonImpression(1);
     MoteurImpressionBulletins(Bulletins());

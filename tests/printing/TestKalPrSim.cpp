@@ -338,7 +338,9 @@ TEST_F(SimulationsPdf, UnEnseignantNImprimeQueSesClassesDeProfPrincipal) {
       classes << it.next().captured(1);
     EXPECT_EQ(classes, c.Classes);
     for (const char* autre : {"1ere C", "2nde B"})
-      if (!c.Classes.contains(QString::fromUtf8(autre))) EXPECT_FALSE(texte.contains(QString::fromUtf8(autre))) << autre;
+      if (!c.Classes.contains(QString::fromUtf8(autre))) {
+        EXPECT_FALSE(texte.contains(QString::fromUtf8(autre))) << autre;
+      }
   }
 }
 

@@ -427,8 +427,9 @@ TEST_F(EcranNotes, UnCaractereRefuseEstNommeEtLaNoteSpecialeSeTapeEnEntier) {
     } else {
       ASSERT_EQ(Interaction.Messages.size(), 1u) << c.Tape;
       EXPECT_TRUE(Interaction.Messages[0].startsWith(refus)) << c.Tape << " " << Interaction.Messages[0].toStdString();
-      if (refus.startsWith(u"Le caract"))
+      if (refus.startsWith(u"Le caract")) {
         EXPECT_EQ(Interaction.Messages[0], refus + accepte) << c.Tape;
+      }
       // The same cell is offered again.
       ASSERT_EQ(pilote.Lignes.size(), 2u) << c.Tape;
       EXPECT_EQ(pilote.Lignes[1], Ligne(Yann)) << c.Tape;

@@ -457,7 +457,9 @@ TEST_F(ZoneResultats, ResultatsDesProfesseurs) {
     EXPECT_GE(v->y(), 0);
     EXPECT_GE(v->height(), v->HauteurPolice());
     for (TLibelleGraphe* autre : valeurs)
-      if (autre != v) EXPECT_FALSE(v->geometry().intersects(autre->geometry())) << autre->Caption().toStdString();
+      if (autre != v) {
+        EXPECT_FALSE(v->geometry().intersects(autre->geometry())) << autre->Caption().toStdString();
+      }
   }
 
   Selectionner(2, {Martin});
