@@ -191,6 +191,17 @@ class ElevesParNom {
       if (Copie(TableEleves, k, e) && Condition(e)) return k;
     return 0;
   }
+  // Every student of that name for whom Condition holds, in increasing number.
+  template <class F>
+  std::vector<uint32_t> TrouverTous(const QString& Nom, F&& Condition) const {
+    std::vector<uint32_t> l;
+    const auto it = Numeros.constFind(CleNom(Nom));
+    if (it == Numeros.cend()) return l;
+    TypeEleve e;
+    for (uint32_t k : *it)
+      if (Copie(TableEleves, k, e) && Condition(e)) l.push_back(k);
+    return l;
+  }
 
  private:
   QHash<QString, std::vector<uint32_t>> Numeros;
@@ -266,6 +277,18 @@ QString ClasseNonCreee(const QString& Nom) {
 QString EleveNonCree(const QString& Nom, const QString& Prenom) {
   const QString qui = Prenom.isEmpty() ? Nom.left(20) : Nom.left(20) + u' ' + Prenom.left(25);
   return Utf8("l'élève « ") + qui + Utf8(" » n'a pas pu être créé.");
+}
+
+// A links line names one student by his name, first name and birth date, all three given.
+QString ChampVide(const char* Champ) { return Utf8("le ") + Utf8(Champ) + Utf8(" est vide."); }
+
+QString DateIllisible(const QString& Date) {
+  return Utf8("la date de naissance « ") + Date + Utf8(" » n'est pas une date de naissance valide.");
+}
+
+QString ElevesHomonymes(std::size_t Nombre, const QString& Nom, const QString& Prenom, const QString& Date) {
+  return QString::number(Nombre) + Utf8(" élèves « ") + Nom.left(20) + u' ' + Prenom.left(25) + Utf8(" » nés le ") +
+         Date + Utf8(" sont dans la base : la ligne ne dit pas lequel.");
 }
 
 QString EleveAbsent(const QString& Nom, const QString& Prenom, const QString& Date) {
@@ -463,14 +486,25 @@ bool ImporterLigneEleve(const LigneEleve& c, QString* Raison) {
 }
 
 bool ImporterLigneLiens(const QStringList& Champs, QString* Raison) {
-  if (Champs.size() < 3 || TableEleves == nullptr) return false;
-  const QString nom = Champs[0], prenom = Champs[1];
-  if (nom.isEmpty()) return false;
-  // The student is found as the students' import finds him; a links line never makes one.
-  const TypeDate date = Champs[2].isEmpty() ? 0 : DateImport(Champs[2], true);
+  if (TableEleves == nullptr) return false;
+  // A blank line names nobody and is passed over.
+  if (std::all_of(Champs.cbegin(), Champs.cend(), [](const QString& c) { return c.isEmpty(); })) return false;
+  const QString nom = Champs.value(0), prenom = Champs.value(1), texteDate = Champs.value(2);
+  if (nom.isEmpty()) return Refuser(Raison, ChampVide("nom"));
+  if (prenom.isEmpty()) return Refuser(Raison, ChampVide("prénom"));
+  if (texteDate.isEmpty()) return Refuser(Raison, Utf8("la date de naissance est vide."));
+  const TypeDate date = DateImport(texteDate, true);
+  if (date == 0) return Refuser(Raison, DateIllisible(texteDate));
+  // Exactly one student of the base, with that name, first name and birth date (the case of
+  // their letters aside); a links line never makes one.
   IndexDeLigne index;
-  const uint32_t eleve = EleveCorrespondant(*index, nom, prenom, date);
-  if (eleve == 0) return Refuser(Raison, EleveAbsent(nom, prenom, Champs[2]));
+  const std::vector<uint32_t> eleves = (*index).TrouverTous(nom.left(20), [&](const TypeEleve& e) {
+    return Egal(e.Nom.EnQString(), nom.left(20)) && Egal(e.Prenoms.EnQString(), prenom.left(25)) &&
+           e.DateNaissance == date;
+  });
+  if (eleves.empty()) return Refuser(Raison, EleveAbsent(nom, prenom, texteDate));
+  if (eleves.size() > 1) return Refuser(Raison, ElevesHomonymes(eleves.size(), nom, prenom, texteDate));
+  const uint32_t eleve = eleves.front();
   // Every group named is found or made before the student is put in any.
   std::vector<uint32_t> groupes;
   for (qsizetype i = 3; i < Champs.size(); ++i) {

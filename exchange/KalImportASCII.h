@@ -60,9 +60,11 @@ std::vector<int> ChampsImportChoisis();
 // be added, is not applied, with the reason in Raison.
 bool ImporterLigneEleve(const LigneEleve& Champs, QString* Raison = nullptr);
 // Applies one links line: name, first name, birth date, then group names (composed texts);
-// true when the student, found as ImporterLigneEleve finds him (never added), was put in every
-// group named. A student not in the base, or a group that cannot be found or created, leaves
-// the line undone, with the reason in Raison.
+// true when the one student of the base with that name, first name and birth date (the case of
+// their letters aside; never added) was put in every group named. An empty name, first name
+// or date, a date that cannot be a birth date, no such student or more than one, or a group
+// that cannot be found or created leaves the line undone, with the reason in Raison; a blank
+// line is passed over without one.
 bool ImporterLigneLiens(const QStringList& Champs, QString* Raison = nullptr);
 
 // The characters of the text that the base cannot hold, each refused with its line (from 1, the

@@ -1,6 +1,7 @@
 #include "EcnImport.h"
 
 #include "ClavierAzerty.h"
+#include "Dates.h"
 #include "InteractionScriptee.h"
 #include "KalClasse.h"
 #include "KalColon.h"
@@ -159,6 +160,90 @@ TEST_F(EcnImportTest, LesLiensEtLeSeparateurMemorise) {
   EXPECT_EQ(f.Commentaire->text(), QString::fromUtf8("1 élève a pu être traité !"));
 }
 
+// A links file on a base with two MARTIN and two DUPONT Jean, and two students whose names
+// differ only by the case of an accented letter: each line names its student by name, first
+// name and birth date, all three; a line that does not name exactly one student of the base is
+// applied to nobody, and told with its number and why. A blank line is passed over.
+TEST_F(EcnImportTest, UneLigneDeLiensQuiNeDesignePasUnSeulEleveNEstAppliqueeANul) {
+  const QLocale avant;
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  AfficherColonneCatalogue(GenreElevesImport, "ColEleveNaissance", true);
+  NumeroterColonnesAffichees(GenreElevesImport, {"ColEleveNom", "ColElevePrenom", "ColEleveNaissance"});
+  ASSERT_EQ(ImporterTexte(QString::fromUtf8("MARTIN\tPaul\t01/02/2010\nMARTIN\tHugo\t03/04/2010\n"
+                                            "DUPONT\tJean\t05/06/2010\nDUPONT\tJean\t07/08/2011\n"
+                                            "MÉRIEUX\tHélène\t12/03/2011\n"),
+                          ImportEleves, u'\t', false),
+            5);
+  ViderEleve(*TableEleves);
+  TableEleves->Nom.Affecter(QString::fromUtf8("Mérieux"));
+  TableEleves->Prenoms.Affecter(QString::fromUtf8("Hélène"));
+  TableEleves->DateNaissance = DateVersJours(QDate(2011, 3, 12));
+  ASSERT_TRUE(AjouterEleve(0));
+  ASSERT_EQ(NombreEleves(), 6u);
+  const uint32_t groupes = NombreGroupes();
+
+  const struct {
+    const char* Ligne;
+    const char* Raison;  // null: applied
+  } cas[] = {
+      {"MARTIN;;;Allemand", "le prénom est vide."},
+      {"MARTIN", "le prénom est vide."},
+      {";Paul;01/02/2010;Allemand", "le nom est vide."},
+      {"MARTIN;Paul;;Allemand", "la date de naissance est vide."},
+      {"DUPONT;Jean;31/02/2010;Latin", "la date de naissance « 31/02/2010 » n'est pas une date de naissance valide."},
+      {"DUPONT;Jean;le 5 juin;Latin", "la date de naissance « le 5 juin » n'est pas une date de naissance valide."},
+      {"DUPONT;Jean;01/01/2999;Latin", "la date de naissance « 01/01/2999 » n'est pas une date de naissance valide."},
+      {"MARTIN;Louis;01/02/2010;Allemand", "l'élève « MARTIN Louis » né(e) le 01/02/2010 n'est pas dans la base."},
+      {"MARTIN;Hugo;01/02/2010;Allemand", "l'élève « MARTIN Hugo » né(e) le 01/02/2010 n'est pas dans la base."},
+      {"MÉRIEUX;Hélène;12/03/2011;Théâtre",
+       "2 élèves « MÉRIEUX Hélène » nés le 12/03/2011 sont dans la base : la ligne ne dit pas lequel."},
+      {"", nullptr},
+      {"MARTIN;Paul;01/02/2010;Allemand", nullptr},
+      {"dupont;JEAN;07/08/2011;Latin", nullptr},
+  };
+  QString texte;
+  QStringList refus;
+  int appliquees = 0;
+  for (std::size_t i = 0; i < std::size(cas); ++i) {
+    texte += QString::fromUtf8(cas[i].Ligne) + u'\n';
+    if (cas[i].Raison != nullptr)
+      refus << QStringLiteral("Ligne %1 : ").arg(i + 1) + QString::fromUtf8(cas[i].Raison);
+    else if (cas[i].Ligne[0] != '\0')
+      ++appliquees;
+  }
+  TFicheImport f(ImportLiensGroupes);
+  f.show();
+  f.SelPointVirgule->setChecked(true);
+  f.EditNomFichier->clear();
+  QTest::mouseClick(f.EditNomFichier, Qt::LeftButton);
+  TaperAzerty(f.EditNomFichier, Fichier(texte.toUtf8()));
+  ASSERT_TRUE(f.BtnImporter->isEnabled()) << f.Commentaire->text().toStdString();
+  QTest::mouseClick(f.BtnImporter, Qt::LeftButton);
+  EXPECT_EQ(f.Commentaire->text(), QStringLiteral("%1 élèves ont pu être traités ! %2 lignes n'ont pas été importées.")
+                                       .arg(appliquees)
+                                       .arg(refus.size()));
+  EXPECT_EQ(Interaction.Messages,
+            std::vector<QString>{QStringLiteral("%1 lignes n'ont pas été importées :\n").arg(refus.size()) +
+                                 refus.join(u'\n')});
+  // Paul in Allemand, the DUPONT Jean born in 2011 in Latin, and no one else in any group.
+  EXPECT_EQ(NombreEleves(), 6u);
+  EXPECT_EQ(NombreGroupes() - groupes, 2u);
+  std::vector<std::string> liens;
+  for (uint32_t k = 1; k <= NumeroMaximalTable(TableRelationsGroupeEleve); ++k) {
+    auto* r = static_cast<const TypeRelationGroupeEleve*>(EnregistrementStocke(TableRelationsGroupeEleve, k));
+    if (r == nullptr) continue;
+    auto* e = static_cast<const TypeEleve*>(EnregistrementStocke(TableEleves, r->Eleve));
+    auto* g = static_cast<const TypeGroupe*>(EnregistrementStocke(TableGroupes, r->Groupe));
+    ASSERT_TRUE(e != nullptr && g != nullptr);
+    liens.push_back(e->Nom.Texte() + ' ' + e->Prenoms.Texte() + ' ' +
+                    QLocale().toString(JoursVersDate(e->DateNaissance), QLocale::ShortFormat).toStdString() + ' ' +
+                    g->Nom.Texte());
+  }
+  std::sort(liens.begin(), liens.end());
+  EXPECT_EQ(liens, (std::vector<std::string>{"DUPONT Jean 07/08/2011 Latin", "MARTIN Paul 01/02/2010 Allemand"}));
+  QLocale::setDefault(avant);
+}
+
 TEST_F(EcnImportTest, UnFichierVide) {
   TFicheImport f(ImportEleves);
   f.EditNomFichier->setText(Fichier(""));
@@ -196,7 +281,9 @@ TEST_F(EcnImportTest, UnFichierQuiNEstPasUneListeEstRefuse) {
     QFile f(D.filePath(c.Nom));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(c.Debut);
-    if (c.Taille >= 0) ASSERT_TRUE(f.resize(c.Taille));
+    if (c.Taille >= 0) {
+      ASSERT_TRUE(f.resize(c.Taille));
+    }
     f.close();
     TFicheImport fiche(ImportEleves);
     fiche.show();
