@@ -260,6 +260,7 @@ void ParcourirGenre(Parcours& P, uint32_t Genre) {
     if (cible.EstFichier && cible.Drapeau == 1) {
       const QString chemin = CheminFichier(cible);
       RefusGEP.PremiereLecture = P.Lus.insert(chemin).second;
+      if (cible.Nom == "F_ELE.DBF") RefusGEP.ElevesDeLExportLus = true;
       LireFichierGEP(P.Lecture, chemin, cible.Rappel);
       continue;
     }
@@ -313,6 +314,15 @@ uint32_t GenreAbsences() {
 
 void LectureParDefaut(const QString& Chemin, RappelDBase Rappel) {
   if (Rappel != nullptr) LireFichierDBase(Chemin, Rappel);
+}
+
+// Absences alone: the export's students, when it holds them, tell whose each GEP number is,
+// so that an absence goes only to the student of the base the number names in both.
+void LireElevesPourAbsences(Parcours& P) {
+  const QString nom = NomDansRepertoire(QDir(RepertoireGEP).entryList(QDir::Files | QDir::Hidden), Utf8("F_ELE.DBF"));
+  if (nom.isEmpty()) return;
+  RefusGEP.ElevesDeLExportLus = true;
+  LireFichierGEP(P.Lecture, QDir(RepertoireGEP).absoluteFilePath(nom), ImporterF_ELE);
 }
 
 }  // namespace
@@ -436,6 +446,7 @@ void ImporterDonneesGEP(const LectureFichierGEP& Lecture) {
   if (ModeImportGEP != ImportGEPBase) garde.emplace();
   MiseDeCoteAbsences miseDeCote(absences);
   Parcours p{Lecture ? Lecture : LectureFichierGEP(LectureParDefaut), {}, {}};
+  if (ModeImportGEP == ImportGEPAbsences) LireElevesPourAbsences(p);
   const uint32_t n = NombreEnregistrements(TableNoeudsGEP);
   for (uint32_t i = 1; i <= n; ++i) {
     const TypeNoeudGEP noeud = Noeud(i);

@@ -136,6 +136,25 @@ QString MessageRefusGEP(const RefusImportGEP& Refus) {
     for (const QString& l : lignes) t += QStringLiteral("\n- ") + l;
     paragraphes << t;
   }
+  if (!Refus.AbsencesEleveIncertain.empty()) {
+    uint32_t n = 0;
+    QStringList lignes;
+    for (const auto& [numero, absences] : Refus.AbsencesEleveIncertain) {
+      n += absences.Nombre;
+      lignes << QStringLiteral("numéro GEP %1 : %2 absence%3 ; ")
+                        .arg(numero)
+                        .arg(absences.Nombre)
+                        .arg(absences.Nombre > 1 ? QStringLiteral("s") : QString()) +
+                    absences.Raison;
+    }
+    QString t = QStringLiteral("Importation GEP : %1 ").arg(n) +
+                (n == 1 ? QStringLiteral("absence n'a pas été importée : son numéro GEP ne désigne pas un seul et même "
+                                         "élève dans l'export et dans la base :")
+                        : QStringLiteral("absences n'ont pas été importées : leur numéro GEP ne désigne pas un seul et "
+                                         "même élève dans l'export et dans la base :"));
+    for (const QString& l : lignes) t += QStringLiteral("\n- ") + l;
+    paragraphes << t;
+  }
   return paragraphes.join(u'\n');
 }
 

@@ -92,6 +92,15 @@ struct RefusImportGEP {
   QStringList ElevesRefuses = {};
   // Absences not imported, by the GEP number that names no student of the base.
   std::map<uint32_t, uint32_t> AbsencesSansEleve = {};
+  // Absences not imported, by the GEP number that does not name one and the same student in
+  // the export and in the base: how many, and why.
+  struct AbsencesNonPrises {
+    uint32_t Nombre = 0;
+    QString Raison;
+  };
+  std::map<uint32_t, AbsencesNonPrises> AbsencesEleveIncertain = {};
+  // F_ELE.DBF was read in this walk: NumerosLus and NumerosEnDouble hold the export's students.
+  bool ElevesDeLExportLus = false;
 
   // The first student read under each GEP number in this walk, and the numbers read for two
   // students (their group memberships are given to nobody).
@@ -113,8 +122,22 @@ struct RefusImportGEP {
   void CompterAbsenceSansEleve(uint32_t Numero) {
     if (PremiereLecture) ++AbsencesSansEleve[Numero];
   }
+  void CompterAbsenceEleveIncertain(uint32_t Numero, const QString& Raison) {
+    if (!PremiereLecture) return;
+    AbsencesNonPrises& a = AbsencesEleveIncertain[Numero];
+    ++a.Nombre;
+    a.Raison = Raison;
+  }
 };
 extern RefusImportGEP RefusGEP;
 // "Importation GEP : 3 notes hors de 0 à 20, ... ont été ignorés.", then each list of students
 // and absences not taken, one per line after its heading; empty when there is nothing to tell.
 QString MessageRefusGEP(const RefusImportGEP& Refus);
+
+// The student of the base whom the export's data under a GEP number are for: the one student
+// of the base with that number, when the export's student of that number (F_ELE.DBF, read
+// before in the same walk) has the same name, first name and birth date; without F_ELE.DBF,
+// the one student of the base with that number. 0 for number 0 (no number) or no student of
+// the base with that number; 0 with the reason in Raison when the number names two students of
+// the base, or of the export, or another student in the export than in the base.
+uint32_t EleveDeNumeroGEP(uint32_t Numero, QString& Raison);

@@ -66,14 +66,16 @@ bool ImporterF_CALEND(TypeFichierDBase& Fichier) {
 bool ImporterF_EABS(TypeFichierDBase& Fichier) {
   if (TexteGEP(Fichier, "ABSTYPE") != "A") return false;
   const auto numero = static_cast<uint32_t>(EntierDecimal(TexteGEP(Fichier, "ELENOET")));
-  ViderEleve(*TableEleves);
-  TableEleves->NumeroExterne = numero;
-  ChercherCle(TableEleves, 5);
-  if (StatutTable != StatutTrouve) {
-    RefusGEP.CompterAbsenceSansEleve(numero);
+  // Only to the student the number names both in the export and in the base.
+  QString raison;
+  const uint32_t eleve = EleveDeNumeroGEP(numero, raison);
+  if (eleve == 0) {
+    if (raison.isEmpty())
+      RefusGEP.CompterAbsenceSansEleve(numero);
+    else
+      RefusGEP.CompterAbsenceEleveIncertain(numero, raison);
     return false;
   }
-  const uint32_t eleve = NumeroEnregistrement(TableEleves);
   const TypeDate heureDebut = HoraireSequenceAbsence(AnsiVersQString(TexteGEP(Fichier, "ABSSEQD")), true);
   TypeDate premier = 0, dernier = 0;
   DBase2Date(Fichier, "ABSDATD", premier);

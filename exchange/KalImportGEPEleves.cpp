@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -223,12 +224,18 @@ void NoterEleveNonPris(const TypeEleve& Eleve) {
   ChercherCle(TableEleves, 2);
   if (StatutTable != StatutTrouve) {
     RefusGEP.Noter(&RefusImportGEP::ElevesRefuses,
-                   QuiEstLEleve(Eleve) + QStringLiteral(" (numéro GEP %1)").arg(Eleve.NumeroExterne));
+                   QuiEstLEleve(Eleve) + (Eleve.NumeroExterne == 0
+                                              ? QStringLiteral(" (sans numéro GEP)")
+                                              : QStringLiteral(" (numéro GEP %1)").arg(Eleve.NumeroExterne)));
     return;
   }
   const uint32_t base = TableEleves->NumeroExterne;
+  // Without a number on either side, the student of the base is that student.
+  if (base == 0 && Eleve.NumeroExterne == 0) return;
   QString numeros;
-  if (base == 0)
+  if (Eleve.NumeroExterne == 0)
+    numeros = QStringLiteral("numéro GEP %1 dans la base, aucun dans l'export").arg(base);
+  else if (base == 0)
     numeros = QStringLiteral("aucun numéro GEP dans la base, %1 dans l'export").arg(Eleve.NumeroExterne);
   else if (RefusGEP.NumerosLus.contains(base))
     numeros = QStringLiteral("numéros GEP %1 et %2 dans l'export, le premier pris").arg(base).arg(Eleve.NumeroExterne);
@@ -296,18 +303,23 @@ bool ImporterF_ELE(TypeFichierDBase& Fichier) {
   DBase2Date(Fichier, "ELEDATNAIS", date);
   eleve.DateNaissance = date;
   // One number for two students of the export: the first read keeps it, the next is not
-  // taken, and neither gets the groups or grades of that number.
-  if (const auto lu = RefusGEP.NumerosLus.constFind(numero); lu != RefusGEP.NumerosLus.cend()) {
+  // taken, and neither gets the groups, grades or absences of that number. Number 0 is no
+  // number: its students are taken or refused by their name alone.
+  const auto lu = RefusGEP.NumerosLus.constFind(numero);
+  if (numero != 0 && lu != RefusGEP.NumerosLus.cend()) {
     if (lu->Nom != eleve.Nom.Vue() || lu->Prenom != eleve.Prenoms.Vue() || lu->Naissance != eleve.DateNaissance) {
       RefusGEP.NumerosEnDouble.insert(numero);
-      RefusGEP.Noter(&RefusImportGEP::NumerosDoubles,
-                     QuiEstLEleve(eleve) + QStringLiteral(" : numéro GEP %1, déjà celui de ").arg(numero) + lu->Texte);
+      if (ModeImportGEP != ImportGEPAbsences)
+        RefusGEP.Noter(&RefusImportGEP::NumerosDoubles,
+                       QuiEstLEleve(eleve) + QStringLiteral(" : numéro GEP %1, déjà celui de ").arg(numero) + lu->Texte);
       return false;
     }
-  } else {
+  } else if (numero != 0) {
     RefusGEP.NumerosLus.insert(numero, {std::string(eleve.Nom.Vue()), std::string(eleve.Prenoms.Vue()),
                                         eleve.DateNaissance, QuiEstLEleve(eleve)});
   }
+  // Absences alone: the export's students only tell whose each number is.
+  if (ModeImportGEP == ImportGEPAbsences) return false;
   eleve.Sexe = TexteGEP(Fichier, "ELESEXE") == "F" ? 1 : 0;
   NaissanceEleve(Fichier, eleve);
   eleve.NumeroNational = TexteGEP(Fichier, "ELENONAT");
@@ -331,9 +343,13 @@ bool ImporterF_ELE(TypeFichierDBase& Fichier) {
     if (StatutTable == StatutTrouve) ligne.Classe = NumeroEnregistrement(TableClassesGEP);
     classe = ClasseNommee(divcod);
   }
-  *TableElevesGEP = ligne;
-  AjouterEnregistrement(TableElevesGEP);
-  const uint32_t rangee = StatutTable == StatutTrouve ? NumeroEnregistrement(TableElevesGEP) : 0;
+  // No later file names a student without a number.
+  uint32_t rangee = 0;
+  if (numero != 0) {
+    *TableElevesGEP = ligne;
+    AjouterEnregistrement(TableElevesGEP);
+    if (StatutTable == StatutTrouve) rangee = NumeroEnregistrement(TableElevesGEP);
+  }
 
   eleve.Statut = NomenclatureGEP("SE", TexteGEP(Fichier, "ELESLQ"));
   uint32_t mef = MEFDeCodes(TexteGEP(Fichier, "MEFLCF"), TexteGEP(Fichier, "MEFLCM"));
@@ -435,11 +451,56 @@ bool ImporterF_EAG(TypeFichierDBase& Fichier) {
   const std::string noet = TexteGEP(Fichier, "ELENOET");
   const uint32_t groupe = GroupeNomme(grocod);
   const auto numero = static_cast<uint32_t>(EntierDecimal(noet));
-  if (groupe == 0 || RefusGEP.NumerosEnDouble.contains(numero)) return false;
+  if (groupe == 0 || numero == 0 || RefusGEP.NumerosEnDouble.contains(numero)) return false;
   Effacer(TableElevesGEP);
   TableElevesGEP->ELENOET = numero;
   ChercherCle(TableElevesGEP, 2);
   if (StatutTable != StatutTrouve || TableElevesGEP->Eleve == 0) return false;
   AjouterRelationGroupeEleve(TableElevesGEP->Eleve, groupe);
   return false;
+}
+
+uint32_t EleveDeNumeroGEP(uint32_t Numero, QString& Raison) {
+  Raison.clear();
+  if (Numero == 0 || TableEleves == nullptr) return 0;
+  // The students of the base with that number, side by side in the fifth index.
+  std::vector<TypeEleve> eleves;
+  std::vector<uint32_t> numeros;
+  ViderEleve(*TableEleves);
+  TableEleves->NumeroExterne = Numero;
+  for (uint32_t p = ChercherCle(TableEleves, 5);; ++p) {
+    const uint32_t k = NumeroAPositionIndex(TableEleves, 5, p);
+    const void* stocke = k != 0 ? EnregistrementStocke(TableEleves, k) : nullptr;
+    if (stocke == nullptr) break;
+    TypeEleve e;
+    std::memcpy(static_cast<void*>(&e), stocke, sizeof e);
+    if (e.NumeroExterne != Numero) break;
+    eleves.push_back(e);
+    numeros.push_back(k);
+  }
+  if (eleves.empty()) return 0;
+  if (eleves.size() > 1) {
+    QStringList qui;
+    for (const TypeEleve& e : eleves) qui << QuiEstLEleve(e);
+    const QString dernier = qui.takeLast();
+    Raison = QStringLiteral("la base le donne à ") + qui.join(QStringLiteral(", à ")) + QStringLiteral(" et à ") + dernier;
+    return 0;
+  }
+  const TypeEleve& base = eleves.front();
+  if (RefusGEP.ElevesDeLExportLus) {
+    const auto lu = RefusGEP.NumerosLus.constFind(Numero);
+    if (RefusGEP.NumerosEnDouble.contains(Numero)) {
+      Raison = QStringLiteral("l'export le donne à plusieurs élèves");
+      return 0;
+    }
+    if (lu == RefusGEP.NumerosLus.cend()) {
+      Raison = QStringLiteral("l'export ne le donne à aucun élève, la base à ") + QuiEstLEleve(base);
+      return 0;
+    }
+    if (lu->Nom != base.Nom.Vue() || lu->Prenom != base.Prenoms.Vue() || lu->Naissance != base.DateNaissance) {
+      Raison = QStringLiteral("l'export le donne à ") + lu->Texte + QStringLiteral(", la base à ") + QuiEstLEleve(base);
+      return 0;
+    }
+  }
+  return numeros.front();
 }

@@ -335,8 +335,8 @@ bool ImporterF_ENCN(TypeFichierDBase& Fichier) {
   const std::string noet = TexteGEP(Fichier, "ELENOET");
   if (noet.empty()) return false;
   const auto numero = static_cast<uint32_t>(EntierDecimal(noet));
-  // A number of two students of the export names neither.
-  if (RefusGEP.NumerosEnDouble.contains(numero)) return false;
+  // A number of two students of the export names neither; 0 is no number.
+  if (numero == 0 || RefusGEP.NumerosEnDouble.contains(numero)) return false;
   Effacer(TableElevesGEP);
   TableElevesGEP->ELENOET = numero;
   ChercherCle(TableElevesGEP, 2);

@@ -334,6 +334,157 @@ TEST_F(ImportElevesGEPTest, EveryStudentNotTakenAndEveryAbsenceDroppedIsNamed) {
   EXPECT_EQ(NombreAbsences(), 1u);
 }
 
+// F_ELE.DBF of an export with a student's GEP number (the 6 bytes before his name) and birth
+// date (45 bytes after its start) changed.
+void RenumeroterEleveGEP(const QString& Export, const QByteArray& Nom, const QByteArray& Numero,
+                         const QByteArray& Naissance) {
+  CorrigerEleveGEP(Export, Nom, -6, Numero.leftJustified(6, ' '));
+  CorrigerEleveGEP(Export, Nom, 45, Naissance);
+}
+
+// F_EABS.DBF of an export: one absence under each number, each on its own day of October 2024.
+void EcrireAbsencesGEP(const QString& Export, const std::vector<std::string>& Numeros) {
+  EcrivainDBase eabs({{"ABSTYPE", 'C', 1}, {"ELENOET", 'C', 6}, {"ABSSEQD", 'C', 2}, {"ABSDATD", 'D', 8},
+                      {"ABSDATF", 'D', 8}, {"ABSSEQF", 'C', 2}, {"ABSMOTI", 'C', 12}});
+  for (std::size_t i = 0; i < Numeros.size(); ++i) {
+    const std::string jour = "202410" + std::string(i < 9 ? "0" : "") + std::to_string(i + 1);
+    eabs.Ajouter({"A", Numeros[i], "M1", jour, jour, "M2", ""});
+  }
+  ASSERT_TRUE(eabs.Ecrire(QDir(Export).filePath(QStringLiteral("F_EABS.DBF"))));
+}
+
+// The names of the students who have an absence in the base, in the absences' order.
+std::vector<std::string> ElevesAbsents() {
+  std::vector<std::string> noms;
+  for (uint32_t i = 1; i <= NombreAbsences(); ++i) {
+    AllerAEnregistrement(TableAbsences, i);
+    auto* e = static_cast<const TypeEleve*>(EnregistrementStocke(TableEleves, static_cast<uint32_t>(+TableAbsences->Eleve)));
+    noms.push_back(e != nullptr ? e->Nom.Texte() : "?");
+  }
+  return noms;
+}
+
+// A later export where two students exchanged their GEP numbers 2011 and 2013 with their names
+// and birth dates, with an absence under 2011 meant for the student who is 2011 in the export,
+// and one under 21, a number that a student typed by hand shares in the base with the export's
+// 21. Neither absence goes to anybody, in the students' import as in the absences' alone, and
+// each is named with whom its number names on each side. Absences alone from an export without
+// F_ELE.DBF go by the number alone, to the one student of the base who has it.
+TEST_F(ImportElevesGEPTest, AnAbsenceGoesOnlyToTheStudentItsNumberNamesInTheExportAndInTheBase) {
+  QTemporaryDir premier, suivant;
+  GenererDossierGEP(premier.path(), {50});
+  GenererDossierGEP(suivant.path(), {50});
+  RenumeroterEleveGEP(premier.path(), "ELEVE0011", "2011", "20100501");
+  RenumeroterEleveGEP(premier.path(), "ELEVE0013", "2013", "20100702");
+  EcrireAbsencesGEP(premier.path(), {"1"});
+  RenumeroterEleveGEP(suivant.path(), "ELEVE0011", "2013", "20100501");
+  RenumeroterEleveGEP(suivant.path(), "ELEVE0013", "2011", "20100702");
+  EcrireAbsencesGEP(suivant.path(), {"1", "2011", "21", "999"});
+  Construire(premier.path());
+  ASSERT_TRUE(Interaction.Messages.empty()) << Interaction.Messages.front().toStdString();
+  TypeEleve saisi;
+  ViderEleve(saisi);
+  saisi.Nom = "HORSEXPORT";
+  saisi.Prenoms = "Lina";
+  saisi.NumeroExterne = 21;
+  ASSERT_TRUE(AjouterEleve(saisi, 0));
+  const uint32_t eleves = NombreEleves();
+  Enregistrer();
+
+  const auto f = [](const char* t) { return QString::fromUtf8(t); };
+  const QString differents = f(
+      "Importation GEP : 2 élèves déjà dans la base portent dans l'export un autre nom, prénom ou date de naissance ; "
+      "la base garde les leurs, à corriger dans leur fiche s'il le faut :\n"
+      "- ELEVE0013 Prénom12 (numéro GEP 2013) : nom « ELEVE0013 » dans la base, « ELEVE0011 » dans l'export ; "
+      "prénom « Prénom12 » dans la base, « Prénom10 » dans l'export ; date de naissance « 02/07/2010 » dans la base, "
+      "« 01/05/2010 » dans l'export\n"
+      "- ELEVE0011 Prénom10 (numéro GEP 2011) : nom « ELEVE0011 » dans la base, « ELEVE0013 » dans l'export ; "
+      "prénom « Prénom10 » dans la base, « Prénom12 » dans l'export ; date de naissance « 01/05/2010 » dans la base, "
+      "« 02/07/2010 » dans l'export");
+  const QString sansEleve = f("Importation GEP : 1 absence n'a pas été importée : son numéro GEP n'est celui d'aucun "
+                              "élève de la base :\n- numéro GEP 999 : 1 absence");
+  const QString incertaines =
+      f("Importation GEP : 2 absences n'ont pas été importées : leur numéro GEP ne désigne pas un seul et même élève "
+        "dans l'export et dans la base :\n"
+        "- numéro GEP 21 : 1 absence ; la base le donne à ELEVE0021 Prénom20, né(e) le 15/03/2012 et à HORSEXPORT "
+        "Lina\n"
+        "- numéro GEP 2011 : 1 absence ; l'export le donne à ELEVE0013 Prénom12, né(e) le 02/07/2010, la base à "
+        "ELEVE0011 Prénom10, né(e) le 01/05/2010");
+  for (int fois = 0; fois < 2; ++fois) {
+    SCOPED_TRACE(fois);
+    Interaction.Messages.clear();
+    ImporterEleves(suivant.path());
+    ASSERT_EQ(Interaction.Messages.size(), 1u);
+    EXPECT_EQ(Interaction.Messages[0].toStdString(), (differents + u'\n' + sansEleve + u'\n' + incertaines).toStdString());
+    EXPECT_EQ(NombreEleves(), eleves);
+    EXPECT_EQ(ElevesAbsents(), std::vector<std::string>{"ELEVE0001"});
+  }
+
+  Interaction.Messages.clear();
+  ImporterAbsences(suivant.path());
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_EQ(Interaction.Messages[0].toStdString(), (sansEleve + u'\n' + incertaines).toStdString());
+  EXPECT_EQ(ElevesAbsents(), std::vector<std::string>{"ELEVE0001"});
+
+  ASSERT_TRUE(QFile::remove(QDir(suivant.path()).filePath(QStringLiteral("F_ELE.DBF"))));
+  Interaction.Messages.clear();
+  ImporterAbsences(suivant.path());
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_EQ(Interaction.Messages[0].toStdString(),
+            (sansEleve + u'\n' +
+             f("Importation GEP : 1 absence n'a pas été importée : son numéro GEP ne désigne pas un seul et même élève "
+               "dans l'export et dans la base :\n"
+               "- numéro GEP 21 : 1 absence ; la base le donne à ELEVE0021 Prénom20, né(e) le 15/03/2012 et à "
+               "HORSEXPORT Lina"))
+                .toStdString());
+  EXPECT_EQ(ElevesAbsents(), (std::vector<std::string>{"ELEVE0001", "ELEVE0011"}));
+}
+
+// Students whose ELENOET reads 0 have no GEP number: a base built from the export, and a base
+// given the export's students, take each by his name, nothing is told, and a second run of the
+// same export tells nothing and saves the same bytes. No group goes to a student by number 0.
+TEST_F(ImportElevesGEPTest, StudentsUnderNumberZeroAreTakenByTheirNameAndASecondRunTellsNothing) {
+  QTemporaryDir premier, suivant;
+  GenererDossierGEP(premier.path(), {50});
+  const ExportGEP b = GenererDossierGEP(suivant.path(), {75});
+  CorrigerEleveGEP(suivant.path(), "ELEVE0062", -6, "0     ");
+  CorrigerEleveGEP(suivant.path(), "ELEVE0063", -6, "00    ");
+  const auto sansNumero = [] {
+    std::vector<std::string> noms;
+    for (uint32_t k = 1; k <= NumeroMaximalTable(TableEleves); ++k)
+      if (auto* e = static_cast<const TypeEleve*>(EnregistrementStocke(TableEleves, k));
+          e != nullptr && e->Nom.Taille() > 0 && e->NumeroExterne == 0)
+        noms.push_back(e->Nom.Texte());
+    return noms;
+  };
+  const std::vector<std::string> zero = {"ELEVE0062", "ELEVE0063"};
+
+  Construire(suivant.path());
+  EXPECT_TRUE(Interaction.Messages.empty()) << Interaction.Messages.front().toStdString();
+  EXPECT_EQ(NombreEleves(), b.Eleves);
+  EXPECT_EQ(sansNumero(), zero);
+  EXPECT_EQ(NombreRelationsGroupeEleve(), b.LiensGroupes - 2);
+  Enregistrer();
+
+  Interaction.Messages.clear();
+  Construire(premier.path());
+  ASSERT_TRUE(Interaction.Messages.empty());
+  const Comptes construite = CompterTables();
+  Enregistrer();
+  QByteArray fichiers[2];
+  for (QByteArray& fichier : fichiers) {
+    Interaction.Messages.clear();
+    ImporterEleves(suivant.path());
+    EXPECT_TRUE(Interaction.Messages.empty()) << Interaction.Messages.front().toStdString();
+    EXPECT_EQ(NombreEleves(), b.Eleves);
+    EXPECT_EQ(sansNumero(), zero);
+    EXPECT_EQ(NombreRelationsGroupeEleve(), b.LiensGroupes - 2);
+    EXPECT_EQ(CompterTables().Devoirs, construite.Devoirs);
+    fichier = Enregistrer();
+  }
+  EXPECT_OCTETS_EGAUX(fichiers[1], fichiers[0]);
+}
+
 // Every import command, each on a few broken inputs: the command fails with a message that
 // names the file and what is wrong, and the open base is exactly as it was (saved before and
 // after, the two files are the same bytes), although some fail after they changed it.
