@@ -227,9 +227,16 @@ class FichierTemporaire {
   bool Cree() const { return Descripteur >= 0; }
   int Handle() const { return Descripteur; }
   const QString& Nom() const { return Chemin; }
-  // Renamed to Cible: it is the base now. On failure errno says why.
+  // Renamed to Cible: it is the base now. On failure errno says why. Cible may already be
+  // this file under another name (a save stopped after its backup left the backup as a second
+  // name of the base): the rename then changes nothing, and this name goes.
   bool MettreEnPlace(const QString& Cible) {
     if (!Remplacer(Chemin, Cible)) return false;
+    const QByteArray nom = QFile::encodeName(Chemin);
+    struct stat reste {}, cible {};
+    if (::lstat(nom.constData(), &reste) == 0 && ::lstat(QFile::encodeName(Cible).constData(), &cible) == 0 &&
+        reste.st_dev == cible.st_dev && reste.st_ino == cible.st_ino)
+      ::unlink(nom.constData());
     Chemin.clear();
     return true;
   }

@@ -588,6 +588,49 @@ TEST_F(CycleBase, UneSauvegardeInterrompueLaisseUneBaseLisible) {
   }
 }
 
+// A save stopped once its backup was made leaves the backup as a second name of the base (one
+// file); the next save leaves no provisional name beside them, and the base and its backup
+// open, each with its own contents.
+TEST_F(CycleBase, UneSauvegardeQuiEstUnSecondNomDeLaBaseNeLaissePasDeNomProvisoire) {
+  LyceeAvecSauvegarde();
+  const QString chemin = Bases + QStringLiteral("/Lycée.kal"), sauvegarde = chemin + QStringLiteral(".bak");
+  const auto memeFichier = [&] {
+    struct stat base {}, bak {};
+    return ::stat(QFile::encodeName(chemin).constData(), &base) == 0 &&
+           ::stat(QFile::encodeName(sauvegarde).constData(), &bak) == 0 && base.st_dev == bak.st_dev &&
+           base.st_ino == bak.st_ino;
+  };
+  MarquerBaseModifiee();
+  Shell.PointDArretSauvegarde = [](EtapeSauvegarde e) {
+    if (e == EtapeSauvegarde::SauvegardeFaite) throw ArretBrutal{};
+  };
+  EXPECT_THROW(EnregistrerBase(), ArretBrutal);
+  Shell.PointDArretSauvegarde = nullptr;
+  ASSERT_TRUE(memeFichier());
+  ASSERT_TRUE(FichiersDeSauvegardes(Bases).isEmpty()) << FichiersDeSauvegardes(Bases).join(u' ').toStdString();
+  const QByteArray ancien = Lire(chemin);
+
+  PremierEnregistrement(TableNotesDEleve, 1);
+  TableNotesDEleve->Note = 1234;
+  ModifierEnregistrement(TableNotesDEleve);
+  MarquerBaseModifiee();
+  EnregistrerBase();
+  EXPECT_FALSE(FichierKAL.Modifie());
+  EXPECT_TRUE(FichiersDeSauvegardes(Bases).isEmpty()) << FichiersDeSauvegardes(Bases).join(u' ').toStdString();
+  EXPECT_FALSE(memeFichier());
+  EXPECT_EQ(Lire(sauvegarde), ancien);
+  EXPECT_TRUE(BaseLisible(sauvegarde));
+  EXPECT_TRUE(BaseLisible(chemin));
+  LibererBase();
+  ASSERT_TRUE(OuvrirBase(chemin));
+  PremierEnregistrement(TableNotesDEleve, 1);
+  EXPECT_EQ(TableNotesDEleve->Note, 1234);
+  LibererBase();
+  ASSERT_TRUE(OuvrirBase(sauvegarde));
+  PremierEnregistrement(TableNotesDEleve, 1);
+  EXPECT_EQ(TableNotesDEleve->Note, -3);
+}
+
 TEST_F(CycleBase, LeMotDePasseDeLEtablissementEstVerifie) {
   BaseRemplie();
   AllerAEnregistrement(TableProfesseurs, 1);
