@@ -18,6 +18,7 @@
 #include "KalAffResultatProfesseurMoyenne.h"
 #include "KalAffResultatSimulationVisualisation.h"
 #include "KalAffService.h"
+#include "KalDonneesProfesseur.h"
 #include "KalEleve.h"
 #include "KalFichier.h"
 #include "KalPrChoix.h"
@@ -101,7 +102,7 @@ TDemandeImpression DemandeImpressionEcrans() {
   d.VueGroupes = VuesDonneeGroupe.Courante;
   d.ReleveNotes = ReleveOuvert;
   d.ProfesseurPrincipal = ProfesseurCourant > 1 ? ProfesseurCourant : 0;
-  d.MasquerAutresClasses = MasquerAutresProfs != 0 && ProfesseurCourant > 1;
+  d.MasquerAutresClasses = DonneesAutresProfesseursMasquees();
   EtatEcrans e;
   InterfaceEcrans().LireEtatEcrans(e);
   d.Simulations = e.SimulationVisualisation;

@@ -4,6 +4,7 @@
 #include "Kalprutl.h"
 
 #include "KalClasse.h"
+#include "KalDonneesProfesseur.h"
 #include "KalEleve.h"
 #include "KalEntite.h"
 #include "KalGroupe.h"
@@ -192,7 +193,7 @@ bool ListerDocumentsEleves(const TDemandeImpression& Demande, TypeTableauIndices
       std::pair<uint8_t, TypeTableauIndices*> d{Index, &Ensemble};
       for (uint32_t g : groupes) {
         AllerAEnregistrement(TableGroupes, g);
-        if (StatutTable == StatutTrouve) ParcourirElevesDuGroupe(AjouterMembre, &d);
+        if (StatutTable == StatutTrouve) ParcourirElevesVusDuGroupe(AjouterMembre, &d, Demande.MasquerAutresClasses);
       }
     }
   } else if (liste == ListeEleves) {

@@ -6,6 +6,7 @@
 #include "KalAffEleve.h"
 #include "KalTextesListes.h"
 #include "KalClasse.h"
+#include "KalDonneesProfesseur.h"
 #include "KalColon.h"
 #include "KalEleve.h"
 #include "KalEntite.h"
@@ -96,7 +97,7 @@ TexteCellule Cellule(uint8_t Genre, const QString& Nom) {
     case GenreGroupesImpression:
       if (Nom == u"ColGroupeNom") return [] { return TableGroupes->Nom.EnQString(); };
       if (Nom == u"ColGroupeClasse") return [] { return TexteGroupeClasse(); };
-      if (Nom == u"ColGroupeEffectif") return [] { return QString::number(NombreElevesDuGroupe()); };
+      if (Nom == u"ColGroupeEffectif") return [] { return QString::number(NombreElevesVusDuGroupe()); };
       if (Nom == u"ColGroupeNotation") return [] { return NotationGroupeOuClasse(TableGroupes->TypeNotation); };
       return {};
     case GenreClassesImpression:

@@ -6,6 +6,7 @@
 #include "KalAffResultatClasseMoyenne.h"
 #include "KalAffResultatProfesseurMoyenne.h"
 #include "KalClasse.h"
+#include "KalDonneesProfesseur.h"
 #include "KalGroupe.h"
 #include "KalJourFerie.h"
 #include "KalMatiere.h"
@@ -434,7 +435,7 @@ void MoteurParClasse(const TDemandeImpression& Demande, uint8_t Liste) {
         if (StatutTable <= 0) continue;
         enregistrement = NumeroEnregistrement(TableGroupes);
         nom = TableGroupes->Nom.EnQString();
-        eleves = NombreElevesDuGroupe();
+        eleves = NombreElevesVusDuGroupe(Demande.MasquerAutresClasses);
       } else {
         AllerAPosition(TableClasses, 2, e.E[k]);
         if (StatutTable <= 0) continue;

@@ -3,6 +3,7 @@
 #include "KalAffResultat.h"
 #include "KalAffService.h"
 #include "KalClasse.h"
+#include "KalDonneesProfesseur.h"
 #include "KalEleve.h"
 #include "KalGroupe.h"
 #include "KalMatiere.h"
@@ -172,7 +173,7 @@ std::vector<uint32_t> ElevesDeLaLigne(const TypeService& Service) {
   if (Service.Groupe != 0 && TableGroupes != nullptr) {
     GardePosition garde(EmpilerPositionGroupes, DepilerPositionGroupes);
     AllerAEnregistrement(TableGroupes, Service.Groupe);
-    if (StatutTable == StatutTrouve) ParcourirElevesDuGroupe(NoterEleveGraphe, &v);
+    if (StatutTable == StatutTrouve) ParcourirElevesVusDuGroupe(NoterEleveGraphe, &v);
   } else if (Service.Classe != 0 && TableClasses != nullptr) {
     GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
     AllerAEnregistrement(TableClasses, Service.Classe);

@@ -4,6 +4,7 @@
 #include "KalAffService.h"
 #include "KalClasse.h"
 #include "KalCoefficientGeneral.h"
+#include "KalDonneesProfesseur.h"
 #include "KalEleve.h"
 #include "KalGroupe.h"
 #include "KalMatiere.h"
@@ -160,7 +161,7 @@ std::vector<uint32_t> ElevesDuRegroupement(uint8_t Genre) {
     return false;
   };
   if (Genre == 4) {
-    ParcourirElevesDuGroupe(noter, &v);
+    ParcourirElevesVusDuGroupe(noter, &v);
   } else {
     const TypeDate aujourdhui = AujourdhuiAppartenances();
     ParcourirElevesDeLaClasse(noter, &v, aujourdhui, aujourdhui);
@@ -222,7 +223,7 @@ void CalculerResultatsClasse(uint8_t Genre, const TypeTableauIndices& Identifian
           ParcourirElevesDeLaClasse(AjouterEleve, nullptr, DebutPeriodeSelectionnee(), FinPeriodeSelectionnee());
       } else if (Genre == 4 && TableGroupes != nullptr) {
         AllerAEnregistrement(TableGroupes, Identifiants[1]);
-        if (StatutTable == StatutTrouve) ParcourirElevesDuGroupe(AjouterEleve, nullptr);
+        if (StatutTable == StatutTrouve) ParcourirElevesVusDuGroupe(AjouterEleve, nullptr);
       }
     } else {
       c.LignesEleves = 0;

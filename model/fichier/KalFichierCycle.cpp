@@ -6,6 +6,7 @@
 #include "KalColon.h"
 #include "KalCorrespondances.h"
 #include "KalDevoir.h"
+#include "KalDonneesProfesseur.h"
 #include "KalEleve.h"
 #include "KalJourFerie.h"
 #include "KalParametresImpression.h"
@@ -937,7 +938,7 @@ bool OuvrirBase(const QString& Chemin) {
 
   // The readers hid every class, group and service from a teacher, in his copy too: his own are
   // shown again.
-  if (MasquerAutresProfs != 0 && ProfesseurCourant > 1) MarquerDonneesProfesseur();
+  if (DonneesAutresProfesseursMasquees()) MarquerDonneesProfesseur();
   FichierKAL.FixerNomFichier(nomFichier);
   FichierKAL.FixerRepertoire(info.absolutePath());
   FichierKAL.FixerCharge(true);
@@ -1396,7 +1397,7 @@ bool RestaurerImageBase(const std::vector<uint8_t>& Image) {
   }
   EnregistrementDIdentifiant(professeur, SectionProfesseurs, ModeCopieProfesseur);
   ProfesseurCourant = professeur;
-  if (MasquerAutresProfs != 0 && ProfesseurCourant > 1) MarquerDonneesProfesseur();
+  if (DonneesAutresProfesseursMasquees()) MarquerDonneesProfesseur();
   FichierKAL.FixerCharge(charge);
   FichierKAL.FixerModifie(modifie);
   FichierSauvegarde.FixerModifie(sauvegarde);

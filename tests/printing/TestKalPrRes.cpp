@@ -263,6 +263,8 @@ TEST_F(ResultatsClasses, UnEnseignantSousMasqueNImprimeQueLesGroupesQuIlVoit) {
     TableGroupes->Visible = g == Latin ? 1 : 0;
     ModifierEnregistrement(TableGroupes);
   }
+  // His service of Latin, with its part in 2nde A: the students he sees of the group.
+  ASSERT_NE(Service(Durand, Maths, 0, Latin), 0u);
   VarianteResultats = 2;
   for (bool masque : {false, true}) {
     SCOPED_TRACE(masque);

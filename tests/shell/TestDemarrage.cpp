@@ -35,6 +35,8 @@
 #include "EcnLstClasse.h"
 #include "EcnLstGroupe.h"
 #include "EcnPrLst.h"
+#include "EcnPrEle.h"
+#include "EcnAffDonneeClasse.h"
 #include "EcnLstService.h"
 #include "EcnNote.h"
 #include "EcnInactivite.h"
@@ -3208,4 +3210,217 @@ TEST_F(Demarrage, AucunTexteNEstRogneDansLesEcransDuProgramme) {
   }
   EXPECT_TRUE(rognes.Textes.isEmpty()) << rognes.Textes.join(QLatin1Char('\n')).toStdString();
   Quitter(interaction);
+}
+
+namespace {
+
+// A school base that hides the other teachers' information, written to Chemin: Martin (password
+// "SECRET") is the main teacher of 2nde A; Durand teaches Musique to the group Chorale, which holds
+// Yann of 2nde A and Maïwenn of 2nde B, born on 14/03/2009.
+void EcrireEcoleDeLaChorale(const QString& Chemin) {
+  EcoleServices ecole;
+  ecole.Creer();
+  AllerAEnregistrement(TableProfesseurs, ecole.Martin);
+  CoderMotDePasse("SECRET", TableProfesseurs->MotDePasse);
+  ModifierEnregistrement(TableProfesseurs);
+  for (uint32_t c : {ecole.ClasseA, ecole.ClasseB}) {
+    AllerAEnregistrement(TableClasses, c);
+    TableClasses->Extraite = 1;
+    if (c == ecole.ClasseA) TableClasses->ProfesseurPrincipal = ecole.Martin;
+    ModifierEnregistrement(TableClasses);
+  }
+  AllerAEnregistrement(TableEleves, ecole.Maiwenn);
+  TableEleves->Prenoms.Affecter(QString::fromUtf8("Maïwenn"));
+  TableEleves->DateNaissance = DateVersJours(QDate(2009, 3, 14));
+  ModifierEnregistrement(TableEleves);
+  EcoleServices::Membre(200, ecole.ClasseA, ecole.Yann);
+  EcoleServices::Membre(201, ecole.ClasseB, ecole.Maiwenn);
+  DerniersIdentifiants[SectionRelationsClasseEleve] = 201;
+  auto matiere = Zero<TypeMatiere>();
+  matiere.Identifiant = 91;
+  matiere.Code = "MUS";
+  matiere.Libelle = "Musique";
+  const uint32_t musique = Inserer(TableMatieres, matiere);
+  DerniersIdentifiants[SectionMatieres] = 91;
+  auto groupe = Zero<TypeGroupe>();
+  groupe.Identifiant = 111;
+  groupe.Nom = "Chorale";
+  groupe.Extrait = 1;
+  groupe.TypeNotation = 1;
+  const uint32_t chorale = Inserer(TableGroupes, groupe);
+  DerniersIdentifiants[SectionGroupes] = 111;
+  ecole.DansGroupe(ecole.Yann, chorale);
+  ecole.DansGroupe(ecole.Maiwenn, chorale);
+  ASSERT_NE(EcoleServices::Service(ecole.Durand, musique, 0, chorale), 0u);
+  ASSERT_EQ(ServicesDuGroupe(chorale, ecole.ClasseA).size(), 1u);
+  ASSERT_EQ(ServicesDuGroupe(chorale, ecole.ClasseB).size(), 1u);
+  MasquerAutresProfs = 1;
+  ASSERT_TRUE(EcrireBase(Chemin, false));
+  LibererBase();
+  FichierKAL.FixerCharge(false);
+  MasquerAutresProfs = 0;
+}
+
+// A click on the row of the group of that name in the groups list shown.
+void CliquerGroupe(const QString& Nom) {
+  ASSERT_NE(FicheListeGroupes, nullptr);
+  int32_t rang = -1;
+  for (std::size_t i = 0; i < TableTriGroupes.size(); ++i)
+    if (TableTriGroupes[i].Cle2 == Nom) rang = static_cast<int32_t>(i);
+  ASSERT_GE(rang, 0) << Nom.toStdString() << " absent de la liste";
+  TVekStringList* groupes = FicheListeGroupes->ListeGroupes->Liste();
+  CliquerLigne(groupes, groupes->FixedRows() + rang);
+}
+
+// RESSOURCES › Groupes by the menu and a click on its tab, then a click on the group Chorale: the
+// first names of the students listed beside it, and the group's count in the list.
+void ElevesDeLaChorale(QStringList& Prenoms, uint32_t& Effectif) {
+  Afficher("MenuAfficherDonnees");
+  ASSERT_NE(FicheDonnees, nullptr);
+  QTabBar* onglets = FicheDonnees->OngletDonnees->tabBar();
+  QTest::mouseClick(onglets, Qt::LeftButton, Qt::NoModifier, onglets->tabRect(3).center());
+  ASSERT_EQ(ListeRessourceCourante, 4);
+  ASSERT_NO_FATAL_FAILURE(CliquerGroupe(QStringLiteral("Chorale")));
+  Effectif = 0;
+  for (const LigneTriGroupe& l : TableTriGroupes)
+    if (l.Cle2 == QStringLiteral("Chorale")) Effectif = l.Effectif;
+  ASSERT_TRUE(FicheAffichageEleve != nullptr && FicheAffichageEleve->Affichee);
+  ASSERT_EQ(FicheAffichageEleve->PanelTitreEleve->Caption(), QString::fromUtf8("Elèves du groupe Chorale"));
+  Prenoms.clear();
+  for (uint32_t e : FicheAffichageEleve->Lignes) {
+    AllerAEnregistrement(TableEleves, e);
+    Prenoms << TableEleves->Prenoms.EnQString();
+  }
+}
+
+// NOTES › Saisie par groupe by the menu and a click on its tab, a click on the group Chorale and
+// on Durand's Musique in the services offered: the names of the grid's rows.
+void GrilleDeLaChorale(QStringList& Noms) {
+  Afficher("MenuAfficherNotes");
+  ASSERT_EQ(OngletCourant, OngletNotes);
+  QTabBar* onglets = FicheNotes->OngletNotes->tabBar();
+  QTest::mouseClick(onglets, Qt::LeftButton, Qt::NoModifier, onglets->tabRect(2).center());
+  ASSERT_EQ(ListeRessourceCourante, 4);
+  ASSERT_NO_FATAL_FAILURE(CliquerGroupe(QStringLiteral("Chorale")));
+  QComboBox* periodes = FicheAffichagePeriode->CBPeriode;
+  periodes->setCurrentIndex(periodes->findText(QStringLiteral("Trimestre 1")));
+  TVekStringList* services = FicheListeServicesSelection->ListeServicesSelection->Liste();
+  ASSERT_EQ(services->RowCount() - services->FixedRows(), 1) << "Musique seul";
+  CliquerLigne(services, services->FixedRows());
+  ASSERT_NE(ServiceCourantSelection, 0u);
+  AllerAEnregistrement(TableServices, ServiceCourantSelection);
+  ASSERT_EQ(TableServices->Classe, 0u) << "le service du groupe";
+  TVekStringList* grille = FicheAffichageNote->ListeEleves->Liste();
+  Noms.clear();
+  for (PremierEnregistrement(ContexteGrille->Lignes, 2); StatutTable > 0; EnregistrementSuivant(ContexteGrille->Lignes, 2))
+    Noms << TexteNomEleveGrille();
+  EXPECT_EQ(grille->RowCount() - grille->FixedRows(), Noms.size());
+}
+
+}  // namespace
+
+// The base hides the other teachers' information; Martin, main teacher of 2nde A, logs in on the
+// school base. Of Durand's group Chorale, RESSOURCES › Groupes lists and counts Yann of 2nde A
+// alone, as his copy does: the group list prints 2nde A alone, and the students' sheets of the
+// groups count and print Yann alone, not Maïwenn of 2nde B nor her birth date. The head sees both.
+TEST_F(Demarrage, SousMasqueUnGroupeNeMontreALEnseignantQueLesElevesDeSaCopie) {
+  struct Remise {
+    ~Remise() { MasquerAutresProfs = 0; }
+  } remise;
+  const QString chemin = donnees.filePath(QStringLiteral("Collège.kal"));
+  const QString liste = donnees.filePath(QStringLiteral("groupes.pdf")), fiches = donnees.filePath(QStringLiteral("fiches.pdf"));
+  ASSERT_NO_FATAL_FAILURE(EcrireEcoleDeLaChorale(chemin));
+  QStringList surLaBase;
+  uint32_t effectif = 0;
+  // The head sees both, as before the option.
+  {
+    Reponses reponses;
+    InteractionScriptee interaction;
+    ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
+    ASSERT_EQ(ProfesseurCourant, 0u);
+    Attendre(20);
+    QStringList chef;
+    ASSERT_NO_FATAL_FAILURE(ElevesDeLaChorale(chef, effectif));
+    EXPECT_EQ(chef, (QStringList{QString::fromUtf8("Maïwenn"), QStringLiteral("Yann")}));
+    EXPECT_EQ(effectif, 2u);
+    Quitter(interaction);
+  }
+  {
+    Reponses reponses;
+    InteractionScriptee interaction;
+    ASSERT_NO_FATAL_FAILURE(DemarrerCommeMartin(chemin, reponses, interaction));
+    ASSERT_NE(MasquerAutresProfs, 0);
+    ASSERT_NO_FATAL_FAILURE(ElevesDeLaChorale(surLaBase, effectif));
+    EXPECT_EQ(surLaBase, QStringList{QStringLiteral("Yann")});
+    EXPECT_EQ(effectif, 1u);
+
+    QString tout;
+    ASSERT_NO_FATAL_FAILURE(ImprimerToutEnPdf<TFicheParamImpListe>(liste, tout));
+    EXPECT_EQ(tout.toStdString(), "Tout (1)");
+    const QString texteListe = TextePdf(liste);
+    EXPECT_TRUE(texteListe.contains(QStringLiteral("Chorale")) && texteListe.contains(QStringLiteral("2nde A")))
+        << texteListe.toStdString();
+    EXPECT_FALSE(texteListe.contains(QStringLiteral("2nde B"))) << texteListe.toStdString();
+
+    // The students' sheets of the selected group.
+    QTest::mouseClick(FicheAffichageDonneeGroupe->BtnAfficherInfosEleves, Qt::LeftButton);
+    ASSERT_EQ(VuesDonneeGroupe.Courante, 2);
+    ASSERT_NO_FATAL_FAILURE(ImprimerToutEnPdf<TFicheParamImpListeEle>(fiches, tout));
+    EXPECT_EQ(tout.toStdString(), "de tous les groupes (1)");
+    const QString texteFiches = TextePdf(fiches);
+    EXPECT_TRUE(texteFiches.contains(QStringLiteral("Yann"))) << texteFiches.toStdString();
+    EXPECT_FALSE(texteFiches.contains(QString::fromUtf8("Maïwenn"))) << texteFiches.toStdString();
+    EXPECT_FALSE(texteFiches.contains(QStringLiteral("14/03/2009"))) << texteFiches.toStdString();
+    QTest::mouseClick(FicheAffichageDonneeGroupe->BtnAfficherListe, Qt::LeftButton);
+
+    ASSERT_NO_FATAL_FAILURE(GenererSaCopie(interaction));
+    QuitterCommeEnseignant(interaction);
+  }
+
+  // His copy lists the same students.
+  const QStringList copies = QDir(donnees.path()).entryList({QStringLiteral("*.tut")}, QDir::Files);
+  ASSERT_EQ(copies.size(), 1);
+  {
+    Reponses enseignant = ConnexionDeMartin();
+    InteractionScriptee interaction;
+    ASSERT_TRUE(DemarrerSur(donnees.filePath(copies.front()), enseignant, interaction));
+    ASSERT_TRUE(EstCopieProfesseur);
+    Attendre(20);
+    QStringList dansLaCopie;
+    ASSERT_NO_FATAL_FAILURE(ElevesDeLaChorale(dansLaCopie, effectif));
+    EXPECT_EQ(dansLaCopie, surLaBase);
+    EXPECT_EQ(effectif, 1u);
+    QuitterCommeEnseignant(interaction);
+  }
+}
+
+// The same base: on NOTES › Saisie par groupe, Durand's Musique grid of the group Chorale shows the
+// head the rows of both students, and Martin the row of Yann alone.
+TEST_F(Demarrage, SousMasqueLaGrilleDUnGroupeNeMontreALEnseignantQueSesEleves) {
+  struct Remise {
+    ~Remise() { MasquerAutresProfs = 0; }
+  } remise;
+  const QString chemin = donnees.filePath(QStringLiteral("Collège.kal"));
+  ASSERT_NO_FATAL_FAILURE(EcrireEcoleDeLaChorale(chemin));
+  QStringList lignes;
+  {
+    Reponses reponses;
+    InteractionScriptee interaction;
+    ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
+    Attendre(20);
+    ASSERT_NO_FATAL_FAILURE(GrilleDeLaChorale(lignes));
+    ASSERT_EQ(lignes.size(), 2);
+    EXPECT_TRUE(lignes[0].contains(QString::fromUtf8("Maïwenn"))) << lignes[0].toStdString();
+    EXPECT_TRUE(lignes[1].contains(QStringLiteral("Yann"))) << lignes[1].toStdString();
+    Quitter(interaction);
+  }
+  {
+    Reponses reponses;
+    InteractionScriptee interaction;
+    ASSERT_NO_FATAL_FAILURE(DemarrerCommeMartin(chemin, reponses, interaction));
+    ASSERT_NO_FATAL_FAILURE(GrilleDeLaChorale(lignes));
+    ASSERT_EQ(lignes.size(), 1);
+    EXPECT_TRUE(lignes[0].contains(QStringLiteral("Yann"))) << lignes[0].toStdString();
+    QuitterCommeEnseignant(interaction);
+  }
 }
