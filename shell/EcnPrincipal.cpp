@@ -12,6 +12,8 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QMenuBar>
+#include <QPainter>
+#include <QProxyStyle>
 
 TEcranPrincipal* EcranPrincipal = nullptr;
 
@@ -25,6 +27,25 @@ QString TitreFenetre(bool Charge, const QString& NomFichier, bool Modifie) {
   return titre;
 }
 
+namespace {
+
+// A greyed title etched in the palette's light colour, as the classic grey menu bar draws it.
+class StyleBarreMenus : public QProxyStyle {
+ public:
+  void drawItemText(QPainter* Peintre, const QRect& Rectangle, int Alignement, const QPalette& Palette, bool Actif,
+                    const QString& Texte, QPalette::ColorRole Role) const override {
+    if (!Actif || Palette.currentColorGroup() == QPalette::Disabled) {
+      Peintre->save();
+      Peintre->setPen(Palette.color(QPalette::Disabled, QPalette::Light));
+      Peintre->drawText(Rectangle.translated(1, 1), Alignement, Texte);
+      Peintre->restore();
+    }
+    QProxyStyle::drawItemText(Peintre, Rectangle, Alignement, Palette, Actif, Texte, Role);
+  }
+};
+
+}  // namespace
+
 TEcranPrincipal::TEcranPrincipal(QWidget* Parent) : QMainWindow(Parent) {
   setObjectName("EcranPrincipal");
   setWindowTitle(QStringLiteral("Eskolan Version 1.0"));
@@ -32,6 +53,16 @@ TEcranPrincipal::TEcranPrincipal(QWidget* Parent) : QMainWindow(Parent) {
   QPalette p = palette();
   p.setColor(QPalette::Window, CouleurQt(clSilver));
   setPalette(p);
+  // A greyed menu title stays readable on the silver bar: dark grey over a white emboss.
+  QMenuBar* barre = menuBar();
+  QPalette pb = barre->palette();
+  pb.setColor(QPalette::Disabled, QPalette::ButtonText, CouleurQt(clGray));
+  pb.setColor(QPalette::Disabled, QPalette::WindowText, CouleurQt(clGray));
+  pb.setColor(QPalette::Disabled, QPalette::Light, CouleurQt(clWhite));
+  barre->setPalette(pb);
+  auto* style = new StyleBarreMenus;
+  style->setParent(barre);
+  barre->setStyle(style);
 
   ZoneClient = new QWidget(this);
   ZoneClient->setObjectName("ZoneClient");
