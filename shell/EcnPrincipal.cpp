@@ -12,7 +12,6 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QMenuBar>
-#include <QPainter>
 #include <QProxyStyle>
 
 TEcranPrincipal* EcranPrincipal = nullptr;
@@ -34,11 +33,11 @@ class StyleBarreMenus : public QProxyStyle {
  public:
   void drawItemText(QPainter* Peintre, const QRect& Rectangle, int Alignement, const QPalette& Palette, bool Actif,
                     const QString& Texte, QPalette::ColorRole Role) const override {
-    if (!Actif || Palette.currentColorGroup() == QPalette::Disabled) {
-      Peintre->save();
-      Peintre->setPen(Palette.color(QPalette::Disabled, QPalette::Light));
-      Peintre->drawText(Rectangle.translated(1, 1), Alignement, Texte);
-      Peintre->restore();
+    if (Role != QPalette::NoRole && (!Actif || Palette.currentColorGroup() == QPalette::Disabled)) {
+      // The same text in the light colour, a pixel down and right, under the grey one.
+      QPalette relief = Palette;
+      relief.setColor(Palette.currentColorGroup(), Role, Palette.color(QPalette::Disabled, QPalette::Light));
+      QProxyStyle::drawItemText(Peintre, Rectangle.translated(1, 1), Alignement, relief, Actif, Texte, Role);
     }
     QProxyStyle::drawItemText(Peintre, Rectangle, Alignement, Palette, Actif, Texte, Role);
   }
