@@ -134,5 +134,5 @@ TInterfaceApercu& InterfaceApercu();
 void FixerInterfaceAttenteImpression(TInterfaceAttenteImpression* Interface);
 TInterfaceAttenteImpression& InterfaceAttenteImpression();
 
-// Runs an engine under the wait window.
-void PatienterImpression(const QString& Texte, const std::function<void()>& Moteur);
+// Runs an engine under the wait window, for the request's copies (ImprimerCopies).
+void PatienterImpression(const QString& Texte, const std::function<void()>& Moteur, int32_t Copies = 1);

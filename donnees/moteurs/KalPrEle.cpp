@@ -282,5 +282,5 @@ void ImprimerFichesEleves(const TDemandeImpression& Demande) {
   PatienterImpression(VekCanvasDestination.SurImprimante()
                           ? Traduire("KalPrEleImpressionEnCours", u"Impression en cours ..."_s)
                           : Traduire("KalPrEleVeuillezTraitementEnCours", u"Traitement en cours ..."_s),
-                      [&Demande] { MoteurFichesEleves(Demande); });
+                      [&Demande] { MoteurFichesEleves(Demande); }, Demande.Copies);
 }

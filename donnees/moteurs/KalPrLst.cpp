@@ -413,11 +413,11 @@ struct AffichageDetourne {
   AffichageDetourne& operator=(const AffichageDetourne&) = delete;
 };
 
-void Patienter(const std::function<void()>& Moteur) {
+void Patienter(const std::function<void()>& Moteur, int32_t Copies) {
   const QString texte = VekCanvasDestination.SurImprimante()
                             ? Traduire("KalPrLstImpressionEnCours", u"Impression en cours ..."_s)
                             : Traduire("KalPrLstVeuillezPatienter", u"Veuillez patienter ..."_s);
-  PatienterImpression(texte, Moteur);
+  PatienterImpression(texte, Moteur, Copies);
 }
 
 }  // namespace
@@ -591,9 +591,9 @@ void ImprimerListeMatieres(const TDemandeImpression& Demande) {
                     Boutons({BoutonOK}));
     return;
   }
-  Patienter([&Demande] { MoteurListeMatieres(Demande); });
+  Patienter([&Demande] { MoteurListeMatieres(Demande); }, Demande.Copies);
 }
 
 void ImprimerListeRessources(const TDemandeImpression& Demande) {
-  Patienter([&Demande] { MoteurListeRessources(Demande); });
+  Patienter([&Demande] { MoteurListeRessources(Demande); }, Demande.Copies);
 }

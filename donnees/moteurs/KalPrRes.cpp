@@ -77,7 +77,7 @@ void Patienter(void (*Moteur)(const TDemandeImpression&), const TDemandeImpressi
   PatienterImpression(VekCanvasDestination.SurImprimante()
                           ? Traduire("KalPrResImpressionEnCours", u"Impression en cours ..."_s)
                           : Traduire("KalPrResVeuillezTraitementEnCours", u"Traitement en cours ..."_s),
-                      [Moteur, &Demande] { Moteur(Demande); });
+                      [Moteur, &Demande] { Moteur(Demande); }, Demande.Copies);
 }
 
 QString TexteNom() { return Traduire("KalPrResNom", u"Nom"_s); }
