@@ -477,7 +477,8 @@ bool AllerLigneResultats(uint32_t Position) {
 std::pair<uint8_t, uint32_t> CleLigneResultats() {
   if (!Pret() || NumeroEnregistrement(ContexteResultats->Lignes) == 0) return {0, 0};
   const ContexteResultatsClasse& c = *ContexteResultats;
-  return {c.LignesEleves != 0 ? uint8_t{0} : c.Genre, c.Lignes->Enregistrement};
+  const uint32_t enregistrement = c.Lignes->Enregistrement;  // the row is packed
+  return {c.LignesEleves != 0 ? uint8_t{0} : c.Genre, enregistrement};
 }
 
 uint32_t NombreLignesResultats() { return Pret() ? NombreEnregistrements(ContexteResultats->Lignes) : 0; }
