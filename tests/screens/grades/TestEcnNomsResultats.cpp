@@ -13,6 +13,7 @@
 #include "EcnAffResultatProfesseurMoyenne.h"
 #include "EcnAffResultatSimulation.h"
 #include "EcnAffResultatSimulationVisualisation.h"
+#include "EcnGrapheCourbe.h"
 #include "EcnInactivite.h"
 #include "EcnLstClasse.h"
 #include "EcnLstEleveSelection.h"
@@ -20,6 +21,7 @@
 #include "EcnPrincipal.h"
 #include "EcnResultat.h"
 #include "EcnVide.h"
+#include "KalAffNote.h"
 #include "KalAffResultatClasseMoyenne.h"
 #include "KalFichier.h"
 #include "KalProfesseur.h"
@@ -30,6 +32,7 @@
 #include <QSet>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
@@ -263,6 +266,61 @@ TEST_F(NomsDesResultats, ProfesseursNomsEntiersEtDistincts) {
   VerifierNoms(l, noms, true);
   Largeur(400);
   VerifierNoms(l, noms, false);
+}
+
+// The evolution curves: a cousin's own curves name him whole, in the title and the legend; the
+// curves of a service with both cousins tell them apart in the legend, whole on hover.
+TEST_F(NomsDesResultats, CourbesDesCousins) {
+  const QStringList noms = NomsSosies();
+  InitialiserEnsemble(SelectionOrdonneeEleves);
+  for (int i : {0, 1}) {
+    SCOPED_TRACE(noms[i].toStdString());
+    ViderEnsemble(SelectionOrdonneeEleves);
+    AjouterElementEnFin(Sosies[static_cast<std::size_t>(i)], SelectionOrdonneeEleves);
+    QString titre, legende;
+    QTimer::singleShot(0, [&titre, &legende] {
+      if (FicheGrapheCourbe == nullptr) return;
+      titre = FicheGrapheCourbe->windowTitle();
+      legende = Bulle(FicheGrapheCourbe->ListeLegende, 1, 0);
+      FicheGrapheCourbe->reject();
+    });
+    AfficherCourbesEleve(Sosies[static_cast<std::size_t>(i)], ServicesMatieres[0], 0x0000FF00);
+    EXPECT_EQ(titre, QString::fromUtf8("Evolution de l'élève ") + noms[i] + QStringLiteral(" en Langue vivante 1"));
+    EXPECT_EQ(legende, noms[i]);
+  }
+  LibererEnsemble(SelectionOrdonneeEleves);
+
+  TypeInfosRessource classe;
+  classe.Nom = QStringLiteral("2nde A");
+  TypeInfosMatiere matiere;
+  matiere.Texte = TitresMatieres()[0];
+  TypeGrapheService service;
+  service.ServiceRacine = ServicesMatieres[0];
+  service.Eleves = {{noms[0], 0x0000FFFF, Sosies[0], NoteSansResultat}, {noms[1], 0x0000FF00, Sosies[1], NoteSansResultat}};
+  ListeRessourceCourante = 3;
+  AjouterElement(ClasseA, DescripteursListesRessources[3].Selection);
+  // The window made first, as the double click makes it: it starts with no curve.
+  TFicheGrapheCourbe fiche;
+  {
+    ContexteGrilleNotes ecran;
+    ContexteGrille = &ecran;
+    CalculerCourbesService({&classe, &matiere, &service, nullptr});
+    ContexteGrille = nullptr;
+  }
+  ASSERT_EQ(TableCourbes.size(), 3u);
+  fiche.Preparer(QStringLiteral("titre"));
+  fiche.resize(793, 576);
+  fiche.show();
+  QApplication::processEvents();
+  TVekStringList* l = fiche.ListeLegende;
+  ASSERT_EQ(l->ColCount(), 3);
+  const TextesDessines dessin(l->viewport());
+  const QString a = dessin.Dans(l->CellRect(1, 0)), b = dessin.Dans(l->CellRect(2, 0));
+  EXPECT_FALSE(a.isEmpty());
+  EXPECT_NE(a, b);
+  EXPECT_EQ(Bulle(l, 1, 0), noms[0]);
+  EXPECT_EQ(Bulle(l, 2, 0), noms[1]);
+  ViderCourbes();
 }
 
 }  // namespace
