@@ -652,7 +652,8 @@ class ResultatsHomonymes : public ResultatsImprimesSur<EcoleHomonymes> {
   uint32_t Homonyme = 0;
 };
 
-// The class's results print each student's whole name, the look-alike ones on a line each.
+// The class's results print each student's whole name, the look-alike ones on a line each,
+// and each subject's whole title.
 TEST_F(ResultatsHomonymes, LesNomsSontImprimesEntiers) {
   Choisir(3, {ClasseA});
   ImprimerResultatsClasses(Demande());
@@ -662,6 +663,10 @@ TEST_F(ResultatsHomonymes, LesNomsSontImprimesEntiers) {
     // The namesake prints as his cousin does.
     EXPECT_EQ(LignesCommencant(texte, nom + u' ').size(), nom == u"DUPONT-MARTINEZ Jean-charles"_s ? 2 : 1);
   }
+  // The slanted titles, read in the order they are written, blanks aside: each subject whole.
+  const QString titres = SortieOutil(u"pdftotext"_s, {u"-raw"_s, Fichier, u"-"_s}).remove(QRegularExpression(u"\\s"_s));
+  for (const QString& titre : TitresMatieres())
+    EXPECT_TRUE(titres.contains(QString(titre).remove(u' ') + u"(1)"_s)) << titre.toStdString();
 }
 
 // In the Ecartis tab, a double click on a cell of one of two students named alike chooses his

@@ -395,7 +395,7 @@ class SimulationsHomonymes : public EcoleHomonymes {
   QString Fichier;
 };
 
-// Each look-alike student's whole name on a line of his own.
+// Each look-alike student's whole name on a line of his own, each subject's whole title.
 TEST_F(SimulationsHomonymes, LesNomsSontImprimesEntiers) {
   ImprimerSimulations(DemandeDe(OngletResultats, 3, {ClasseA}, ChoixSelection, 3));
   const QStringList lignes = TextePdf(Fichier).split(u'\n');
@@ -403,6 +403,9 @@ TEST_F(SimulationsHomonymes, LesNomsSontImprimesEntiers) {
     SCOPED_TRACE(nom.toStdString());
     EXPECT_EQ(lignes.filter(QRegularExpression(u"^\\s*"_s + QRegularExpression::escape(nom) + u"\\s"_s)).size(), 1);
   }
+  // The slanted titles, read in the order they are written, blanks aside: each subject whole.
+  const QString titres = SortieOutil(u"pdftotext"_s, {u"-raw"_s, Fichier, u"-"_s}).remove(QRegularExpression(u"\\s"_s));
+  for (const QString& titre : TitresMatieres()) EXPECT_TRUE(titres.contains(QString(titre).remove(u' '))) << titre.toStdString();
 }
 
 }  // namespace
