@@ -59,12 +59,12 @@ int32_t LargeurColonneNoms(const QFont& Police, const QPaintDevice* Support, con
 
 void TTextesColonne::Fixer(const QStringList& Textes) {
   FTextes = Textes;
-  FCle.clear();
+  FTextes.removeDuplicates();
   FFormes.clear();
 }
 
-void TTextesColonne::Calculer(const QFont& Police, const QPaintDevice* Support, int Largeur) {
-  FFormes.clear();
+TTextesColonne::Formes TTextesColonne::Calculer(const QFont& Police, const QPaintDevice* Support, int Largeur) const {
+  Formes formes;
   std::map<QString, int> vus;
   QStringList coupes;
   for (const QString& t : FTextes) {
@@ -75,12 +75,12 @@ void TTextesColonne::Calculer(const QFont& Police, const QPaintDevice* Support, 
       forme.Texte = CoupeMilieu(QFontMetrics(f, Support), t, Largeur);
       coupes << t;
     }
-    FFormes.insert(t, forme);
+    formes.insert(t, forme);
     ++vus[forme.Texte];
   }
   // Two cuts that read alike, or a cut that reads as a whole text: cut where they differ.
   for (const QString& t : coupes) {
-    Forme& forme = FFormes[t];
+    Forme& forme = formes[t];
     if (vus[forme.Texte] < 2) continue;
     qsizetype difference = 0;
     for (const QString& autre : FTextes)
@@ -90,17 +90,20 @@ void TTextesColonne::Calculer(const QFont& Police, const QPaintDevice* Support, 
     forme.Texte = CoupeDifference(QFontMetrics(forme.Police, Support), t, difference, Largeur);
     ++vus[forme.Texte];
   }
+  return formes;
 }
 
 QString TTextesColonne::Ajuste(QFont& Police, const QPaintDevice* Support, const QString& Texte, int Largeur) {
   const QString cle = Police.key() + u'|' + QString::number(Largeur) + u'|' +
                       QString::number(Support != nullptr ? Support->logicalDpiX() : 0);
-  if (cle != FCle) {
-    Calculer(Police, Support, Largeur);
-    FCle = cle;
+  auto formes = FFormes.find(cle);
+  if (formes == FFormes.end()) {
+    // A few fonts and widths at a time; a window resized many times starts again.
+    if (FFormes.size() >= 16) FFormes.clear();
+    formes = FFormes.insert(cle, Calculer(Police, Support, Largeur));
   }
-  const auto it = FFormes.constFind(Texte);
-  if (it == FFormes.constEnd()) {
+  const auto it = formes->constFind(Texte);
+  if (it == formes->constEnd()) {
     // Not one of the column's: fitted alone.
     const QString ajuste = AjusterTexteLigne(Police, Support, Texte, Largeur);
     return ajuste == Texte ? ajuste : CoupeMilieu(QFontMetrics(Police, Support), Texte, Largeur);

@@ -35,11 +35,12 @@ class TTextesColonne {
     QString Texte;
     QFont Police;
   };
-  void Calculer(const QFont& Police, const QPaintDevice* Support, int Largeur);
+  using Formes = QHash<QString, Forme>;
+  Formes Calculer(const QFont& Police, const QPaintDevice* Support, int Largeur) const;
 
   QStringList FTextes;
-  QString FCle;
-  QHash<QString, Forme> FFormes;
+  // By font, width and resolution: the forms of every text.
+  QHash<QString, Formes> FFormes;
 };
 
 // Writes one of the column's texts in a cell as EcrireTexteCellule does, fitted as above.
