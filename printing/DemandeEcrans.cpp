@@ -73,7 +73,7 @@ void ResultatsClassesAffiches(TDemandeImpression& Demande) {
   for (uint32_t p = 1; p <= NombreLignesResultats(); ++p) {
     if (!AllerLigneResultats(p)) continue;
     const uint32_t s = ecran->Lignes->Colonnes;
-    if (s < ecran->Choix.size()) Demande.ChoixColonnesResultats.emplace(ecran->Lignes->Nom.EnQString(), ecran->Choix[s]);
+    if (s < ecran->Choix.size()) Demande.ChoixColonnesResultats.emplace(CleLigneResultats(), ecran->Choix[s]);
   }
 }
 

@@ -367,15 +367,15 @@ TableauResultatImprime LireTableauClasses(bool ParClasse, bool AvecNom) {
   return t;
 }
 
-// Each engine row takes the column choices of the screen's row of the same name.
+// Each engine row takes the column choices of the screen's row of the same student, class or group.
 void PreterChoix(const TDemandeImpression& Demande) {
   ContexteResultatsClasse& moteur = ContexteImpressionResultatsClasse;
-  const std::map<QString, std::vector<uint32_t>>& choix = Demande.ChoixColonnesResultats;
+  const auto& choix = Demande.ChoixColonnesResultats;
   if (choix.empty() || moteur.Lignes == nullptr) return;
   for (uint32_t p = 1; p <= NombreLignesResultats(); ++p) {
     if (!AllerLigneResultats(p)) continue;
     const uint32_t s = moteur.Lignes->Colonnes;
-    const auto it = choix.find(moteur.Lignes->Nom.EnQString());
+    const auto it = choix.find(CleLigneResultats());
     if (it != choix.end() && s < moteur.Choix.size()) moteur.Choix[s] = it->second;
   }
 }

@@ -288,7 +288,7 @@ void AjouterAuGrapheClasse(const TypeLigneService& Ligne, const ContexteGraphe& 
           TypeGrapheEleve g;
           QString nom;
           NomPrenomEleve(nom);
-          g.Nom = nom.left(20);
+          g.Nom = nom;
           g.Couleur = CouleurEmplacementGraphe(static_cast<uint32_t>(i + 1));
           g.Eleve = e;
           ValeurNote b = NoteSansResultat, n = NoteSansResultat, x2 = NoteSansResultat;
