@@ -334,7 +334,7 @@ void AjouterResponsablesEtAppreciations(const EcoleGeneree& Ecole, uint32_t Trim
 
 // ---- The second school's untidy cases ----
 
-// The choir: three pairs and the full names of the first class, and five students of the fourth;
+// The choir ("Chœur"): three pairs and the full names of the first class, and five students of the fourth;
 // its service goes to the teacher of the first class's first service, who teaches neither the
 // third nor the fourth class. After its first assignment a student of the third class joins it,
 // as in September: the model gives his class a part, and the next assignments include it.
@@ -343,7 +343,7 @@ void CreerChorale(Contexte& c) {
   CasDeLEcoleReelle& cas = e.Cas;
   if (e.Classes.size() < 4) return;
   ViderGroupe(*TableGroupes);
-  TableGroupes->Nom = "Chorale";
+  TableGroupes->Nom.Affecter(QString::fromUtf8("Chœur"));
   cas.Groupe = Ajoute(AjouterGroupe(), TableGroupes);
   if (cas.Groupe == 0) return;
   std::map<uint32_t, std::vector<uint32_t>> membres;  // by class

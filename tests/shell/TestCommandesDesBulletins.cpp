@@ -1700,17 +1700,19 @@ std::vector<Commande> CommandesDeLEnseignant(const std::set<uint32_t>& Siennes) 
 
 // The head of establishment gives each command of the report-card screens once, on the record
 // he highlighted.
-TEST_F(CommandesDesEcrans, LesBulletinsEtLesAppreciations) {
+void CommandesDesEcrans::LesBulletinsEtLesAppreciations() {
   ASSERT_NO_FATAL_FAILURE(Lancer({}));
   std::vector<Commande> commandes = CommandesDesMaquettes();
   for (auto* f : {CommandesDeLaMiseEnPage, CommandesDuBulletin, CommandesDeLaBibliotheque})
     for (Commande& c : f()) commandes.push_back(std::move(c));
   Parcourir(commandes, interaction);
 }
+TEST_F(CommandesDesEcrans, LesBulletinsEtLesAppreciations) { LesBulletinsEtLesAppreciations(); }
+TEST_F(CommandesDeLEcoleReelle, LesBulletinsEtLesAppreciations) { LesBulletinsEtLesAppreciations(); }
 
 // A teacher enters the comments of his services, in the list and student by student; the
 // template and layout tabs are not his.
-TEST_F(CommandesDesEcrans, LesAppreciationsDUnEnseignant) {
+void CommandesDesEcrans::LesAppreciationsDUnEnseignant() {
   ASSERT_NO_FATAL_FAILURE(Lancer({true, Donnees.Enseignant, QStringLiteral("SECRET")}));
   ASSERT_GT(ProfesseurCourant, 1u);
   ASSERT_FALSE(Donnees.ClassesEnseignant.empty());
@@ -1718,3 +1720,5 @@ TEST_F(CommandesDesEcrans, LesAppreciationsDUnEnseignant) {
   // The view the teacher left outlives his start in this process: the next start is the head's.
   ModeAffichageAppreciations = 1;
 }
+TEST_F(CommandesDesEcrans, LesAppreciationsDUnEnseignant) { LesAppreciationsDUnEnseignant(); }
+TEST_F(CommandesDeLEcoleReelle, LesAppreciationsDUnEnseignant) { LesAppreciationsDUnEnseignant(); }

@@ -1812,7 +1812,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
 
 // The head of establishment gives every command of the resource lists and of the class and
 // group data sheets once, on the record he highlighted.
-TEST_F(CommandesDesEcrans, LesFichesDesClassesEtDesGroupes) {
+void CommandesDesEcrans::LesFichesDesClassesEtDesGroupes() {
   ASSERT_NO_FATAL_FAILURE(Lancer({}));
   std::vector<Commande> commandes = CommandesDesListes(Donnees);
   for (Commande& c : RecherchesAuClavier()) commandes.push_back(std::move(c));
@@ -1821,6 +1821,8 @@ TEST_F(CommandesDesEcrans, LesFichesDesClassesEtDesGroupes) {
   for (Commande& c : PeriodesEtOnglets()) commandes.push_back(std::move(c));
   Parcourir(commandes, interaction);
 }
+TEST_F(CommandesDesEcrans, LesFichesDesClassesEtDesGroupes) { LesFichesDesClassesEtDesGroupes(); }
+TEST_F(CommandesDeLEcoleReelle, LesFichesDesClassesEtDesGroupes) { LesFichesDesClassesEtDesGroupes(); }
 
 namespace {
 
@@ -1932,9 +1934,11 @@ std::vector<Commande> CommandesDeLEnseignant(const Ecole& E) {
 
 // A teacher sees the same lists read-only: no creation row, no in-place edit, no pick list, no
 // deletion, and the teachers' tab hidden.
-TEST_F(CommandesDesEcrans, LesFichesDesClassesEtDesGroupesDUnEnseignant) {
+void CommandesDesEcrans::LesFichesDesClassesEtDesGroupesDUnEnseignant() {
   ASSERT_NO_FATAL_FAILURE(Lancer({true, Donnees.Enseignant, QStringLiteral("SECRET")}));
   ASSERT_GT(ProfesseurCourant, 1u);
   ASSERT_FALSE(Donnees.ClassesEnseignant.empty());
   Parcourir(CommandesDeLEnseignant(Donnees), interaction);
 }
+TEST_F(CommandesDesEcrans, LesFichesDesClassesEtDesGroupesDUnEnseignant) { LesFichesDesClassesEtDesGroupesDUnEnseignant(); }
+TEST_F(CommandesDeLEcoleReelle, LesFichesDesClassesEtDesGroupesDUnEnseignant) { LesFichesDesClassesEtDesGroupesDUnEnseignant(); }
