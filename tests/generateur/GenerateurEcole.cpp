@@ -375,10 +375,10 @@ void CreerChorale(Contexte& c) {
   }
 }
 
-// A student of the third class moves to the fourth in the middle of the first trimester. He has
-// no grade yet (they are typed at the end): the model moves him, then his membership of the
-// class he left is written back, ended at that date, and his grades follow it: that class's
-// assignments up to the date, the other's after it.
+// A student of the third class moves to the fourth in the middle of the first trimester, before
+// any grade of his (a student with grades keeps his class): the model moves him, and a base
+// keeps only his membership of the class he joined. His grades are the fourth class's from that
+// date on, none of the third's.
 void ChangerDeClasse(Contexte& c) {
   EcoleGeneree& e = c.Ecole;
   CasDeLEcoleReelle& cas = e.Cas;
@@ -387,16 +387,10 @@ void ChangerDeClasse(Contexte& c) {
   const uint32_t eleve = quittee.Eleves[10];
   const TypeDate date = c.Debut + 45;
   if (!ChangerClasseEleve(eleve, rejointe.Classe, false)) return;
-  ViderRelationClasseEleve(*TableRelationsClasseEleve);
-  TableRelationsClasseEleve->Classe = quittee.Classe;
-  TableRelationsClasseEleve->Eleve = eleve;
-  TableRelationsClasseEleve->Fin = date;
-  if (!AjouterRelationClasseEleve()) return;
   for (Saisie& s : c.Saisies) {
-    if (s.Date <= date) continue;
     const uint32_t classe = ClasseDuService(s.Cible);
     if (classe == quittee.Classe) std::erase(s.Eleves, eleve);
-    if (classe == rejointe.Classe && std::find(s.Eleves.begin(), s.Eleves.end(), eleve) == s.Eleves.end())
+    if (classe == rejointe.Classe && s.Date > date && std::find(s.Eleves.begin(), s.Eleves.end(), eleve) == s.Eleves.end())
       s.Eleves.push_back(eleve);
   }
   std::erase(quittee.Eleves, eleve);

@@ -59,7 +59,8 @@ struct CasDeLEcoleReelle {
   uint32_t Groupe = 0, ServiceDuGroupe = 0, PremierDevoirDuGroupe = 0, EleveTardif = 0;
   // The choir's teacher, who teaches the first class only.
   uint32_t ProfesseurDuGroupe = 0;
-  // The student who left the third class for the fourth on that date, in the first trimester.
+  // The student who left the third class for the fourth on that date, in the first trimester,
+  // before any grade: graded in the fourth from that date on.
   uint32_t EleveDeplace = 0, ClasseQuittee = 0, ClasseRejointe = 0;
   TypeDate DateDuChangement = 0;
 };

@@ -298,6 +298,7 @@ class CommandesDesEcrans : public ::testing::Test {
   void LesResultatsDUnEnseignant();
   void LesServicesEtLeursRattachements();
   void LesServicesDUnEnseignant();
+  void LesCasDeLEcoleReelle();
 
   static inline QTemporaryDir* Dossier = nullptr;
   static inline commandes::Ecole Donnees;

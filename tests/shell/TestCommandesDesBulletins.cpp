@@ -48,6 +48,7 @@
 #include <climits>
 #include <cstring>
 #include <optional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -1156,9 +1157,14 @@ std::vector<Commande> CommandesDuBulletin() {
          EXPECT_EQ(m.ChampsVus, 2);
          const Ecart& e = m.Changes("appréciations");
          EXPECT_EQ(e.Modifies.size(), 2u) << Decrire(e) << Messages(m);
-         std::set<QString> textes;
-         for (uint32_t n : e.Modifies) textes.insert(Appreciation(n).Texte.EnQString());
-         EXPECT_EQ(textes, (std::set<QString>{QStringLiteral("Un"), QStringLiteral("Deux")}));
+         // Each text in the rubric of its cell, on the card of the student shown.
+         std::map<uint32_t, QString> textes;
+         for (uint32_t n : e.Modifies) {
+           const TypeAppreciation a = Appreciation(n);
+           textes[a.Rubrique] = a.Texte.EnQString();
+           EXPECT_TRUE(DeLEleve(a.Eleve, m.Cible)) << "appréciation de l'élève " << a.Eleve;
+         }
+         EXPECT_EQ(textes, (std::map<uint32_t, QString>{{1, QStringLiteral("Un")}, {3, QStringLiteral("Deux")}}));
          AssistantSaisieActif = true;
        }},
       {"Bulletins › les onglets du chef d'établissement", {},

@@ -996,6 +996,89 @@ std::vector<Commande> CommandesDeLEnseignant(const std::set<uint32_t>& Siennes) 
   };
 }
 
+// ---- The second school's untidy cases ----
+
+// The grid row (from 1) of a student and the column (from 1) of an assignment shown, 0 when not.
+uint32_t LigneDeLEleve(uint32_t Eleve) {
+  for (uint32_t l = 1; l <= NombreEnregistrements(ContexteGrille->Lignes); ++l)
+    if (Cellule(l, 1).Eleve == Eleve) return l;
+  return 0;
+}
+uint32_t ColonneDuDevoir(uint32_t Devoir) {
+  for (uint32_t n = 1; n <= NombreEnregistrements(ContexteGrille->Colonnes); ++n)
+    if (Cellule(1, n).Devoir == Devoir) return n;
+  return 0;
+}
+TypeDate DateDuDevoir(uint32_t Devoir) {
+  AllerAEnregistrement(TableDevoirs, Devoir);
+  return TableDevoirs->Date;
+}
+
+// A grade typed in a student's cell of an assignment shown: stored for that student and that
+// assignment, the only grade that moved.
+void VerifierNoteTapee(const Marche& M, const CelluleNote& C, ValeurNote Note) {
+  EXPECT_EQ(Valeur(C), Note) << Messages(M);
+  const Ecart& e = M.Changes("notes");
+  EXPECT_EQ(e.Ajoutes.size() + e.Modifies.size(), 1u) << Decrire(e);
+  EXPECT_TRUE(e.Supprimes.empty());
+}
+
+// The grade grid of a class in trimester 1 on the class's service that holds the student's row
+// and an assignment the test accepts; the student and the assignment kept in the cell.
+void OuvrirNotesDeLEleve(uint32_t Classe, uint32_t Eleve, const std::function<bool(uint32_t)>& Devoir, CelluleNote& C) {
+  ASSERT_NO_FATAL_FAILURE(OuvrirNotes(Classe));
+  TVekStringList* services = FicheListeServicesSelection->ListeServicesSelection->Liste();
+  for (int32_t r = services->FixedRows(); r < services->RowCount(); ++r) {
+    CliquerLigne(services, r);
+    if (LigneDeLEleve(Eleve) == 0) continue;
+    for (uint32_t n = 1; n <= NombreEnregistrements(ContexteGrille->Colonnes); ++n) {
+      const uint32_t d = Cellule(1, n).Devoir;
+      if (Devoir(d)) {
+        C = {Eleve, d};
+        return;
+      }
+    }
+  }
+  FAIL() << "aucun devoir de la classe " << Classe << " pour l'élève " << Eleve;
+}
+
+std::vector<Commande> CommandesDesCasReels(const Ecole& E) {
+  static CasDeLEcoleReelle cas;
+  static CelluleNote cellule;
+  cas = E.Cas;
+  return {
+      {"Chœur › l'élève arrivé après le premier devoir, noté à ce devoir", {"notes", "devoirs des services"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherNotesSaisieGroupe"));
+         ASSERT_NO_FATAL_FAILURE(SurlignerGroupe(cas.Groupe));
+         if (SelecteurPeriodeAffiche) {
+           ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(FicheAffichagePeriode->CBPeriode, QStringLiteral("Trimestre 1")));
+         }
+         CliquerLigne(FicheListeServicesSelection->ListeServicesSelection->Liste(),
+                      FicheListeServicesSelection->ListeServicesSelection->Liste()->FixedRows());
+         const uint32_t ligne = LigneDeLEleve(cas.EleveTardif), colonne = ColonneDuDevoir(cas.PremierDevoirDuGroupe);
+         ASSERT_GT(ligne, 0u) << "l'élève arrivé n'est pas dans la grille";
+         ASSERT_GT(colonne, 0u) << "le premier devoir n'est pas dans la grille";
+         m.Frappes = {QStringLiteral("14")};
+         m.Remplacer = true;
+         DoubleCliquerNote(ligne, colonne);
+       },
+       [](Marche& m) {
+         EXPECT_GE(m.ChampsVus, 1) << "la cellule ne s'ouvre pas";
+         VerifierNoteTapee(m, {cas.EleveTardif, cas.PremierDevoirDuGroupe}, 14 * 256);
+       }},
+      {"Notes › l'élève qui a changé de classe, noté dans la nouvelle après la date", {"notes"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirNotesDeLEleve(
+             cas.ClasseRejointe, cas.EleveDeplace, [](uint32_t d) { return DateDuDevoir(d) > cas.DateDuChangement; }, cellule));
+         m.Frappes = {QStringLiteral("17")};
+         m.Remplacer = true;
+         DoubleCliquerNote(LigneDeLEleve(cellule.Eleve), ColonneDuDevoir(cellule.Devoir));
+       },
+       [](Marche& m) { VerifierNoteTapee(m, cellule, 17 * 256); }},
+  };
+}
+
 }  // namespace
 
 // The head of establishment gives every command of the grade screens once: the grade cells
@@ -1018,3 +1101,12 @@ void CommandesDesEcrans::LesNotesDUnEnseignant() {
 }
 TEST_F(CommandesDesEcrans, LesNotesDUnEnseignant) { LesNotesDUnEnseignant(); }
 TEST_F(CommandesDeLEcoleReelle, LesNotesDUnEnseignant) { LesNotesDUnEnseignant(); }
+
+// The second school's own cases, through the grade grids: the member who joined the choir after
+// its first assignment, the student who joined a class in the middle of the trimester.
+void CommandesDesEcrans::LesCasDeLEcoleReelle() {
+  ASSERT_NO_FATAL_FAILURE(Lancer({}));
+  ASSERT_NE(Donnees.Cas.EleveTardif, 0u);
+  Parcourir(CommandesDesCasReels(Donnees), interaction);
+}
+TEST_F(CommandesDeLEcoleReelle, LesCasDeLEcoleReelle) { LesCasDeLEcoleReelle(); }
