@@ -1714,7 +1714,12 @@ void CommandesDesEcrans::LesBulletinsEtLesAppreciations() {
   Parcourir(commandes, interaction);
 }
 TEST_F(CommandesDesEcrans, LesBulletinsEtLesAppreciations) { LesBulletinsEtLesAppreciations(); }
-TEST_F(CommandesDeLEcoleReelle, LesBulletinsEtLesAppreciations) { LesBulletinsEtLesAppreciations(); }
+// On the second school, the report card and its comments, where its students' names and comments
+// show; the templates, the layout and the library hold no student and are walked on the first.
+TEST_F(CommandesDeLEcoleReelle, LesBulletinsEtLesAppreciations) {
+  ASSERT_NO_FATAL_FAILURE(Lancer({}));
+  Parcourir(CommandesDuBulletin(), interaction);
+}
 
 // A teacher enters the comments of his services, in the list and student by student; the
 // template and layout tabs are not his.
