@@ -54,6 +54,7 @@
 #include <climits>
 #include <cstring>
 #include <optional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -1162,9 +1163,14 @@ std::vector<Commande> CommandesDuBulletin() {
          EXPECT_EQ(m.ChampsVus, 2);
          const Ecart& e = m.Changes("appréciations");
          EXPECT_EQ(e.Modifies.size(), 2u) << Decrire(e) << Messages(m);
-         std::set<QString> textes;
-         for (uint32_t n : e.Modifies) textes.insert(Appreciation(n).Texte.EnQString());
-         EXPECT_EQ(textes, (std::set<QString>{QStringLiteral("Un"), QStringLiteral("Deux")}));
+         // Each text in the rubric of its cell, on the card of the student shown.
+         std::map<uint32_t, QString> textes;
+         for (uint32_t n : e.Modifies) {
+           const TypeAppreciation a = Appreciation(n);
+           textes[a.Rubrique] = a.Texte.EnQString();
+           EXPECT_TRUE(DeLEleve(a.Eleve, m.Cible)) << "appréciation de l'élève " << a.Eleve;
+         }
+         EXPECT_EQ(textes, (std::map<uint32_t, QString>{{1, QStringLiteral("Un")}, {3, QStringLiteral("Deux")}}));
          AssistantSaisieActif = true;
        }},
       {"Bulletins › les onglets du chef d'établissement", {},
@@ -1760,17 +1766,24 @@ std::vector<Commande> CommandesDeLEnseignant(const std::set<uint32_t>& Siennes) 
 
 // The head of establishment gives each command of the report-card screens once, on the record
 // he highlighted.
-TEST_F(CommandesDesEcrans, LesBulletinsEtLesAppreciations) {
+void CommandesDesEcrans::LesBulletinsEtLesAppreciations() {
   ASSERT_NO_FATAL_FAILURE(Lancer({}));
   std::vector<Commande> commandes = CommandesDesMaquettes();
   for (auto* f : {CommandesDeLaMiseEnPage, CommandesDuBulletin, CommandesDeLaBibliotheque})
     for (Commande& c : f()) commandes.push_back(std::move(c));
   Parcourir(commandes, interaction);
 }
+TEST_F(CommandesDesEcrans, LesBulletinsEtLesAppreciations) { LesBulletinsEtLesAppreciations(); }
+// On the second school, the report card and its comments, where its students' names and comments
+// show; the templates, the layout and the library hold no student and are walked on the first.
+TEST_F(CommandesDeLEcoleReelle, LesBulletinsEtLesAppreciations) {
+  ASSERT_NO_FATAL_FAILURE(Lancer({}));
+  Parcourir(CommandesDuBulletin(), interaction);
+}
 
 // A teacher enters the comments of his services, in the list and student by student; the
 // template and layout tabs are not his.
-TEST_F(CommandesDesEcrans, LesAppreciationsDUnEnseignant) {
+void CommandesDesEcrans::LesAppreciationsDUnEnseignant() {
   ASSERT_NO_FATAL_FAILURE(Lancer({true, Donnees.Enseignant, QStringLiteral("SECRET")}));
   ASSERT_GT(ProfesseurCourant, 1u);
   ASSERT_FALSE(Donnees.ClassesEnseignant.empty());
@@ -1778,3 +1791,5 @@ TEST_F(CommandesDesEcrans, LesAppreciationsDUnEnseignant) {
   // The view the teacher left outlives his start in this process: the next start is the head's.
   ModeAffichageAppreciations = 1;
 }
+TEST_F(CommandesDesEcrans, LesAppreciationsDUnEnseignant) { LesAppreciationsDUnEnseignant(); }
+TEST_F(CommandesDeLEcoleReelle, LesAppreciationsDUnEnseignant) { LesAppreciationsDUnEnseignant(); }
