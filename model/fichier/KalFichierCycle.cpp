@@ -787,8 +787,11 @@ void ConnecterUtilisateur(bool fusion) {
       return Bloc == TypeMotDePasseCode{} || VerifierMotDePasse(MotDePasseVide, Bloc);
     };
     const TypeMotDePasseCode base = TableProfesseurs->MotDePasse;
-    // Two blocks of the empty password differ by their salt only: the base keeps its own.
-    if (StatutTable > 0 && base != programme && !(sansMotDePasse(base) && sansMotDePasse(programme))) {
+    // Blocks are salted: two blocks of one password differ. Two blocks of the empty password
+    // match; any other block is checked against the password given at the entry. A match
+    // keeps the base's own block.
+    if (StatutTable > 0 && base != programme && !(sansMotDePasse(base) && sansMotDePasse(programme)) &&
+        !BlocDuMotDePasseEtablissement(base)) {
       if (!sansMotDePasse(base) && !SaisirMotDePasseInitial()) {
         EchecChargement = true;
       } else {

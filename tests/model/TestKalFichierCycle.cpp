@@ -661,6 +661,19 @@ TEST_F(CycleBase, LeMotDePasseDeLEtablissementEstVerifie) {
   LireMotDePasseEtablissement(programme);
   EXPECT_EQ(TableProfesseurs->MotDePasse, programme);
   EXPECT_TRUE(FichierKAL.Modifie());
+  LibererBase();
+
+  // The password given at the entry is the base's, under another salt: no question, the base
+  // keeps its block and opens unmodified.
+  Shell.BlocDuMotDePasseEtablissement = [](const TypeMotDePasseCode& Bloc) {
+    return VerifierMotDePasse(std::string_view("secret"), Bloc);
+  };
+  ASSERT_TRUE(OuvrirBase(chemin));
+  Shell.BlocDuMotDePasseEtablissement = nullptr;
+  EXPECT_EQ(demandes, 2);
+  AllerAEnregistrement(TableProfesseurs, 1);
+  EXPECT_TRUE(VerifierMotDePasse(std::string_view("secret"), TableProfesseurs->MotDePasse));
+  EXPECT_FALSE(FichierKAL.Modifie());
 }
 
 TEST_F(CycleBase, SansNomFichierDUneEnTeteAucunCheminNeSortDuDossier) {

@@ -53,6 +53,7 @@
 #include "Cryptage.h"
 #include "EcnPreference.h"
 #include "EcnLstProfesseur.h"
+#include "EcnCompteEtablissement.h"
 #include "EcnMotDePasse.h"
 #include "EcnOnglets.h"
 #include "EcnPrincipal.h"
@@ -71,7 +72,9 @@
 #include "EcnImprimerAffichage.h"
 #include "EcnPrSim.h"
 #include "VclPrint.h"
+#include "KalDevoir.h"
 #include "KalLstDevoir.h"
+#include "KalRelationDevoirService.h"
 #include "KalNoteDEleve.h"
 #include "KalSaisie.h"
 #include "KalPeriode.h"
@@ -148,6 +151,8 @@ void Attendre(int Millisecondes) {
 struct Reponses {
   bool Enseignant = false;
   bool AnnulerEntree = false;
+  // The establishment password typed at the head's entry.
+  QString MotDePasseEntree;
   // The teacher login: typed when a name is given, cancelled otherwise.
   QString Nom, MotDePasse;
   int Dialogues[5] = {};
@@ -165,6 +170,7 @@ QTimer* Repondre(Reponses& R) {
       ++R.Dialogues[f->TypeDialogue];
       if (f->TypeDialogue == 1 && !R.AnnulerEntree) {
         (R.Enseignant ? f->RadioEnseignant : f->RadioChef)->click();
+        if (!R.MotDePasseEntree.isEmpty()) QTest::keyClicks(f->PasswordEtablissement, R.MotDePasseEntree);
         f->BtnOkClick();
       } else if (f->TypeDialogue == 2 && !R.Nom.isEmpty()) {
         f->UserName->setText(R.Nom);
@@ -545,6 +551,134 @@ TEST_F(Demarrage, UnEnseignantNeGardePasLaBaseOuverteAvantSonChoix) {
   LibererRegistre();
   EntreeEnseignant = false;
   EntreeEnseignantDemarrage = false;
+}
+
+// A school base whose reserved teacher record holds its own block of that establishment
+// password, as a base saved on another installation holds it (or one saved before the account
+// and the base shared one block).
+void EcrireBaseSousMotDePasse(const QString& Chemin, const char* MotDePasse) {
+  ASSERT_TRUE(NouvelleBase());
+  AllerAEnregistrement(TableProfesseurs, 1);
+  ASSERT_EQ(StatutTable, StatutTrouve);
+  CoderMotDePasse(MotDePasse, TableProfesseurs->MotDePasse);
+  ModifierEnregistrement(TableProfesseurs);
+  ASSERT_TRUE(EcrireBase(Chemin, false));
+  LibererBase();
+  FichierKAL.FixerCharge(false);
+}
+
+// "Ouvrir une base ..." from the File menu, the file chosen in its dialog; an initial-password
+// question that shows is cancelled. The number of those questions.
+int OuvrirParLeMenu(const QString& Chemin) {
+  int initiaux = 0;
+  QPointer<QWidget> vu;
+  QTimer pilote;
+  pilote.setInterval(5);
+  QObject::connect(&pilote, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isVisible() || modal == vu) return;
+    vu = modal;
+    if (auto* d = qobject_cast<QFileDialog*>(modal)) {
+      d->selectFile(Chemin);
+      QMetaObject::invokeMethod(d, "accept");
+    } else if (auto* f = dynamic_cast<TFicheMotDePasse*>(modal)) {
+      if (f->TypeDialogue == 4) ++initiaux;
+      QTest::mouseClick(f->BtnCancel, Qt::LeftButton);
+    }
+  });
+  pilote.start();
+  QAction* ouvrir = FicheMenus->Element("CmdChargerBase");
+  if (ouvrir != nullptr && ouvrir->isEnabled()) ouvrir->trigger();
+  pilote.stop();
+  return initiaux;
+}
+
+// The head defines the establishment password ("secret" typed), saves with the save command
+// and quits. Started again with "secret", he opens that base from the File menu, then a base
+// saved under the same password elsewhere: neither asks for the initial password, and both open
+// unmodified. A base saved under another password still asks. Started on the base named on the
+// command line, opened before the entry, it opens as quietly.
+TEST_F(Demarrage, UnMotDePasseDefiniOuvreSesBasesSansFausseAlerte) {
+  const QString chemin = donnees.filePath("Lycée.kal");
+  const QString ailleurs = donnees.filePath("Ailleurs.kal"), autre = donnees.filePath("Autre.kal");
+  ASSERT_NO_FATAL_FAILURE(EcrireBaseEcole(chemin));
+  ASSERT_NO_FATAL_FAILURE(EcrireBaseSousMotDePasse(ailleurs, "SECRET"));
+  ASSERT_NO_FATAL_FAILURE(EcrireBaseSousMotDePasse(autre, "AUTRE"));
+  const QString titre = QString::fromUtf8("Eskolan - Version 1.1.1.3 - (Lycée.kal)");
+
+  {
+    Reponses reponses;
+    InteractionScriptee interaction;
+    ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
+    Attendre(20);
+    FicheMenus->GererInactivite();
+    QAction* definir = FicheMenus->Element("CmdChangerMotDePasse");
+    ASSERT_NE(definir, nullptr);
+    EXPECT_EQ(definir->text(), QString::fromUtf8("Définir un mot de passe..."));
+    bool defini = false;
+    QTimer pilote;
+    pilote.setInterval(5);
+    QObject::connect(&pilote, &QTimer::timeout, [&] {
+      auto* f = dynamic_cast<TFicheMotDePasse*>(QApplication::activeModalWidget());
+      if (f == nullptr || !f->isVisible() || f->TypeDialogue != 3 || defini) return;
+      defini = true;
+      QTest::keyClicks(f->NewPassword, QStringLiteral("secret"));
+      QTest::keyClicks(f->ConfirmPassword, QStringLiteral("secret"));
+      QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+    });
+    pilote.start();
+    definir->trigger();
+    pilote.stop();
+    ASSERT_TRUE(defini);
+    EXPECT_TRUE(interaction.Messages.empty());
+    // The account and the base hold one block of it.
+    TypeMotDePasseCode compte{};
+    LireMotDePasseEtablissementCompte(compte);
+    EXPECT_TRUE(VerifierMotDePasse(std::string_view("SECRET"), compte));
+    AllerAEnregistrement(TableProfesseurs, 1);
+    EXPECT_EQ(TableProfesseurs->MotDePasse, compte);
+    FicheMenus->Element("CmdEnregistrer")->trigger();
+    EXPECT_FALSE(FichierKAL.Modifie());
+    Quitter(interaction);
+  }
+
+  {
+    Reponses reponses;
+    reponses.MotDePasseEntree = QStringLiteral("secret");
+    std::unique_ptr<QTimer> minuterie(Repondre(reponses));
+    ASSERT_TRUE(Demarrer({}));
+    minuterie.reset();
+    ASSERT_EQ(reponses.Dialogues[1], 1);
+    InteractionScriptee interaction;
+    FixerInteraction(&interaction);
+    ASSERT_FALSE(FichierKAL.Charge());
+
+    EXPECT_EQ(OuvrirParLeMenu(chemin), 0);
+    ASSERT_TRUE(FichierKAL.Charge());
+    EXPECT_FALSE(FichierKAL.Modifie());
+    EXPECT_EQ(EcranPrincipal->windowTitle(), titre);
+
+    EXPECT_EQ(OuvrirParLeMenu(ailleurs), 0);
+    ASSERT_TRUE(FichierKAL.Charge());
+    EXPECT_EQ(FichierKAL.NomFichier(), QStringLiteral("Ailleurs.kal"));
+    EXPECT_FALSE(FichierKAL.Modifie());
+
+    EXPECT_EQ(OuvrirParLeMenu(autre), 1);
+    EXPECT_FALSE(FichierKAL.Charge());
+    EXPECT_TRUE(interaction.Messages.empty()) << interaction.Messages.front().toStdString();
+    Quitter(interaction);
+  }
+
+  {
+    Reponses reponses;
+    reponses.MotDePasseEntree = QStringLiteral("secret");
+    InteractionScriptee interaction;
+    ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
+    EXPECT_EQ(reponses.Dialogues[4], 0);
+    EXPECT_FALSE(FichierKAL.Modifie());
+    EXPECT_EQ(EcranPrincipal->windowTitle(), titre);
+    Quitter(interaction);
+  }
 }
 
 // A user reaches a service in NOTES: the base of the command line has a class, the default
@@ -2607,6 +2741,229 @@ TEST_F(EcransDuProgramme, UnGroupeSeRemplitALaMain) {
   LibererBase();
   FichierKAL.FixerCharge(false);
   FixerInteraction(nullptr);
+}
+
+// The display row of the grade grid (from 1) showing that student, 0 when none.
+uint32_t LigneDeLEleveDansLaGrille(uint32_t Eleve) {
+  for (uint32_t k = 1; k <= NombreEnregistrements(ContexteGrille->Lignes); ++k) {
+    AllerAPosition(ContexteGrille->Lignes, 2, k);
+    AllerAPosition(TableEleves, 3, ContexteGrille->Lignes->RangEleve);
+    if (NumeroEnregistrement(TableEleves) == Eleve) return k;
+  }
+  return 0;
+}
+
+// A student who joins a group after its first assignment can be graded on it. The group Latin
+// holds a student of 2nde A and one of 2nde B, and its service an assignment of trimester 1.
+// RESSOURCES › Groupes: Loïc of 1ere C added with "Ajouter". NOTES › Saisie par groupe: his
+// cell does not open; the assignment's header double-clicked, its dialog lists 1ere C without
+// period; "Trimestre 1" picked in its cell and "Valider" clicked. His cell then opens, the
+// grade typed there is his for that assignment.
+TEST_F(EcransDuProgramme, UnEleveVenuApresLeDevoirYEstNote) {
+  uint32_t loic = 0;
+  {
+    EcoleServices ecole;
+    ecole.Creer();
+    for (uint32_t c : {ecole.ClasseA, ecole.ClasseB, ecole.ClasseC}) {
+      AllerAEnregistrement(TableClasses, c);
+      TableClasses->Extraite = 1;
+      TableClasses->Visible = 1;
+      ModifierEnregistrement(TableClasses);
+    }
+    AllerAEnregistrement(TableGroupes, ecole.Latin);
+    TableGroupes->Extrait = 1;
+    TableGroupes->Visible = 1;
+    ModifierEnregistrement(TableGroupes);
+    EcoleServices::Membre(200, ecole.ClasseA, ecole.Yann);
+    EcoleServices::Membre(201, ecole.ClasseB, ecole.Maiwenn);
+    EcoleServices::Membre(202, ecole.ClasseC, ecole.Loic);
+    DerniersIdentifiants[SectionRelationsClasseEleve] = 202;
+    const uint32_t service = EcoleServices::Service(ecole.Durand, ecole.Anglais, 0, ecole.Latin);
+    ASSERT_NE(service, 0u);
+    ASSERT_TRUE(AjouterRelationGroupeEleve(ecole.Yann, ecole.Latin));
+    ASSERT_TRUE(AjouterRelationGroupeEleve(ecole.Maiwenn, ecole.Latin));
+    const uint32_t trimestre = EnregistrementNomme(TablePeriodes, &TypePeriode::Nom, QStringLiteral("Trimestre1"));
+    ASSERT_NE(trimestre, 0u);
+    std::vector<PaireServicePeriode> liens;
+    for (uint32_t classe : {ecole.ClasseA, ecole.ClasseB}) {
+      const auto partie = ServicesDuGroupe(ecole.Latin, classe);
+      ASSERT_EQ(partie.size(), 1u);
+      liens.push_back({partie[0].first, trimestre});
+    }
+    ViderDevoir(*TableDevoirs);
+    TableDevoirs->Date = DebutAnneeScolaire + 20;
+    TableDevoirs->Coefficient = 256;
+    ASSERT_TRUE(CreerDevoir(service, liens));
+    loic = ecole.Loic;
+    ASSERT_NO_FATAL_FAILURE(EcrireEtFermerBase(Chemin));
+  }
+  ASSERT_NO_FATAL_FAILURE(Lancer());
+  const uint32_t C = ClasseNommee(QStringLiteral("1ere C"));
+  const uint32_t trimestre = EnregistrementNomme(TablePeriodes, &TypePeriode::Nom, QStringLiteral("Trimestre1"));
+  ASSERT_EQ(NombreDevoirs(), 1u);
+  PremierEnregistrement(TableDevoirs, 0);
+  const uint32_t devoir = NumeroEnregistrement(TableDevoirs);
+
+  // RESSOURCES › Groupes, the group, "Ajouter": in the pick list the heading of 1ere C, its
+  // student, "Valider".
+  QTabBar* onglets = FicheDonnees->OngletDonnees->tabBar();
+  QTest::mouseClick(onglets, Qt::LeftButton, Qt::NoModifier, onglets->tabRect(3).center());
+  ASSERT_EQ(ListeRessourceCourante, 4);
+  ASSERT_EQ(TableTriGroupes.size(), 1u);
+  const uint32_t latin = TableTriGroupes[0].Numero;
+  TVekStringList* groupes = FicheListeGroupes->ListeGroupes->Liste();
+  CliquerLigne(groupes, groupes->FixedRows());
+  TVekStringList* eleves = FicheAffichageEleve->ListeEleve->Liste();
+  int ouvertures = 0;
+  QTimer pilote;
+  QObject::connect(&pilote, &QTimer::timeout, [&] {
+    if (FicheSelection == nullptr || !FicheSelection->isVisible()) return;
+    if (++ouvertures > 1) return QTest::mouseClick(FicheSelection->BoutonAnnuler, Qt::LeftButton);
+    TVekStringList* l = FicheSelection->ListeSelection;
+    int32_t enteteC = 0;
+    for (int32_t i = 1; i <= FicheSelection->NombreLignesSelection() && enteteC == 0; ++i)
+      if (FicheSelection->AllerALigne(i) && TableSelection->Numero == static_cast<int32_t>(C) &&
+          TableSelection->EstElement == 0)
+        enteteC = i;
+    if (enteteC == 0) return QTest::mouseClick(FicheSelection->BoutonAnnuler, Qt::LeftButton);
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, l->CellRect(0, enteteC - 1).center());
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, l->CellRect(0, enteteC).center());
+    QTest::mouseClick(FicheSelection->BoutonValider, Qt::LeftButton);
+  });
+  pilote.start(10);
+  QTest::mouseDClick(eleves->viewport(), Qt::LeftButton, Qt::NoModifier, eleves->CellRect(0, 1).center());
+  pilote.stop();
+  AllerAEnregistrement(TableEleves, loic);
+  ASSERT_TRUE(EleveDansGroupe(latin));
+  const auto partieC = ServicesDuGroupe(latin, C);
+  ASSERT_EQ(partieC.size(), 1u);
+
+  // NOTES › Saisie par groupe: the group, trimester 1, its service.
+  FicheMenus->Element("MenuAfficherNotesSaisieGroupe")->trigger();
+  Attendre(20);
+  ASSERT_EQ(ListeRessourceCourante, 4);
+  groupes = FicheListeGroupes->ListeGroupes->Liste();
+  CliquerLigne(groupes, groupes->FixedRows());
+  QComboBox* periodes = FicheAffichagePeriode->CBPeriode;
+  periodes->setCurrentIndex(periodes->findText(QStringLiteral("Trimestre 1")));
+  TVekStringList* services = FicheListeServicesSelection->ListeServicesSelection->Liste();
+  CliquerLigne(services, services->FixedRows());
+  ASSERT_NE(ServiceCourantSelection, 0u);
+  TVekStringList* grille = FicheAffichageNote->ListeEleves->Liste();
+  ASSERT_EQ(NombreEnregistrements(ContexteGrille->Colonnes), 1u);
+  // Loïc's cell, in the viewport.
+  const auto celluleDeLoic = [&] {
+    const uint32_t k = LigneDeLEleveDansLaGrille(loic);
+    EXPECT_GT(k, 0u);
+    const int32_t colonne = grille->PositionAffichee(grille->NumeroColonne(QStringLiteral("5"))) - 1;
+    const QRect r = grille->CellRect(colonne, grille->FixedRows() + static_cast<int32_t>(k) - 1);
+    EXPECT_TRUE(r.contains(grille->XColonneNommee(QStringLiteral("5")), r.center().y())) << "la colonne du devoir";
+    return r;
+  };
+  // With Taper, the grade typed in the first field that opens, Entrée; any other field left by
+  // Escape. Whether the first field opened over Loïc's cell.
+  bool taper = false, surLoic = false;
+  int champs = 0;
+  QRect cellule;
+  QTimer saisie;
+  QObject::connect(&saisie, &QTimer::timeout, [&] {
+    if (ChampSaisieNote == nullptr || !ChampSaisieNote->isVisible() || ChampSaisieNote->property("Vu").toBool()) return;
+    ChampSaisieNote->setProperty("Vu", true);
+    QWidget* champ = ChampSaisieNote;
+    if (++champs == 1) {
+      const QPoint centre = champ->mapToGlobal(champ->rect().center());
+      surLoic = QRect(grille->viewport()->mapToGlobal(cellule.topLeft()), cellule.size()).contains(centre);
+    }
+    if (taper && champs == 1) {
+      TaperAzerty(champ, QStringLiteral("12"));
+      QTest::keyClick(champ, Qt::Key_Return);
+    } else {
+      QTest::keyClick(champ, Qt::Key_Escape);
+    }
+  });
+  saisie.start(1);
+  // His cell is passed over: no field opens on it.
+  cellule = celluleDeLoic();
+  QTest::mouseClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier, cellule.center());
+  QTest::mouseDClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier, cellule.center());
+  Attendre(20);
+  EXPECT_FALSE(surLoic) << "la cellule de Loïc s'ouvre sans lien du devoir à sa classe";
+
+  // The assignment's header: "Modification d'un devoir", 1ere C without period; "Trimestre 1"
+  // picked in its cell, "Valider".
+  int choix = 0;
+  QTimer periode;
+  QObject::connect(&periode, &QTimer::timeout, [&] {
+    if (FicheSelection == nullptr || !FicheSelection->isVisible() || FicheSelection->property("Vu").toBool()) return;
+    FicheSelection->setProperty("Vu", true);
+    if (++choix > 1) return QTest::mouseClick(FicheSelection->BoutonAnnuler, Qt::LeftButton);
+    TVekStringList* l = FicheSelection->ListeSelection;
+    for (int32_t i = 1; i <= FicheSelection->NombreLignesSelection(); ++i)
+      if (FicheSelection->AllerALigne(i) && TableSelection->EstElement != 0 &&
+          TableSelection->Numero == static_cast<int32_t>(trimestre)) {
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, l->CellRect(0, i - 1).center());
+        return QTest::mouseClick(FicheSelection->BoutonValider, Qt::LeftButton);
+      }
+    ADD_FAILURE() << "« Trimestre 1 » n'est pas offert";
+    QTest::mouseClick(FicheSelection->BoutonAnnuler, Qt::LeftButton);
+  });
+  bool dialogue = false;
+  QTimer modification;
+  QObject::connect(&modification, &QTimer::timeout, [&] {
+    auto* f = dynamic_cast<TFicheDevoir*>(QApplication::activeModalWidget());
+    if (f == nullptr || !f->isVisible() || dialogue) return;
+    dialogue = true;
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Modification d'un devoir"));
+    EXPECT_EQ(f->Devoir, devoir);
+    ASSERT_EQ(f->Paires.size(), 3u);
+    std::size_t rangC = f->Paires.size();
+    for (std::size_t i = 0; i < f->Paires.size(); ++i)
+      if (f->Paires[i].Service == partieC[0].first) rangC = i;
+    ASSERT_LT(rangC, f->Paires.size());
+    EXPECT_EQ(f->Paires[rangC].Periode, 0u);
+    TVekStringList* l = f->ListeDetailDevoir;
+    const QPoint p(l->XColonneNommee(QStringLiteral("2")) + 6,
+                   l->CellRect(0, l->FixedRows() + static_cast<int32_t>(rangC)).top() + 5);
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+    QTest::mouseDClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+    EXPECT_EQ(f->Paires[rangC].Periode, trimestre);
+    QTest::mouseClick(f->BtnCreerValider, Qt::LeftButton);
+    if (f->isVisible()) {
+      ADD_FAILURE() << "le dialogue reste ouvert";
+      QTest::mouseClick(f->BtnAnnulerFermer, Qt::LeftButton);
+    }
+  });
+  periode.start(5);
+  modification.start(5);
+  const QPoint entete(grille->XColonneNommee(QStringLiteral("5")) + 6, grille->CellRect(0, 0).top() + 5);
+  QTest::mouseClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier, entete);
+  QTest::mouseDClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier, entete);
+  modification.stop();
+  periode.stop();
+  ASSERT_TRUE(dialogue);
+  EXPECT_EQ(choix, 1);
+  EXPECT_TRUE(interaction.Messages.empty()) << interaction.Messages.front().toStdString();
+  ViderRelationDevoirService(*TableRelationsDevoirService);
+  TableRelationsDevoirService->Devoir = devoir;
+  TableRelationsDevoirService->Service = partieC[0].first;
+  ChercherCle(TableRelationsDevoirService, 2);
+  ASSERT_EQ(StatutTable, StatutTrouve);
+  EXPECT_EQ(TableRelationsDevoirService->Periode, trimestre);
+
+  // His cell opens now: "12" typed there is his grade for that assignment.
+  ASSERT_EQ(NombreEnregistrements(ContexteGrille->Colonnes), 1u);
+  cellule = celluleDeLoic();
+  champs = 0;
+  taper = true;
+  QTest::mouseClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier, cellule.center());
+  QTest::mouseDClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier, cellule.center());
+  Attendre(20);
+  saisie.stop();
+  EXPECT_TRUE(surLoic);
+  ASSERT_TRUE(ChercherNoteDEleve(devoir, loic));
+  EXPECT_EQ(TableNotesDEleve->Note, 12 * 256);
+  EXPECT_EQ(NombreNotesDEleve(), 1u);
+  EXPECT_TRUE(interaction.Messages.empty()) << interaction.Messages.front().toStdString();
 }
 
 // The program's icon is every window's: the main window's frame and the task bar show it.
