@@ -221,6 +221,8 @@ namespace {
 
 // Reads the base file at Chemin as the open does; true when it loads.
 bool LireFichier(const QString& Chemin, std::vector<uint8_t>& Fenetre) {
+  // As the open: a refusal before leaves the load failed.
+  EchecChargement = false;
   CreerToutesTables();
   const int fd = ::open(QFile::encodeName(Chemin).constData(), O_RDONLY | O_CLOEXEC);
   TFluxLecture flux(fd, static_cast<std::size_t>(QFileInfo(Chemin).size()), Fenetre);
