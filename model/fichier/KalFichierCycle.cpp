@@ -1455,3 +1455,14 @@ GardeBaseImport::~GardeBaseImport() {
 bool FichierBaseLisible(const QString& Chemin) {
   return QFileInfo(Chemin).isFile() && RelireFichier(Chemin) == Relecture::Lisible;
 }
+
+bool EnTeteDeBaseValide(const uint8_t* Debut, std::size_t Taille, uint64_t TailleFichier) {
+  const EtatDeLaBaseOuverte etat;
+  const Drapeau copie(ModeCopieProfesseur, false);
+  TFluxLecture flux(Debut, static_cast<std::size_t>(std::min<uint64_t>(Taille, TailleFichier)));
+  ContexteLecture contexte;
+  uint32_t erreurs = 0;
+  if (!LireEnteteBase(flux, contexte, true, erreurs)) return false;
+  const int64_t annoncee = TailleAnnoncee(contexte);
+  return annoncee == -1 || (annoncee >= 0 && static_cast<uint64_t>(annoncee) == TailleFichier);
+}

@@ -1942,9 +1942,10 @@ TEST_F(Demarrage, UneArchiveDAutreOutilSeRecupereEnBaseQueLOuvrirListe) {
 
 // "Récupérer une base compactée" from the menu, every question answered by a click on its
 // button, with a base open: an archive without a base (a text, a text and a csv, a link named
-// as a base) is refused and writes nothing; a member named as a base that is none is written
-// but, "Oui" clicked, not opened; two or three bases are each written and named; the open base
-// stays open through all of these. Then one base, "Oui": it is opened.
+// as a base, a text named as a base) is refused and writes nothing; a base whose header reads
+// but whose sections do not is written but, "Oui" clicked, not opened; two or three bases are
+// each written and named; the open base stays open through all of these. Then one base, "Oui":
+// it is opened.
 TEST_F(Demarrage, UneArchiveSansBaseNeFermePasLaBaseOuverte) {
   const QString chemin = donnees.filePath("Lycée.kal");
   ASSERT_NO_FATAL_FAILURE(EcrireBaseEcole(chemin));
@@ -1953,6 +1954,15 @@ TEST_F(Demarrage, UneArchiveSansBaseNeFermePasLaBaseOuverte) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }();
   const QString b = QStringLiteral("<") + chemin;
+  // The same base, its first section overwritten: the header and the size still those of a base.
+  const QString abimee = donnees.filePath("abîmée");
+  {
+    QFile f(abimee);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QByteArray octets = base;
+    octets.replace(TailleEnteteBase, 200, QByteArray(200, '\xFF'));
+    f.write(octets);
+  }
   const struct Cas {
     const char* Archive;
     QStringList Membres;
@@ -1965,7 +1975,8 @@ TEST_F(Demarrage, UneArchiveSansBaseNeFermePasLaBaseOuverte) {
       {"notes.zip", {"notes.txt=des notes"}, {}, "OK", "L'archive ", false},
       {"textes.zip", {"lisezmoi.txt=lisez", "eleves.csv=NOM;PRENOM"}, {}, "OK", "L'archive ", false},
       {"lien.zip", {"Lycée.kal->../../etc/passwd"}, {}, "OK", "L'archive ", false},
-      {"faux.zip", {"faux.kal=pas une base"}, {"faux.kal"}, "Yes", "La base a été récupérée dans le fichier ", false,
+      {"faux.zip", {"faux.kal=pas une base"}, {}, "OK", "L'archive ", false},
+      {"abimee.zip", {"abimee.kal<" + abimee}, {"abimee.kal"}, "Yes", "La base a été récupérée dans le fichier ", false,
        "Le fichier "},
       {"deux.zip", {"Nord.kal" + b, "Sud.kal" + b}, {"Nord.kal", "Sud.kal"}, "OK", "Les 2 bases de l'archive", false},
       {"trois.zip", {"a/Nord.kal" + b, "notes.txt=x", "b/Nord.kal" + b, "Est.kal" + b},
@@ -2029,7 +2040,7 @@ TEST_F(Demarrage, UneArchiveSansBaseNeFermePasLaBaseOuverte) {
     ASSERT_FALSE(messages.isEmpty());
     EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8(c.Message))) << messages[0].toStdString();
     for (const QString& e : c.Ecrits) {
-      if (e == QLatin1String("faux.kal")) continue;
+      if (e == QLatin1String("abimee.kal")) continue;
       QFile f(QDir(dossier).filePath(e));
       ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << e.toStdString();
       EXPECT_EQ(f.readAll(), base) << e.toStdString();
