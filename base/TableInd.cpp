@@ -2,6 +2,7 @@
 #include "VersionTables.h"
 
 #include "Longset.h"
+#include "Memoire.h"
 
 #include <algorithm>
 #include <bit>
@@ -30,25 +31,6 @@ struct Entree {
   uint32_t Numero;
 };
 #pragma pack(pop)
-
-// Storage whose resizing leaves new entries unwritten: blocks about to be filled in place.
-template <class T>
-struct SansMiseAZero : std::allocator<T> {
-  template <class U>
-  struct rebind {
-    using other = SansMiseAZero<U>;
-  };
-  SansMiseAZero() = default;
-  template <class U>
-  SansMiseAZero(const SansMiseAZero<U>&) noexcept {}
-  template <class U, class... A>
-  void construct(U* p, A&&... a) {
-    if constexpr (sizeof...(A) == 0)
-      ::new (static_cast<void*>(p)) U;
-    else
-      ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
-  }
-};
 
 using BlocEntrees = std::vector<Entree, SansMiseAZero<Entree>>;
 
