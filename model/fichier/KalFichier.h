@@ -296,8 +296,8 @@ bool EnTeteDeBaseValide(const uint8_t* Debut, std::size_t Taille, uint64_t Taill
 
 // The open base as its file would hold it, and the base put back from such an image (its
 // file state and current teacher kept); false, with no base loaded, when it cannot be read.
-std::vector<uint8_t> ImageBase();
-bool RestaurerImageBase(const std::vector<uint8_t>& Image);
+OctetsBruts ImageBase();
+bool RestaurerImageBase(std::span<const uint8_t> Image);
 
 // The open base as an import found it, put back whole when the import does not reach Valider
 // (an error left it): its tables and settings, its file name and its modified marks, also when
@@ -314,7 +314,7 @@ class GardeBaseImport {
  private:
   bool Validee = false;
   bool Ouverte = false;
-  std::vector<uint8_t> Image;
+  OctetsBruts Image;
   BlocCompteurs Derniers;
   bool Chargee = false, Modifiee = false, SauvegardeModifiee = false;
   QString Nom, Repertoire, NomDeBase;

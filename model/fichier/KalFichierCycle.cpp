@@ -1326,14 +1326,15 @@ QString NomBaseSansGeneration(const QString& Nom) {
   return base.left(i) + QStringLiteral(".tut");
 }
 
-std::vector<uint8_t> ImageBase() {
-  std::vector<uint8_t> octets;
+OctetsBruts ImageBase() {
+  OctetsBruts octets;
   const bool mode = ModeCopieProfesseur;
   const bool echec = EchecChargement;
   const BlocCompteurs nombres = NombresEnregistrements;
   ModeCopieProfesseur = false;
   // Its size known before, the image is written once, never moved as it grows.
   octets.reserve(static_cast<std::size_t>(TailleBasePrevue()));
+  GrandesPages(octets.data(), octets.capacity());
   {
     TFluxEcriture flux(octets);
     EcrireTablesBase(flux);
@@ -1344,7 +1345,7 @@ std::vector<uint8_t> ImageBase() {
   return octets;
 }
 
-bool RestaurerImageBase(const std::vector<uint8_t>& Image) {
+bool RestaurerImageBase(std::span<const uint8_t> Image) {
   // What the image's header would change and the open base keeps; the current teacher by
   // his identifier, as record numbers change.
   uint32_t professeur = ProfesseurCourant;

@@ -36,7 +36,7 @@ class DonneesProfesseur : public ::testing::Test {
     FixerInteraction(&InteractionSuite);
     ReinitialiserEtat();
     Ecole = new EcoleGeneree(GenererEcole(ParametresEcole{50, 3}));
-    Image = new std::vector<uint8_t>(ImageBase());
+    Image = new OctetsBruts(ImageBase());
   }
   static void TearDownTestSuite() {
     DetruireToutesTables();
@@ -103,7 +103,7 @@ class DonneesProfesseur : public ::testing::Test {
   }
 
   static inline EcoleGeneree* Ecole = nullptr;
-  static inline std::vector<uint8_t>* Image = nullptr;
+  static inline OctetsBruts* Image = nullptr;
   static inline InteractionScriptee InteractionSuite;
   InteractionScriptee Interaction;
 };
