@@ -19,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <set>
 
@@ -141,8 +140,6 @@ TEST_F(ImpressionsDeLEcoleReelle, ChaqueEleveImprimeEntierEtDistinct) {
     std::function<void()> Imprimer;
     const std::vector<uint32_t>& Eleves;
     bool PrenomsEntiers;
-    // A document whose mend is not in: left out and named, unless ESKOLAN_LIGNES_EN_ATTENTE is set.
-    const char* EnAttente = nullptr;
   };
   const Cas cas[] = {
       {"résultats de la classe",
@@ -193,10 +190,7 @@ TEST_F(ImpressionsDeLEcoleReelle, ChaqueEleveImprimeEntierEtDistinct) {
          VarianteListes = 4;
          MoteurListeEleves(DemandeDe(OngletRessources, 5, eleves));
        },
-       eleves, true,
-       "les colonnes de la liste des élèves gardent leurs largeurs de catalogue : « Delacroix-Mont… Yann » "
-       "deux fois, « DUPONT-MAR… », « Le Goff de Ker… », le nom coupé au plancher quand Majeur, Numéro "
-       "national et Formation restent vides"},
+       eleves, true},
       {"notes d'un service de la classe",
        [&] {
          OngletCourant = OngletNotes;
@@ -224,14 +218,8 @@ TEST_F(ImpressionsDeLEcoleReelle, ChaqueEleveImprimeEntierEtDistinct) {
        },
        choeur, false},
   };
-  std::string laisses;
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.Document);
-    if (c.EnAttente != nullptr && qEnvironmentVariableIsEmpty("ESKOLAN_LIGNES_EN_ATTENTE")) {
-      std::cout << "[ EN ATTENTE ] " << c.Document << " : " << c.EnAttente << std::endl;
-      laisses += std::string("\n") + c.Document + " : " + c.EnAttente;
-      continue;
-    }
     for (auto& d : DescripteursListesRessources) ViderEnsemble(d.Selection);
     QFile::remove(Fichier);
     c.Imprimer();
@@ -241,7 +229,6 @@ TEST_F(ImpressionsDeLEcoleReelle, ChaqueEleveImprimeEntierEtDistinct) {
     for (uint32_t e : c.Eleves) noms << NomImprime(e, c.PrenomsEntiers);
     VerifierNoms(texte, noms);
   }
-  if (!laisses.empty()) GTEST_SKIP() << "documents en attente d'une correction :" << laisses;
 }
 
 // The class's results table: each subject's title whole, no two alike.
