@@ -109,6 +109,14 @@ class ImpressionsDeLEcoleReelle : public ::testing::Test {
         EXPECT_FALSE(Texte.contains(nom.left(n) + QChar(0x2026))) << Noms[i].toStdString() << " cut at " << n;
     }
   }
+  // The results of one class, as the results area prints them from the classes list.
+  static void ImprimerResultats(uint32_t Classe) {
+    OngletCourant = OngletResultats;
+    ListeRessourceCourante = 3;
+    VarianteResultats = 3;
+    AjouterElement(Classe, DescripteursListesRessources[3].Selection);
+    ImprimerResultatsClasses(DemandeDe(OngletResultats, 3, {Classe}));
+  }
   // The PDF's text in the order it was written.
   static QString TexteEcrit() { return Serre(SortieOutil(u"pdftotext"_s, {u"-raw"_s, Fichier, u"-"_s})); }
 
@@ -118,8 +126,9 @@ class ImpressionsDeLEcoleReelle : public ::testing::Test {
   static inline QString Fichier;
 };
 
-// The class's results, its grade statements and report cards, its lists, the choir's list and
-// grades, the services of its students: every student whole, none printed as another.
+// The results of the first class and of the class a student joined, the first class's grade
+// statements, report cards, lists and grades, the choir's list and grades: every student whole,
+// none printed as another. (The services prints name classes and groups, no student.)
 TEST_F(ImpressionsDeLEcoleReelle, ChaqueEleveImprimeEntierEtDistinct) {
   const ClasseGeneree& premiere = Ecole->Classes.front();
   const uint32_t classe = premiere.Classe, groupe = Ecole->Cas.Groupe;
@@ -133,6 +142,10 @@ TEST_F(ImpressionsDeLEcoleReelle, ChaqueEleveImprimeEntierEtDistinct) {
   ASSERT_GE(paires, 3u);
   ASSERT_NE(std::count(choeur.begin(), choeur.end(), Ecole->Cas.EleveTardif), 0);
   const uint32_t service = premiere.Services.front();
+  // The class the moved student joined during the trimester.
+  const uint32_t rejointe = Ecole->Cas.ClasseRejointe;
+  const std::vector<uint32_t> elevesRejointe = ElevesDeLaClasse(rejointe);
+  ASSERT_NE(std::count(elevesRejointe.begin(), elevesRejointe.end(), Ecole->Cas.EleveDeplace), 0);
 
   ContexteGrilleNotes grille;
   struct Cas {
@@ -142,15 +155,8 @@ TEST_F(ImpressionsDeLEcoleReelle, ChaqueEleveImprimeEntierEtDistinct) {
     bool PrenomsEntiers;
   };
   const Cas cas[] = {
-      {"résultats de la classe",
-       [&] {
-         OngletCourant = OngletResultats;
-         ListeRessourceCourante = 3;
-         VarianteResultats = 3;
-         AjouterElement(classe, DescripteursListesRessources[3].Selection);
-         ImprimerResultatsClasses(DemandeDe(OngletResultats, 3, {classe}));
-       },
-       eleves, false},
+      {"résultats de la classe", [&] { ImprimerResultats(classe); }, eleves, false},
+      {"résultats de la classe rejointe", [&] { ImprimerResultats(rejointe); }, elevesRejointe, false},
       {"relevés de notes de la classe",
        [&] {
          OngletCourant = OngletNotes;
@@ -234,12 +240,8 @@ TEST_F(ImpressionsDeLEcoleReelle, ChaqueEleveImprimeEntierEtDistinct) {
 // The class's results table: each subject's title whole, no two alike.
 TEST_F(ImpressionsDeLEcoleReelle, LesMatieresDuTableauDeResultatsEntieresEtDistinctes) {
   const ClasseGeneree& premiere = Ecole->Classes.front();
-  OngletCourant = OngletResultats;
-  ListeRessourceCourante = 3;
-  VarianteResultats = 3;
-  AjouterElement(premiere.Classe, DescripteursListesRessources[3].Selection);
   QFile::remove(Fichier);
-  ImprimerResultatsClasses(DemandeDe(OngletResultats, 3, {premiere.Classe}));
+  ImprimerResultats(premiere.Classe);
   const QString texte = TexteEcrit();
   ASSERT_FALSE(texte.isEmpty());
   std::set<QString> titres;
