@@ -174,11 +174,11 @@ TEST_F(ListeTest, UnTexteCoupeSeMontreEntierAuSurvol) {
   };
   Liste.grab();
   const auto survol = [this](uint32_t d) {
-    QToolTip::hideText();
     const QPoint p = Point(d);
     QHelpEvent e(QEvent::ToolTip, p, Liste.viewport()->mapToGlobal(p));
     QApplication::sendEvent(Liste.viewport(), &e);
-    return QToolTip::isVisible() ? QToolTip::text() : QString();
+    // A cell with nothing to show leaves the event to its parent.
+    return e.isAccepted() ? QToolTip::text() : QString();
   };
   EXPECT_EQ(survol(1), longs[0]);
   EXPECT_EQ(survol(2), longs[1]);

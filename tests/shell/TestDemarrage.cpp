@@ -15,6 +15,7 @@
 #include "EcnLstSelection.h"
 #include "EcnChoixDate.h"
 #include "EcnAffInfosEleve.h"
+#include "EcnAffInfosEleveIdent.h"
 #include "EcnAffAbsence.h"
 #include "ClavierAzerty.h"
 #include "EcnAffBulletin.h"
@@ -3132,7 +3133,7 @@ const char* const DialoguesDesMenus[] = {"CmdGeneralites", "CmdGeneral", "CmdMod
 // Names that differ only far along, in the grade grid, the class's students and the student
 // list of the services, at 1024 x 768 with the larger fonts: every name and class is whole, no
 // two students read alike; in the narrowest window a name still cut keeps what tells it apart
-// and shows itself whole under the mouse.
+// and shows itself whole under the mouse, and so does the identity tab's title.
 TEST_F(Demarrage, DeuxElevesNeSeLisentJamaisCommeUnSeul) {
   const QString chemin = donnees.filePath("Lycée.kal");
   ASSERT_NO_FATAL_FAILURE(EcrireEcoleDesNomsVoisins(chemin));
@@ -3218,6 +3219,38 @@ TEST_F(Demarrage, DeuxElevesNeSeLisentJamaisCommeUnSeul) {
     EXPECT_EQ(QToolTip::text(), entier);
   }
   QToolTip::hideText();
+
+  // RESSOURCES › Classes, the sheets: a student picked under the first class; the identity
+  // tab's title is made smaller, then cut in its middle, never clipped, and whole on hover.
+  Afficher("MenuAfficherDonneesclassesFiche");
+  TVekStringList* classesFiche = FicheListeClasses->Liste->Liste();
+  CliquerLigne(classesFiche, classesFiche->FixedRows());
+  Attendre(20);
+  ASSERT_NE(FicheListeElevesSelection, nullptr);
+  TVekStringList* choixEleves = FicheListeElevesSelection->ListeElevesSelection->Liste();
+  ASSERT_GT(choixEleves->RowCount(), choixEleves->FixedRows());
+  CliquerLigne(choixEleves, choixEleves->FixedRows());
+  Attendre(20);
+  ASSERT_NE(FicheAffichageInfosEleveIdent, nullptr);
+  const QLabel* titre = FicheAffichageInfosEleveIdent->PanelTitreEleveIdent;
+  const QString entete = QString::fromUtf8("Identité et scolarité de ");
+  // Lowered or cut, the title fits its box; a cut keeps both ends and shows the whole on hover.
+  const auto titreEntierOuCoupe = [&] {
+    EXPECT_LE(titre->fontMetrics().horizontalAdvance(titre->text()), titre->contentsRect().width()) << titre->text().toStdString();
+    const qsizetype points = titre->text().indexOf(QChar(0x2026));
+    if (points < 0) {
+      EXPECT_TRUE(titre->text().startsWith(entete)) << titre->text().toStdString();
+      EXPECT_TRUE(titre->toolTip().isEmpty()) << titre->toolTip().toStdString();
+      return;
+    }
+    EXPECT_TRUE(titre->toolTip().startsWith(entete)) << titre->toolTip().toStdString();
+    EXPECT_TRUE(titre->toolTip().startsWith(titre->text().left(points))) << titre->text().toStdString();
+    EXPECT_TRUE(titre->toolTip().endsWith(titre->text().mid(points + 1))) << titre->text().toStdString();
+  };
+  titreEntierOuCoupe();
+  retailler(QSize(1280, 1024));
+  titreEntierOuCoupe();
+  EXPECT_FALSE(titre->text().contains(QChar(0x2026))) << titre->text().toStdString();
   Quitter(interaction);
 }
 
