@@ -130,6 +130,7 @@
 #include <map>
 #include <tuple>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <map>
 #include <set>
@@ -3140,10 +3141,15 @@ TEST_F(Demarrage, DeuxElevesNeSeLisentJamaisCommeUnSeul) {
   Reponses reponses;
   InteractionScriptee interaction;
   ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
+  // The program quits whatever check stops the test, the larger fonts given back.
+  struct Fin {
+    std::function<void()> Quitter;
+    ~Fin() {
+      PetitesPolices = true;
+      if (EcranPrincipal != nullptr) Quitter();
+    }
+  } fin{[&interaction] { Quitter(interaction); }};
   EcranPrincipal->showNormal();
-  struct RemettrePolices {
-    ~RemettrePolices() { PetitesPolices = true; }
-  } remettre;
   PetitesPolices = false;
   const auto retailler = [](QSize Taille) {
     EcranPrincipal->resize(Taille - QSize(1, 1));
@@ -3231,6 +3237,11 @@ TEST_F(Demarrage, DeuxElevesNeSeLisentJamaisCommeUnSeul) {
   ASSERT_GT(choixEleves->RowCount(), choixEleves->FixedRows());
   CliquerLigne(choixEleves, choixEleves->FixedRows());
   Attendre(20);
+  // Its first page, "Identité et scolarité", whichever page was shown last.
+  ASSERT_NE(FicheAffichageInfosEleve, nullptr);
+  QTabBar* pages = FicheAffichageInfosEleve->OngletInfosEleve->tabBar();
+  QTest::mouseClick(pages, Qt::LeftButton, Qt::NoModifier, pages->tabRect(0).center());
+  Attendre(20);
   ASSERT_NE(FicheAffichageInfosEleveIdent, nullptr);
   const QLabel* titre = FicheAffichageInfosEleveIdent->PanelTitreEleveIdent;
   const QString entete = QString::fromUtf8("Identité et scolarité de ");
@@ -3251,7 +3262,6 @@ TEST_F(Demarrage, DeuxElevesNeSeLisentJamaisCommeUnSeul) {
   retailler(QSize(1280, 1024));
   titreEntierOuCoupe();
   EXPECT_FALSE(titre->text().contains(QChar(0x2026))) << titre->text().toStdString();
-  Quitter(interaction);
 }
 
 // Every screen, view and graph of the areas, on a school of four classes with its grades and
