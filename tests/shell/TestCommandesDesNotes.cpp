@@ -1102,11 +1102,13 @@ std::vector<Commande> CommandesDesCasReels(const Ecole& E) {
          // The one new link: the first assignment, his class part, the period picked.
          const Ecart& liens = m.Changes("devoirs des services");
          EXPECT_TRUE(liens.Modifies.empty() && liens.Supprimes.empty()) << Decrire(liens);
-         ASSERT_EQ(liens.Ajoutes.size(), 1u) << Decrire(liens) << Messages(m);
-         AllerAEnregistrement(TableRelationsDevoirService, *liens.Ajoutes.begin());
-         EXPECT_EQ(TableRelationsDevoirService->Devoir, cas.PremierDevoirDuGroupe);
-         EXPECT_EQ(TableRelationsDevoirService->Service, m.Verifie);
-         EXPECT_EQ(TableRelationsDevoirService->Periode, m.Choisi);
+         EXPECT_EQ(liens.Ajoutes.size(), 1u) << Decrire(liens) << Messages(m);
+         if (liens.Ajoutes.size() == 1) {
+           AllerAEnregistrement(TableRelationsDevoirService, *liens.Ajoutes.begin());
+           EXPECT_EQ(TableRelationsDevoirService->Devoir, cas.PremierDevoirDuGroupe);
+           EXPECT_EQ(TableRelationsDevoirService->Service, m.Verifie);
+           EXPECT_EQ(TableRelationsDevoirService->Periode, m.Choisi);
+         }
          EXPECT_EQ(m.ChampsVus, 1) << "la cellule ne s'ouvre pas";
          // His grade, the only grade of any student that moved.
          VerifierNoteTapee(m, {cas.EleveTardif, cas.PremierDevoirDuGroupe}, 14 * 256);
