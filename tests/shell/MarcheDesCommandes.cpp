@@ -779,11 +779,7 @@ void CommandesDesEcrans::Ecrire(const ParametresEcole& Parametres) {
 }
 
 // The rows that fail on the second school through a fault whose mend is under way.
-const std::map<std::string, std::string> LignesEnAttenteDeLEcoleReelle = {
-    {"Chœur › l'élève arrivé après le premier devoir, noté à ce devoir",
-     "la partie de classe créée pour un membre arrivé après le premier devoir du groupe n'est pas liée à ce "
-     "devoir : sa cellule reste grise et ne s'ouvre pas"},
-};
+const std::map<std::string, std::string> LignesEnAttenteDeLEcoleReelle = {};
 
 void CommandesDeLEcoleReelle::SetUpTestSuite() {
   Ecrire(ParametresEcoleReelle());

@@ -1056,15 +1056,61 @@ std::vector<Commande> CommandesDesCasReels(const Ecole& E) {
          }
          CliquerLigne(FicheListeServicesSelection->ListeServicesSelection->Liste(),
                       FicheListeServicesSelection->ListeServicesSelection->Liste()->FixedRows());
-         const uint32_t ligne = LigneDeLEleve(cas.EleveTardif), colonne = ColonneDuDevoir(cas.PremierDevoirDuGroupe);
-         ASSERT_GT(ligne, 0u) << "l'élève arrivé n'est pas dans la grille";
+         const uint32_t colonne = ColonneDuDevoir(cas.PremierDevoirDuGroupe);
+         ASSERT_GT(LigneDeLEleve(cas.EleveTardif), 0u) << "l'élève arrivé n'est pas dans la grille";
          ASSERT_GT(colonne, 0u) << "le premier devoir n'est pas dans la grille";
+         // The assignment's header: in "Modification d'un devoir", the period cell of the late
+         // member's class part, the period shown picked in the pick list, "Valider".
+         m.Choix = [&m](TFicheSelection* f, int) {
+           const int32_t r = LigneChoix(true, static_cast<uint32_t>(PeriodeCourante));
+           if (r == 0) {
+             ADD_FAILURE() << "la période affichée n'est pas offerte";
+             return QTest::mouseClick(f->BoutonAnnuler, Qt::LeftButton);
+           }
+           m.Choisi = static_cast<uint32_t>(PeriodeCourante);
+           CliquerChoix(r);
+           QTest::mouseClick(f->BoutonValider, Qt::LeftButton);
+         };
+         OuvrirDevoir(m, colonne, [&m](TFicheDevoir* f) {
+           EXPECT_EQ(f->windowTitle(), QStringLiteral("Modification d'un devoir"));
+           const uint32_t classe = ClasseDeLEleve(cas.EleveTardif);
+           std::size_t rang = f->Paires.size();
+           for (std::size_t i = 0; i < f->Paires.size(); ++i) {
+             AllerAEnregistrement(TableServices, f->Paires[i].Service);
+             if (TableServices->Classe == classe) rang = i;
+           }
+           ASSERT_LT(rang, f->Paires.size()) << "pas de partie de la classe de l'élève arrivé";
+           m.Verifie = f->Paires[rang].Service;
+           EXPECT_EQ(f->Paires[rang].Periode, 0u);
+           TVekStringList* l = f->ListeDetailDevoir;
+           DoubleCliquer(l, QPoint(l->XColonneNommee(QStringLiteral("2")) + 6,
+                                   l->CellRect(0, l->FixedRows() + static_cast<int32_t>(rang)).top() + 5));
+           QTest::mouseClick(f->BtnCreerValider, Qt::LeftButton);
+           EXPECT_FALSE(f->isVisible()) << "le dialogue reste ouvert";
+         });
+         // His cell, "14".
+         const uint32_t ligne = LigneDeLEleve(cas.EleveTardif);
+         ASSERT_GT(ligne, 0u);
+         ASSERT_EQ(ColonneDuDevoir(cas.PremierDevoirDuGroupe), colonne);
          m.Frappes = {QStringLiteral("14")};
          m.Remplacer = true;
          DoubleCliquerNote(ligne, colonne);
        },
        [](Marche& m) {
-         EXPECT_GE(m.ChampsVus, 1) << "la cellule ne s'ouvre pas";
+         EXPECT_EQ(m.DialoguesVus, 1);
+         EXPECT_EQ(m.ChoixVus, 1);
+         // The one new link: the first assignment, his class part, the period picked.
+         const Ecart& liens = m.Changes("devoirs des services");
+         EXPECT_TRUE(liens.Modifies.empty() && liens.Supprimes.empty()) << Decrire(liens);
+         EXPECT_EQ(liens.Ajoutes.size(), 1u) << Decrire(liens) << Messages(m);
+         if (liens.Ajoutes.size() == 1) {
+           AllerAEnregistrement(TableRelationsDevoirService, *liens.Ajoutes.begin());
+           EXPECT_EQ(TableRelationsDevoirService->Devoir, cas.PremierDevoirDuGroupe);
+           EXPECT_EQ(TableRelationsDevoirService->Service, m.Verifie);
+           EXPECT_EQ(TableRelationsDevoirService->Periode, m.Choisi);
+         }
+         EXPECT_EQ(m.ChampsVus, 1) << "la cellule ne s'ouvre pas";
+         // His grade, the only grade of any student that moved.
          VerifierNoteTapee(m, {cas.EleveTardif, cas.PremierDevoirDuGroupe}, 14 * 256);
        }},
       {"Notes › l'élève qui a changé de classe, noté dans la nouvelle après la date", {"notes"},
