@@ -341,6 +341,37 @@ TEST_F(ListeEleves, TriSurDeuxColonnesEtCurseurRetrouve) {
   EXPECT_EQ(Interaction.Messages, std::vector<QString>{});
 }
 
+// The groups column, read for the rows that show or sort on it: each fill reads them anew.
+TEST_F(ListeEleves, ColonneDesGroupesTexteEtTri) {
+  const uint32_t latin = Groupe("Latin"), grec = Groupe("Grec");
+  const uint32_t albert = Eleve("ALBERT", "Jo"), bruno = Eleve("BRUNO", "Lu"), celine = Eleve("CELINE", "Mo");
+  ASSERT_TRUE(AjouterRelationGroupeEleve(albert, latin));
+  ASSERT_TRUE(AjouterRelationGroupeEleve(bruno, grec));
+  ASSERT_TRUE(AjouterRelationGroupeEleve(bruno, latin));
+  Ouvrir();
+  TVekSortedStringList* l = FicheListeEleves->Liste;
+  l->PlacerTri(1, QStringLiteral("ColEleveGroupes"));
+  l->PlacerTri(2, QStringLiteral("ColEleveNom"));
+  FicheListeEleves->TrierLesEleves();
+  EXPECT_EQ(Noms(), (QStringList{"CELINE", "ALBERT", "BRUNO"}));
+  struct Cas {
+    uint32_t Eleve;
+    QString Attendu;
+  } avant[] = {{albert, "Latin"}, {bruno, "Latin, Grec"}, {celine, ""}}, apres[] = {{albert, ""}, {celine, "Grec"}};
+  for (const Cas& c : avant) EXPECT_EQ(TexteDe(c.Eleve, TexteEleveGroupes), c.Attendu) << c.Eleve;
+  ASSERT_TRUE(AjouterRelationGroupeEleve(celine, grec));
+  ViderRelationGroupeEleve(*TableRelationsGroupeEleve);
+  TableRelationsGroupeEleve->Groupe = latin;
+  TableRelationsGroupeEleve->Eleve = albert;
+  ChercherCle(TableRelationsGroupeEleve, 2);
+  ASSERT_EQ(StatutTable, StatutTrouve);
+  RetirerEleveDuGroupeNumero(NumeroEnregistrement(TableRelationsGroupeEleve));
+  RafraichirListeEleves();
+  EXPECT_EQ(Noms(), (QStringList{"ALBERT", "CELINE", "BRUNO"}));
+  for (const Cas& c : apres) EXPECT_EQ(TexteDe(c.Eleve, TexteEleveGroupes), c.Attendu) << c.Eleve;
+  EXPECT_EQ(Interaction.Messages, std::vector<QString>{});
+}
+
 TEST_F(ListeEleves, LaSelectionSuitDansLesClassesEtLesGroupes) {
   const uint32_t a = Classe("3A"), b = Classe("3B"), c = Classe("3C");
   const uint32_t latin = Groupe("Latin"), grec = Groupe("Grec");
