@@ -166,6 +166,16 @@ QImage ImageColonnes() {
 }  // namespace
 
 bool CleTriEleve(uint8_t Numero, ChaineCourte<40>& Cle) {
+  // Name and first names: their first 40 characters as stored, already Windows-1252.
+  if (Numero <= 2) {
+    if (!EleveCourantValide()) {
+      Cle.Affecter(std::string_view());
+      return true;
+    }
+    const std::string_view v = Numero == 2 ? TableEleves->Prenoms.Vue() : TableEleves->Nom.Vue();
+    Cle.Affecter(v.substr(0, 40));
+    return true;
+  }
   QString t;
   switch (Numero) {
     case 0: TexteEleveNom(t); break;

@@ -273,6 +273,20 @@ TEST_F(ListeEleves, ClesDeTri) {
     ASSERT_TRUE(CleTriEleve(c.Numero, cle)) << int(c.Numero);
     EXPECT_EQ(cle.EnQString(), QString::fromLatin1(c.Cle)) << int(c.Numero);
   }
+  // Texts at their capacity, with characters of the upper half of Windows-1252: the key of the text shown.
+  const uint32_t long_ = Eleve("ŒUVRE-DE-SAINT-JÉRÔME-ET-DE-SAINTE-ÉLODIE-EN-FRANCE", "Zoë‘Š’ Ævar");
+  AllerAEnregistrement(TableEleves, long_);
+  struct Texte {
+    uint8_t Numero;
+    void (*Lire)(QString&);
+  } textes[] = {{1, TexteEleveNom}, {2, TexteElevePrenom}};
+  for (const Texte& c : textes) {
+    QString t;
+    c.Lire(t);
+    ASSERT_TRUE(CleTriEleve(c.Numero, cle));
+    EXPECT_EQ(cle.EnQString(), t.left(40)) << int(c.Numero);
+    EXPECT_FALSE(t.contains(u'?')) << int(c.Numero);
+  }
 }
 
 TEST_F(ListeEleves, ColonnesEtEditionSelonLaZoneEtLUtilisateur) {
