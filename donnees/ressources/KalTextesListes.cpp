@@ -195,10 +195,17 @@ void TexteEleveGroupes(QString& Texte) {
   Texte.clear();
   if (!EleveCourantValide()) return;
   const uint32_t eleve = NumeroEnregistrement(TableEleves);
-  if (CacheGroupesEleves != nullptr && PositionnerCacheGroupesEleves(eleve))
-    Texte = GroupesEleveCourant();
-  else
+  if (CacheGroupesEleves == nullptr) {
     Texte = GroupesDeLEleveCourant();
+    return;
+  }
+  // Read once per fill of the cache, on first demand.
+  if (PositionnerCacheGroupesEleves(eleve)) {
+    Texte = GroupesEleveCourant();
+    return;
+  }
+  Texte = GroupesDeLEleveCourant();
+  AjouterGroupesEleveCache(eleve, Texte);
 }
 
 void TexteEleveQualite(QString& Texte) {

@@ -169,6 +169,16 @@ QImage ImageColonnes() {
 }  // namespace
 
 bool CleTriEleve(uint8_t Numero, ChaineCourte<40>& Cle) {
+  // Name and first names: their first 40 characters as stored, already Windows-1252.
+  if (Numero <= 2) {
+    if (!EleveCourantValide()) {
+      Cle.Affecter(std::string_view());
+      return true;
+    }
+    const std::string_view v = Numero == 2 ? TableEleves->Prenoms.Vue() : TableEleves->Nom.Vue();
+    Cle.Affecter(v.substr(0, 40));
+    return true;
+  }
   QString t;
   switch (Numero) {
     case 0: TexteEleveNom(t); break;
@@ -388,36 +398,47 @@ void TFicheListeEleves::LibererTri() {
 }
 
 void TFicheListeEleves::RemplirLignes() {
-  CreerTableTri(TableTriEleves);
+  // A cursor moved by the catalogue's columns sorts nothing: the fill sorts at its end.
+  FRemplissage = true;
+  if (AvecCatalogue()) AppliquerColonnesCatalogue(Liste, GenreCatalogue());
+  FRemplissage = false;
+  // The groups are read for the rows that show them (the cache keeps them until the next fill).
   CreerCacheGroupesEleves();
+  std::vector<TypeLigneTri> lignes;
   if (TableEleves != nullptr) {
-    std::vector<uint32_t> eleves;
-    {
-      GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
-      PremierEnregistrement(TableEleves, 1);
-      while (StatutTable > 0) {
-        eleves.push_back(NumeroEnregistrement(TableEleves));
-        EnregistrementSuivant(TableEleves, 1);
-      }
-      ChargementTable chargement(TableTriEleves);
-      for (uint32_t e : eleves) {
-        std::memset(static_cast<void*>(TableTriEleves), 0, sizeof(TypeLigneTri));
-        TableTriEleves->NumeroLigne = e;
-        AjouterEnregistrement(TableTriEleves);
-      }
-      chargement.Terminer();
-      for (uint32_t e : eleves) {
-        AllerAEnregistrement(TableEleves, e);
-        AjouterGroupesEleveCache(e, GroupesDeLEleveCourant());
-      }
+    GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
+    lignes.reserve(NombreEnregistrements(TableEleves));
+    PremierEnregistrement(TableEleves, 1);
+    while (StatutTable > 0) {
+      TypeLigneTri l;
+      std::memset(static_cast<void*>(&l), 0, sizeof l);
+      l.NumeroLigne = NumeroEnregistrement(TableEleves);
+      lignes.push_back(l);
+      EnregistrementSuivant(TableEleves, 1);
     }
   }
-  if (AvecCatalogue()) AppliquerColonnesCatalogue(Liste, GenreCatalogue());
-  TrierLesEleves();
+  CreerTableTri(TableTriEleves);
+  ChargerLesEleves(lignes);
 }
 
 void TFicheListeEleves::TrierLesEleves() {
-  if (TableTriEleves == nullptr) return;
+  if (TableTriEleves == nullptr || FRemplissage) return;
+  std::vector<TypeLigneTri> lignes;
+  const uint32_t nombre = NumeroMaximalTable(TableTriEleves);
+  lignes.reserve(nombre);
+  for (uint32_t i = 1; i <= nombre; ++i) {
+    const auto* r = static_cast<const TypeLigneTri*>(EnregistrementStocke(TableTriEleves, i));
+    if (r == nullptr) continue;
+    TypeLigneTri l;
+    std::memset(static_cast<void*>(&l), 0, sizeof l);
+    l.NumeroLigne = r->NumeroLigne;
+    l.ValeurLigne = r->ValeurLigne;
+    lignes.push_back(l);
+  }
+  ChargerLesEleves(lignes);
+}
+
+void TFicheListeEleves::ChargerLesEleves(std::vector<TypeLigneTri>& Rangees) {
   TypeTableauIndices selection;
   SauverSelection(selection);
   const bool ressources = OngletCourant == OngletRessources;
@@ -428,43 +449,36 @@ void TFicheListeEleves::TrierLesEleves() {
     const uint8_t n1 = NumeroColonneEleve(ColonneTriEleves1.EnQString());
     const uint8_t n2 = ressources ? NumeroColonneEleve(ColonneTriEleves2.EnQString()) : 0;
     bool valide = true;
-    // The keys of every sort record, then the table loaded again in one sort: same record
-    // numbers, same order of ties.
-    std::vector<TypeLigneTri> lignes;
+    // The keys of every row, then the table loaded in one sort: same record numbers, same
+    // order of ties.
     {
       GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
-      const uint32_t nombre = NumeroMaximalTable(TableTriEleves);
-      lignes.reserve(nombre);
-      for (uint32_t i = 1; i <= nombre && valide; ++i) {
-        const auto* r = static_cast<const TypeLigneTri*>(EnregistrementStocke(TableTriEleves, i));
-        if (r == nullptr) continue;
-        TypeLigneTri l;
+      for (std::size_t i = 0; i < Rangees.size() && valide; ++i) {
+        TypeLigneTri& l = Rangees[i];
+        const uint32_t numero = l.NumeroLigne;
+        const int32_t valeur = l.ValeurLigne;
         std::memset(static_cast<void*>(&l), 0, sizeof l);
-        l.NumeroLigne = r->NumeroLigne;
-        l.ValeurLigne = r->ValeurLigne;
-        if (Aller(TableEleves, l.NumeroLigne)) {
-          if (CacheGroupesEleves != nullptr) PositionnerCacheGroupesEleves(l.NumeroLigne);
-          valide = CleTriEleve(n1, l.CleTri1);
-          if (ressources) {
-            valide = valide && CleTriEleve(n2, l.CleTri2);
-            CleTriEleve(0, l.CleTri3);
-          } else {
-            CleTriEleve(0, l.CleTri2);
-          }
+        l.NumeroLigne = numero;
+        l.ValeurLigne = valeur;
+        if (!Aller(TableEleves, l.NumeroLigne)) continue;
+        valide = CleTriEleve(n1, l.CleTri1);
+        if (ressources) {
+          valide = valide && CleTriEleve(n2, l.CleTri2);
+          CleTriEleve(0, l.CleTri3);
+        } else {
+          CleTriEleve(0, l.CleTri2);
         }
-        lignes.push_back(l);
       }
     }
     if (valide) {
       CreerTableTri(TableTriEleves);
+      const auto nombre = static_cast<uint32_t>(Rangees.size());
+      ReserverEnregistrements(TableTriEleves, nombre);
       ChargementTable chargement(TableTriEleves);
-      for (const TypeLigneTri& l : lignes) {
-        std::memcpy(static_cast<void*>(TableTriEleves), &l, sizeof l);
-        AjouterEnregistrement(TableTriEleves);
-      }
+      if (nombre > 0) AjouterEnregistrements(TableTriEleves, Rangees.data(), nombre, sizeof(TypeLigneTri));
       chargement.Terminer();
+      break;
     }
-    if (valide) break;
     AfficherMessage(true, Traduire("EcnEleveTriNonEffectue", "Le tri n'est pas effectué"), QString(), GenreAlerte,
                     Boutons({BoutonOK}));
     Liste->PlacerTri(1, ColNom);

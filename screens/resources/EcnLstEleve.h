@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 class TFicheListeEleves : public TFicheListeRessource {
  public:
@@ -50,6 +51,10 @@ class TFicheListeEleves : public TFicheListeRessource {
   // Whether the column is under a sort cursor; then the list is rebuilt at the end of a walk.
   bool TrieSur(const QString& Colonne) const;
   void RafraichirSiTrie(const QString& Colonne, int32_t ARow, bool Continuer);
+  // The sort table loaded from these rows (record and value; their keys are set from the
+  // cursors' columns).
+  void ChargerLesEleves(std::vector<TypeLigneTri>& Rangees);
+  bool FRemplissage = false;
 };
 
 inline TFicheListeEleves* FicheListeEleves = nullptr;

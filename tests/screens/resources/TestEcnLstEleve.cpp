@@ -273,6 +273,20 @@ TEST_F(ListeEleves, ClesDeTri) {
     ASSERT_TRUE(CleTriEleve(c.Numero, cle)) << int(c.Numero);
     EXPECT_EQ(cle.EnQString(), QString::fromLatin1(c.Cle)) << int(c.Numero);
   }
+  // Texts at their capacity, with characters of the upper half of Windows-1252: the key of the text shown.
+  const uint32_t long_ = Eleve("ŒUVRE-DE-SAINT-JÉRÔME-ET-DE-SAINTE-ÉLODIE-EN-FRANCE", "Zoë‘Š’ Ævar");
+  AllerAEnregistrement(TableEleves, long_);
+  struct Texte {
+    uint8_t Numero;
+    void (*Lire)(QString&);
+  } textes[] = {{1, TexteEleveNom}, {2, TexteElevePrenom}};
+  for (const Texte& c : textes) {
+    QString t;
+    c.Lire(t);
+    ASSERT_TRUE(CleTriEleve(c.Numero, cle));
+    EXPECT_EQ(cle.EnQString(), t.left(40)) << int(c.Numero);
+    EXPECT_FALSE(t.contains(u'?')) << int(c.Numero);
+  }
 }
 
 TEST_F(ListeEleves, ColonnesEtEditionSelonLaZoneEtLUtilisateur) {
@@ -338,6 +352,37 @@ TEST_F(ListeEleves, TriSurDeuxColonnesEtCurseurRetrouve) {
   FermerListeRessource();
   Ouvrir();
   EXPECT_EQ(l->ColonneTri(2), QStringLiteral("ColEleveNom"));
+  EXPECT_EQ(Interaction.Messages, std::vector<QString>{});
+}
+
+// The groups column, read for the rows that show or sort on it: each fill reads them anew.
+TEST_F(ListeEleves, ColonneDesGroupesTexteEtTri) {
+  const uint32_t latin = Groupe("Latin"), grec = Groupe("Grec");
+  const uint32_t albert = Eleve("ALBERT", "Jo"), bruno = Eleve("BRUNO", "Lu"), celine = Eleve("CELINE", "Mo");
+  ASSERT_TRUE(AjouterRelationGroupeEleve(albert, latin));
+  ASSERT_TRUE(AjouterRelationGroupeEleve(bruno, grec));
+  ASSERT_TRUE(AjouterRelationGroupeEleve(bruno, latin));
+  Ouvrir();
+  TVekSortedStringList* l = FicheListeEleves->Liste;
+  l->PlacerTri(1, QStringLiteral("ColEleveGroupes"));
+  l->PlacerTri(2, QStringLiteral("ColEleveNom"));
+  FicheListeEleves->TrierLesEleves();
+  EXPECT_EQ(Noms(), (QStringList{"CELINE", "ALBERT", "BRUNO"}));
+  struct Cas {
+    uint32_t Eleve;
+    QString Attendu;
+  } avant[] = {{albert, "Latin"}, {bruno, "Latin, Grec"}, {celine, ""}}, apres[] = {{albert, ""}, {celine, "Grec"}};
+  for (const Cas& c : avant) EXPECT_EQ(TexteDe(c.Eleve, TexteEleveGroupes), c.Attendu) << c.Eleve;
+  ASSERT_TRUE(AjouterRelationGroupeEleve(celine, grec));
+  ViderRelationGroupeEleve(*TableRelationsGroupeEleve);
+  TableRelationsGroupeEleve->Groupe = latin;
+  TableRelationsGroupeEleve->Eleve = albert;
+  ChercherCle(TableRelationsGroupeEleve, 2);
+  ASSERT_EQ(StatutTable, StatutTrouve);
+  RetirerEleveDuGroupeNumero(NumeroEnregistrement(TableRelationsGroupeEleve));
+  RafraichirListeEleves();
+  EXPECT_EQ(Noms(), (QStringList{"ALBERT", "CELINE", "BRUNO"}));
+  for (const Cas& c : apres) EXPECT_EQ(TexteDe(c.Eleve, TexteEleveGroupes), c.Attendu) << c.Eleve;
   EXPECT_EQ(Interaction.Messages, std::vector<QString>{});
 }
 
