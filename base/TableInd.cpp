@@ -2,6 +2,7 @@
 #include "VersionTables.h"
 
 #include "Longset.h"
+#include "Memoire.h"
 
 #include <algorithm>
 #include <bit>
@@ -31,32 +32,16 @@ struct Entree {
 };
 #pragma pack(pop)
 
-// Storage whose resizing leaves new entries unwritten: blocks about to be filled in place.
-template <class T>
-struct SansMiseAZero : std::allocator<T> {
-  template <class U>
-  struct rebind {
-    using other = SansMiseAZero<U>;
-  };
-  SansMiseAZero() = default;
-  template <class U>
-  SansMiseAZero(const SansMiseAZero<U>&) noexcept {}
-  template <class U, class... A>
-  void construct(U* p, A&&... a) {
-    if constexpr (sizeof...(A) == 0)
-      ::new (static_cast<void*>(p)) U;
-    else
-      ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
-  }
-};
-
 using BlocEntrees = std::vector<Entree, SansMiseAZero<Entree>>;
 
 // A block of a list's entries, in a place of the list's stock that holds one more than a block
-// keeps between two changes.
+// keeps between two changes; or, without a place, the live records Premier to Premier + Nombre - 1
+// of the table, whose entries in that order are read from storage when asked.
 struct Bloc {
   Entree* Donnees = nullptr;
   uint32_t Nombre = 0;
+  uint32_t Premier = 0;
+  bool Stocke() const { return Donnees == nullptr; }
   std::size_t size() const { return Nombre; }
   Entree* data() const { return Donnees; }
   Entree* begin() const { return Donnees; }
@@ -80,9 +65,15 @@ void PrendrePages(uint8_t* Debut, std::size_t Octets) {
 #endif
 }
 
+struct EnteteTable;
+// The summary of index Index's key in the stored record Numero.
+uint64_t PrefixeStocke(const EnteteTable& Table, uint32_t Index, uint32_t Numero);
+
 // Index entries in order, kept in blocks, with the blocks' last entries side by side for
 // the search and a Fenwick tree of the blocks' sizes for ranks: inserting, removing and
-// finding the n-th entry cost a logarithmic search plus a short move.
+// finding the n-th entry cost a logarithmic search plus a short move. Made from the live
+// records in storage order, its blocks read their entries from storage until a change of the
+// block writes them: so made, the list costs a pass over its blocks, not over its entries.
 class ListeOrdonnee {
  public:
   static constexpr std::size_t TailleMaxBloc = 256;
@@ -97,17 +88,17 @@ class ListeOrdonnee {
     // holds the rank without a search of the tree.
     if (DernierBloc < Blocs.size()) {
       const std::size_t taille = Blocs[DernierBloc].size();
-      if (Rang >= DernierDebut && Rang - DernierDebut < taille) return Blocs[DernierBloc][Rang - DernierDebut].Numero;
+      if (Rang >= DernierDebut && Rang - DernierDebut < taille) return NumeroDe(Blocs[DernierBloc], Rang - DernierDebut);
       if (Rang - DernierDebut == taille && DernierBloc + 1 < Blocs.size()) {
         ++DernierBloc;
         DernierDebut = Rang;
-        return Blocs[DernierBloc][0].Numero;
+        return NumeroDe(Blocs[DernierBloc], 0);
       }
     }
     auto [b, o] = Localiser(Rang);
     DernierBloc = b;
     DernierDebut = Rang - static_cast<uint32_t>(o);
-    return Blocs[b][o].Numero;
+    return NumeroDe(Blocs[b], o);
   }
 
   // The record numbers of Nombre entries from Rang on, block by block.
@@ -116,14 +107,23 @@ class ListeOrdonnee {
     auto [b, o] = Localiser(Rang);
     for (uint32_t k = 0; k < Nombre; ++b, o = 0) {
       const auto& bloc = Blocs[b];
-      for (; o < bloc.size() && k < Nombre; ++o) Sortie[k++] = bloc[o].Numero;
+      for (; o < bloc.size() && k < Nombre; ++o) Sortie[k++] = NumeroDe(bloc, o);
     }
   }
 
-  // Each block's entries in turn: Rappel(entries, count).
-  template <class F>
+  // Each block's entries in turn: Rappel(entries, count). Without summaries, those of the blocks
+  // read from storage are left out (0).
+  template <bool AvecResumes = true, class F>
   void ParcourirBlocs(F&& Rappel) const {
-    for (const auto& bloc : Blocs) Rappel(bloc.data(), bloc.size());
+    Entree lues[TailleMaxBloc];
+    for (const auto& bloc : Blocs) {
+      if (!bloc.Stocke()) {
+        Rappel(bloc.data(), bloc.size());
+        continue;
+      }
+      for (uint32_t o = 0; o < bloc.Nombre; ++o) lues[o] = AvecResumes ? EntreeDe(bloc, o) : Entree{0, bloc.Premier + o};
+      Rappel(static_cast<const Entree*>(lues), bloc.size());
+    }
   }
 
   // Rank (0-based) of the first entry for which EstAvant is false; the entries for which
@@ -135,8 +135,20 @@ class ListeOrdonnee {
     auto b = static_cast<std::size_t>(std::partition_point(Derniers.begin(), Derniers.end() - 1, EstAvant) -
                                       Derniers.begin());
     const auto& bloc = Blocs[b];
-    auto it = std::partition_point(bloc.begin(), bloc.end() - 1, EstAvant);
-    return Debut(b) + static_cast<uint32_t>(it - bloc.begin());
+    if (!bloc.Stocke()) {
+      auto it = std::partition_point(bloc.begin(), bloc.end() - 1, EstAvant);
+      return Debut(b) + static_cast<uint32_t>(it - bloc.begin());
+    }
+    // The block's last entry is not before: the search runs over the others.
+    uint32_t bas = 0, haut = bloc.Nombre - 1;
+    while (bas < haut) {
+      const uint32_t milieu = bas + (haut - bas) / 2;
+      if (EstAvant(EntreeDe(bloc, milieu)))
+        bas = milieu + 1;
+      else
+        haut = milieu;
+    }
+    return Debut(b) + bas;
   }
 
   // The same when the entries alone decide, with searches free of unpredictable branches.
@@ -145,6 +157,7 @@ class ListeOrdonnee {
     if (Total == 0) return 0;
     if (avant(Derniers.back())) return Total;
     auto b = static_cast<std::size_t>(PremierNonAvant(Derniers.data(), Derniers.size(), avant));
+    if (Blocs[b].Stocke()) return BorneInferieure(avant);
     return Debut(b) + PremierNonAvant(Blocs[b].data(), Blocs[b].size(), avant);
   }
 
@@ -169,6 +182,7 @@ class ListeOrdonnee {
     } else {
       std::tie(b, o) = Localiser(Rang);
     }
+    EcrireBloc(b);
     Bloc& bloc = Blocs[b];
     std::memmove(static_cast<void*>(bloc.Donnees + o + 1), bloc.Donnees + o, (bloc.Nombre - o) * sizeof(Entree));
     bloc.Donnees[o] = Valeur;
@@ -197,6 +211,7 @@ class ListeOrdonnee {
     if (Blocs.empty()) {
       Arbre.assign(1, 0);
     } else if (Blocs.back().size() < TailleMaxBloc && Nombre > 0) {
+      EcrireBloc(Blocs.size() - 1);
       Bloc& bloc = Blocs.back();
       k = std::min(Nombre, TailleMaxBloc - bloc.size());
       Copier(bloc, Valeurs, k);
@@ -224,6 +239,7 @@ class ListeOrdonnee {
     Derniers.clear();
     Stock.clear();
     Places.clear();
+    PlacesPrises = 0;
     Total = Nombre;
     Approvisionner((Nombre + TailleMaxBloc - 1) / TailleMaxBloc);
     for (std::size_t debut = 0; debut < Nombre; debut += TailleMaxBloc)
@@ -255,13 +271,40 @@ class ListeOrdonnee {
   }
 
   void Achever() {
-    for (const auto& bloc : Blocs) Derniers.push_back(bloc.back());
+    for (const auto& bloc : Blocs) Derniers.push_back(EntreeDe(bloc, bloc.Nombre - 1));
     Reconstruire();
+  }
+
+  // The list of the live records of index Index of a table in storage order, read from storage:
+  // Commencer, each run of live numbers in increasing order (AjouterSuite), then Achever.
+  void CommencerStockage(const EnteteTable* Table_, uint32_t Index_) {
+    Preparer(0);
+    Table = Table_;
+    Index = Index_;
+  }
+
+  void AjouterSuite(uint32_t Premier, uint32_t Nombre) {
+    while (Nombre > 0) {
+      uint32_t k;
+      if (!Blocs.empty() && Blocs.back().Stocke() && Blocs.back().Premier + Blocs.back().Nombre == Premier &&
+          Blocs.back().Nombre < TailleMaxBloc) {
+        k = std::min<uint32_t>(Nombre, TailleMaxBloc - Blocs.back().Nombre);
+        Blocs.back().Nombre += k;
+      } else {
+        k = std::min<uint32_t>(Nombre, TailleMaxBloc);
+        Blocs.push_back({nullptr, k, Premier});
+      }
+      Premier += k;
+      Nombre -= k;
+      Total += k;
+    }
   }
 
   void Retirer(uint32_t Rang) {
     DernierBloc = AucunBloc;
     auto [b, o] = Localiser(Rang);
+    EcrireBloc(b);
+    if (b + 1 < Blocs.size() && Blocs[b].size() <= TailleMaxBloc / 8) EcrireBloc(b + 1);
     Bloc& bloc = Blocs[b];
     std::memmove(static_cast<void*>(bloc.Donnees + o), bloc.Donnees + o + 1, (bloc.Nombre - o - 1) * sizeof(Entree));
     --bloc.Nombre;
@@ -288,6 +331,25 @@ class ListeOrdonnee {
   }
 
  private:
+  // The entry at offset o of a block.
+  Entree EntreeDe(const Bloc& B, std::size_t o) const {
+    if (!B.Stocke()) return B.Donnees[o];
+    const uint32_t n = B.Premier + static_cast<uint32_t>(o);
+    return {PrefixeStocke(*Table, Index, n), n};
+  }
+
+  static uint32_t NumeroDe(const Bloc& B, std::size_t o) {
+    return B.Stocke() ? B.Premier + static_cast<uint32_t>(o) : B.Donnees[o].Numero;
+  }
+
+  // Block b's entries written in a place of the stock, before a change of the block.
+  void EcrireBloc(std::size_t b) {
+    if (!Blocs[b].Stocke()) return;
+    Entree* place = Prendre();
+    for (uint32_t o = 0; o < Blocs[b].Nombre; ++o) place[o] = EntreeDe(Blocs[b], o);
+    Blocs[b].Donnees = place;
+  }
+
   // Index of the first entry of a non-empty run for which EstAvant is false.
   template <class Predicat>
   static uint32_t PremierNonAvant(const Entree* Debut, std::size_t Longueur, Predicat EstAvant) {
@@ -321,9 +383,9 @@ class ListeOrdonnee {
   // Room for the entries of a block, and what a block keeps while a change is under way.
   static constexpr std::size_t PlaceBloc = TailleMaxBloc + 1;
 
-  // A free place of the stock; the stock grows by a share of the blocks held, in one allocation.
+  // A free place of the stock; the stock grows by a share of the places it holds, in one allocation.
   Entree* Prendre() {
-    if (Places.empty()) Approvisionner(std::max<std::size_t>(1, Blocs.size() / 8));
+    if (Places.empty()) Approvisionner(std::max<std::size_t>(1, PlacesPrises / 8));
     Entree* p = Places.back();
     Places.pop_back();
     return p;
@@ -336,6 +398,7 @@ class ListeOrdonnee {
     PrendrePages(reinterpret_cast<uint8_t*>(memoire.get()), Nombre * PlaceBloc * sizeof(Entree));
     for (std::size_t k = Nombre; k-- > 0;) Places.push_back(memoire.get() + k * PlaceBloc);
     Stock.push_back(std::move(memoire));
+    PlacesPrises += Nombre;
   }
 
   // Fenwick tree over the block sizes (1-based).
@@ -379,6 +442,10 @@ class ListeOrdonnee {
   std::vector<Entree> Derniers;  // last entry of each block
   std::vector<uint32_t> Arbre;
   uint32_t Total = 0;
+  std::size_t PlacesPrises = 0;  // in the stock
+  // The table and index whose records the blocks without a place stand for.
+  const EnteteTable* Table = nullptr;
+  uint32_t Index = 0;
   static constexpr std::size_t AucunBloc = SIZE_MAX;
   mutable std::size_t DernierBloc = AucunBloc;  // the block of the last rank asked, and its first rank
   mutable uint32_t DernierDebut = 0;
@@ -852,17 +919,19 @@ struct EnteteTable {
 
   uint32_t TailleIndex(uint32_t i) const { return Index[i].SansEntrees ? Nombre : Index[i].Ordre.Taille(); }
 
-  // The entries of an index that held none, made from the live records in increasing number:
-  // before a change that would take the index out of storage order.
+  // The entries of an index that held none, from the live records in increasing number: before
+  // a change that would take the index out of storage order. They are read from storage until
+  // a change of their block: a pass over the runs of live records, not over the records.
   void FaireEntrees(uint32_t i) {
     DescripteurIndex& d = Index[i];
     if (!d.SansEntrees) return;
     d.SansEntrees = false;
     ListeOrdonnee& ordre = d.Ordre;
-    ordre.Preparer(Nombre);
-    ListeOrdonnee::Curseur c = ordre.CurseurAuRang(0);
-    const Resume& resume = d.Prefixe;
-    PourChaqueVivant([&](uint32_t n, const uint8_t* e) { ordre.Ecrire(c, {resume.Calculer(e), n}); });
+    ordre.CommencerStockage(this, i);
+    PourChaqueSuite(1, [&](uint32_t n, const uint8_t*, uint32_t Suite) {
+      ordre.AjouterSuite(n, Suite);
+      return true;
+    });
     ordre.Achever();
   }
 
@@ -1733,6 +1802,10 @@ struct EnteteTable {
   }
 };
 
+uint64_t PrefixeStocke(const EnteteTable& Table, uint32_t Index, uint32_t Numero) {
+  return Table.Prefixe(Index, Table.Emplacement(Numero));
+}
+
 // The summary of an index's key parts: whole parts while they fit in 64 bits, then at most
 // one part cut short.
 Resume Resumer(const std::vector<PartieCle>& Parties) {
@@ -2364,7 +2437,7 @@ void ParcourirIndexParLots(void* Tampon, uint32_t Index, RappelLotEnregistrement
   uint32_t precedent = 0, decalage = 0;
   const uint8_t* adresse = nullptr;
   t.FaireEntrees(Index);
-  t.Index[Index].Ordre.ParcourirBlocs([&](const Entree* Entrees, std::size_t Nombre) {
+  t.Index[Index].Ordre.ParcourirBlocs<false>([&](const Entree* Entrees, std::size_t Nombre) {
     for (std::size_t j = 0; j < Nombre; ++j) {
       const uint32_t numero = Entrees[j].Numero;
       if (adresse != nullptr && numero == precedent + 1 && decalage + 1 < parBloc) {
@@ -2401,7 +2474,7 @@ void ParcourirIndexParSuites(void* Tampon, uint32_t Index, RappelSuiteEnregistre
   const uint8_t* debut = nullptr;
   uint32_t longueur = 0, precedent = 0, decalage = 0;
   t.FaireEntrees(Index);
-  t.Index[Index].Ordre.ParcourirBlocs([&](const Entree* Entrees, std::size_t Nombre) {
+  t.Index[Index].Ordre.ParcourirBlocs<false>([&](const Entree* Entrees, std::size_t Nombre) {
     for (std::size_t j = 0; j < Nombre; ++j) {
       const uint32_t numero = Entrees[j].Numero;
       if (longueur > 0 && numero == precedent + 1 && decalage + 1 < parBloc) {

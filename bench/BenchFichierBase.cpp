@@ -3,7 +3,8 @@
 // beside them: the same file bytes copied into one plain array per section, and written back.
 // Then the refusal of a forged header whose count in one section announces a 2 GB file of
 // zeros (sparse: nothing written), for the sections whose records are dropped rather than
-// refused.
+// refused; and the same count given to a section of the school's own file, read after the
+// school's sections before it.
 #include "KalClasse.h"
 #include "KalDevoir.h"
 #include "KalEleve.h"
@@ -17,6 +18,7 @@
 #include "TableInd.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -24,6 +26,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -214,6 +217,77 @@ void BM_RefuserEnTeteForge(benchmark::State& Etat) {
   DetruireToutesTables();
 }
 
+namespace {
+
+// Reads the base file at Chemin as the open does; true when it loads.
+bool LireFichier(const QString& Chemin, std::vector<uint8_t>& Fenetre) {
+  // As the open: a refusal before leaves the load failed.
+  EchecChargement = false;
+  CreerToutesTables();
+  const int fd = ::open(QFile::encodeName(Chemin).constData(), O_RDONLY | O_CLOEXEC);
+  TFluxLecture flux(fd, static_cast<std::size_t>(QFileInfo(Chemin).size()), Fenetre);
+  uint32_t erreurs = 0;
+  ContexteLecture contexte;
+  const bool lue = LireEnteteBase(flux, contexte, false, erreurs) && LireTablesBase(flux, contexte);
+  ::close(fd);
+  return lue;
+}
+
+}  // namespace
+
+// The large school's file whose section Etat.range(0) is given a count covering the rest of a
+// 2 GB file (its own bytes from that section on, then a hole), read until refused. The floor,
+// timed in the same loop right before: the school's own file read whole. rapport_plancher: the
+// refusal's time over the floor's.
+void BM_RefuserEnTeteForgeApresLaBase(benchmark::State& Etat) {
+  const auto section = static_cast<int32_t>(Etat.range(0));
+  GenererBase();
+  std::vector<uint8_t> octets = Ecrire();
+  DetruireToutesTables();
+  QTemporaryDir dossier;
+  const QString base = dossier.filePath(QStringLiteral("base.kal")), forgee = dossier.filePath(QStringLiteral("forgee.kal"));
+  QFile b(base);
+  if (!b.open(QIODevice::WriteOnly) ||
+      b.write(reinterpret_cast<const char*>(octets.data()), static_cast<qint64>(octets.size())) != static_cast<qint64>(octets.size())) {
+    Etat.SkipWithError("base non écrite");
+    return;
+  }
+  b.close();
+  int64_t debut = TailleEnteteBase;
+  for (int32_t s = 1; s < section; ++s)
+    debut += DescriptionSection(s).Taille(static_cast<int32_t>(Cardinal(octets.data() + 1166 + 4 * (SlotDeSection(s) - 1))));
+  for (int32_t s = section + 1; s <= NombreSections; ++s) std::memset(octets.data() + 1166 + 4 * (SlotDeSection(s) - 1), 0, 4);
+  const int64_t taille = int64_t{1} << 31;
+  const auto n = static_cast<int32_t>((taille - debut) / DescriptionSection(section).Taille(1));
+  std::memcpy(octets.data() + 1166 + 4 * (SlotDeSection(section) - 1), &n, 4);
+  QFile f(forgee);
+  if (!f.open(QIODevice::WriteOnly) ||
+      f.write(reinterpret_cast<const char*>(octets.data()), static_cast<qint64>(octets.size())) != static_cast<qint64>(octets.size()) ||
+      !f.resize(debut + DescriptionSection(section).Taille(n))) {
+    Etat.SkipWithError("fichier non écrit");
+    return;
+  }
+  f.close();
+  std::vector<uint8_t> fenetre(256 * 1024);
+  double refus = 0, plancher = 0;
+  for (auto _ : Etat) {
+    const auto t0 = std::chrono::system_clock::now();
+    const bool lue = LireFichier(base, fenetre);
+    const auto t1 = std::chrono::system_clock::now();
+    const bool forgeeLue = LireFichier(forgee, fenetre);
+    const auto t2 = std::chrono::system_clock::now();
+    if (!lue || forgeeLue) {
+      Etat.SkipWithError(forgeeLue ? "en-tête forgé accepté" : "base non relue");
+      break;
+    }
+    Etat.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+    refus += std::chrono::duration<double>(t2 - t1).count();
+    plancher += std::chrono::duration<double>(t1 - t0).count();
+  }
+  DetruireToutesTables();
+  Etat.counters["rapport_plancher"] = plancher > 0 ? refus / plancher : 0;
+}
+
 BENCHMARK(BM_PlancherEcrire)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EcrireBase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlancherLire)->Unit(benchmark::kMillisecond);
@@ -225,5 +299,13 @@ BENCHMARK(BM_RefuserEnTeteForge)
     ->Arg(SectionServices)
     ->Arg(SectionRelationsDevoirService)
     ->Arg(SectionAppreciations)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefuserEnTeteForgeApresLaBase)
+    ->Arg(SectionEleves)
+    ->Arg(SectionDevoirs)
+    ->Arg(SectionNotesDEleve)
+    ->Arg(SectionAppreciations)
+    ->Arg(SectionAbsences)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

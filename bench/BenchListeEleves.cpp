@@ -1,5 +1,8 @@
-// The student list on a 2,000-student school with all twenty columns shown: a refresh (sort
-// table, groups cache, keys), a move of a sort cursor, and one screen of rows painted.
+// The student list on schools of 2,000 and 16,000 students with all twenty columns shown: a
+// refresh (sort table, groups cache, keys), a move of a sort cursor, and one screen of rows
+// painted. The refresh's floor, timed in the same loop right after each refresh: the rows' sort
+// keys as the refresh left them, copied and sorted (rapport_tri: the refresh's time over the
+// floor's, both summed over the iterations).
 #include "Bancs.h"
 #include "GenerateurEcole.h"
 
@@ -10,18 +13,23 @@
 #include "KalColon.h"
 #include "KalProfesseur.h"
 #include "KalShell.h"
+#include "TableInd.h"
 
 #include <QImage>
 
+#include <algorithm>
+#include <cstring>
+#include <ctime>
 #include <memory>
+#include <vector>
 
 namespace {
 
-// Built once: the school, the list docked in area 1 with every column shown.
+// Built once: the list docked in area 1 with every column shown, on the school generated last.
 struct Banc {
   TVekPanel Hote;
+  uint32_t Eleves = 0;
   Banc() {
-    GenererEcole(ParametresEcole{2000, 1});
     ConstruireCatalogueColonnes();
     ProfesseurCourant = 0;
     OngletCourant = OngletRessources;
@@ -35,6 +43,12 @@ struct Banc {
     InitialiserEnsemble(DescripteursListesRessources[5].Selection);
     DescripteursListesRessources[5].Liste = ZoneListeRessource(5)->Liste();
     Hote.resize(1600, 800);
+  }
+  void Ecole(uint32_t Nombre) {
+    if (Eleves == Nombre) return;
+    FermerListeRessource();
+    GenererEcole(ParametresEcole{Nombre, 1});
+    Eleves = Nombre;
     PermuterListeRessource(5, &Hote, 0);
     RafraichirListeEleves();
     FicheListeEleves->PanelFenetre->setGeometry(0, 30, 1600, 770);
@@ -42,39 +56,83 @@ struct Banc {
   }
 };
 
-Banc& LeBanc() { return BancUnique<Banc>(); }
-
-void BM_RafraichirListeEleves(benchmark::State& State) {
-  LeBanc();
-  for (auto _ : State) RafraichirListeEleves();
-  State.counters["eleves"] = static_cast<double>(FicheListeEleves->Lignes.size());
-  State.counters["colonnes"] = static_cast<double>(FicheListeEleves->Liste->NombreColonnes());
+Banc& LeBanc(benchmark::State& Etat) {
+  Banc& b = BancUnique<Banc>();
+  b.Ecole(static_cast<uint32_t>(Etat.range(0)));
+  return b;
 }
-BENCHMARK(BM_RafraichirListeEleves)->Unit(benchmark::kMillisecond);
 
-void BM_DeplacerCurseurTri(benchmark::State& State) {
-  LeBanc();
+double Maintenant() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The floor: the sort records' keys copied and sorted, key after key, then by record.
+std::size_t TrierLesCles() {
+  std::vector<TypeLigneTri> lignes;
+  const uint32_t nombre = NumeroMaximalTable(TableTriEleves);
+  lignes.reserve(nombre);
+  for (uint32_t i = 1; i <= nombre; ++i)
+    if (const auto* r = static_cast<const TypeLigneTri*>(EnregistrementStocke(TableTriEleves, i))) lignes.push_back(*r);
+  const auto cle = [](const ChaineCourte<40>& c) { return c.Vue(); };
+  std::sort(lignes.begin(), lignes.end(), [&](const TypeLigneTri& a, const TypeLigneTri& b) {
+    if (const int c = cle(a.CleTri1).compare(cle(b.CleTri1)); c != 0) return c < 0;
+    if (const int c = cle(a.CleTri2).compare(cle(b.CleTri2)); c != 0) return c < 0;
+    if (const int c = cle(a.CleTri3).compare(cle(b.CleTri3)); c != 0) return c < 0;
+    return a.NumeroLigne < b.NumeroLigne;
+  });
+  return lignes.size();
+}
+
+void BM_RafraichirListeEleves(benchmark::State& Etat) {
+  LeBanc(Etat);
+  double liste = 0, plancher = 0;
+  for (auto _ : Etat) {
+    const double debut = Maintenant();
+    RafraichirListeEleves();
+    const double milieu = Maintenant();
+    benchmark::DoNotOptimize(TrierLesCles());
+    plancher += Maintenant() - milieu;
+    liste += milieu - debut;
+  }
+  Etat.counters["eleves"] = static_cast<double>(FicheListeEleves->Lignes.size());
+  Etat.counters["colonnes"] = static_cast<double>(FicheListeEleves->Liste->NombreColonnes());
+  if (Etat.iterations() == 0 || plancher <= 0) return;
+  Etat.counters["liste_ms"] = liste / static_cast<double>(Etat.iterations()) * 1e3;
+  Etat.counters["plancher_ms"] = plancher / static_cast<double>(Etat.iterations()) * 1e3;
+  Etat.counters["rapport_tri"] = liste / plancher;
+}
+
+void BM_DeplacerCurseurTri(benchmark::State& Etat) {
+  LeBanc(Etat);
   TVekSortedStringList* l = FicheListeEleves->Liste;
   bool classe = false;
-  for (auto _ : State) {
+  for (auto _ : Etat) {
     classe = !classe;
     // The cursor's move sorts the list (its SurTrierColonnes event).
     l->PlacerTri(1, classe ? QStringLiteral("ColEleveClasse") : QStringLiteral("ColEleveNom"));
   }
 }
-BENCHMARK(BM_DeplacerCurseurTri)->Unit(benchmark::kMillisecond);
 
-void BM_PeindreEcranEleves(benchmark::State& State) {
-  LeBanc();
+void BM_PeindreEcranEleves(benchmark::State& Etat) {
+  LeBanc(Etat);
   TVekStringList* l = FicheListeEleves->Liste->Liste();
   QImage Image(l->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-  for (auto _ : State) {
+  for (auto _ : Etat) {
     l->viewport()->render(&Image);
     benchmark::DoNotOptimize(Image.bits());
   }
-  State.counters["lignes"] = static_cast<double>(l->VisibleRowCount());
+  Etat.counters["lignes"] = static_cast<double>(l->VisibleRowCount());
 }
-BENCHMARK(BM_PeindreEcranEleves)->Unit(benchmark::kMillisecond);
+
+// Each size's benchmarks together: its school is generated once.
+BENCHMARK(BM_RafraichirListeEleves)->Unit(benchmark::kMillisecond)->Arg(2000);
+BENCHMARK(BM_DeplacerCurseurTri)->Unit(benchmark::kMillisecond)->Arg(2000);
+BENCHMARK(BM_PeindreEcranEleves)->Unit(benchmark::kMillisecond)->Arg(2000);
+BENCHMARK(BM_RafraichirListeEleves)->Unit(benchmark::kMillisecond)->Arg(16000);
+BENCHMARK(BM_DeplacerCurseurTri)->Unit(benchmark::kMillisecond)->Arg(16000);
+BENCHMARK(BM_PeindreEcranEleves)->Unit(benchmark::kMillisecond)->Arg(16000);
 
 }  // namespace
 

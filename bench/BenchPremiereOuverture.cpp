@@ -8,11 +8,14 @@
 // "6-00" on, grades in the order a year of typing leaves them), opened in turn, each in a fresh
 // process, beside a reopen in one process and a run that opens nothing: the medians of each
 // size's open, reopen and peak memory above the empty run, and their ratios between sizes.
-// BM_PremiereNote: in a fresh process (TravailApresOuverture) that has just opened the 16,000-
-// student school, a student's first grade, then his second one (the floor), once the grid where
-// they are typed is shown (preparation_grille_ms: what its display spends readying the grades).
-// BM_ImportUneLigne: in a fresh process that has just opened the 8,000-student school, a save of
-// it (the floor), then a one-line text import into it; rapport_sauvegarde is their ratio.
+// What a user does right after an open, each in a fresh process (TravailApresOuverture) that has
+// just opened the school of the benchmark's size (2,000 to 32,000 students, the shape above),
+// then saves it: the save is the floor, rapport_sauvegarde the medians' ratio.
+// BM_PremiereGrille: the first display of a grade grid of 35 students (a class where ten
+// students arrived during the year), as the grade-entry screen shows it.
+// BM_PremiereNote: the first grade of a student who arrived during the year, typed into his
+// empty cell without the grid shown, then his second one (seconde_ms).
+// BM_ImportUneLigne: a one-line text import.
 #include "DemarrageModele.h"
 #include "GenerateurEcole.h"
 #include "Lancement.h"
@@ -36,6 +39,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -46,7 +50,7 @@ namespace {
 struct Contexte {
   std::unique_ptr<QTemporaryDir> Dossier;
   QString Chemin;
-  std::vector<QString> Ecoles;  // the schools of TaillesEcoles, in order
+  std::map<uint32_t, QString> Ecoles;  // by number of students
 };
 
 Contexte& LeContexte() {
@@ -88,18 +92,26 @@ bool Preparer() {
   return !c.Chemin.isEmpty();
 }
 
-// The schools of every size, of one shape, saved once for the whole run.
-bool PreparerEcoles() {
+// The school of Eleves students of the growth shape, saved once for the whole run; empty when it
+// could not be.
+QString Ecole(uint32_t Eleves) {
   Contexte& c = LeContexte();
-  if (!c.Ecoles.empty()) return true;
-  if (!PreparerDossier()) return false;
+  if (const auto e = c.Ecoles.find(Eleves); e != c.Ecoles.end()) return e->second;
+  if (!PreparerDossier()) return {};
+  ParametresEcole p{Eleves, 1};
+  p.ClassesParNiveau = true;
+  p.NotesDansLOrdreDeSaisie = true;
+  const QString chemin = EcoleSauvee(p, QStringLiteral("College%1.kal").arg(Eleves));
+  if (!chemin.isEmpty()) c.Ecoles[Eleves] = chemin;
+  return chemin;
+}
+
+// The schools of TaillesEcoles, in order.
+bool PreparerEcoles(std::vector<QString>& Ecoles) {
+  Ecoles.clear();
   for (const uint32_t eleves : TaillesEcoles) {
-    ParametresEcole p{eleves, 1};
-    p.ClassesParNiveau = true;
-    p.NotesDansLOrdreDeSaisie = true;
-    const QString chemin = EcoleSauvee(p, QStringLiteral("College%1.kal").arg(eleves));
-    if (chemin.isEmpty()) return false;
-    c.Ecoles.push_back(chemin);
+    Ecoles.push_back(Ecole(eleves));
+    if (Ecoles.back().isEmpty()) return false;
   }
   return true;
 }
@@ -139,8 +151,8 @@ Execution Executer(bool Plancher) { return Executer(LeContexte().Chemin, Planche
 // The three times TravailApresOuverture gives after opening the school of Eleves students in Mode;
 // false when it failed.
 bool TravailApresOuverture(uint32_t Eleves, const char* Mode, double (&Temps)[3]) {
-  const auto taille = std::find(std::begin(TaillesEcoles), std::end(TaillesEcoles), Eleves);
-  const QString& base = LeContexte().Ecoles[static_cast<std::size_t>(taille - std::begin(TaillesEcoles))];
+  const QString base = Ecole(Eleves);
+  if (base.isEmpty()) return false;
   const QByteArray programme(TRAVAIL_APRES_OUVERTURE);
   const QByteArray chemin = QFile::encodeName(base);
   const QByteArray dossier = QFile::encodeName(LeContexte().Dossier->path());
@@ -188,9 +200,9 @@ void BM_PremiereOuverture(benchmark::State& Etat) {
 // Each round: the empty run, then each size's first open and reopen in turn. The round's time
 // is the sum of the first opens.
 void BM_CroissanceOuverture(benchmark::State& Etat) {
-  if (!PreparerEcoles()) return Etat.SkipWithError("écoles non préparées");
+  std::vector<QString> ecoles;
+  if (!PreparerEcoles(ecoles)) return Etat.SkipWithError("écoles non préparées");
   constexpr std::size_t tailles = std::size(TaillesEcoles);
-  const std::vector<QString>& ecoles = LeContexte().Ecoles;
   std::vector<double> ouverture[tailles], reouverture[tailles], memoire[tailles];
   for (auto _ : Etat) {
     const Execution vide = Executer(ecoles[0], "vide");
@@ -225,41 +237,38 @@ void BM_CroissanceOuverture(benchmark::State& Etat) {
   }
 }
 
-void BM_PremiereNote(benchmark::State& Etat) {
-  if (!PreparerEcoles()) return Etat.SkipWithError("écoles non préparées");
-  std::vector<double> premiere, seconde, preparation;
+// Mode's time after an open of the school of the benchmark's size, beside the save that follows it.
+// Troisieme names the third figure TravailApresOuverture gives (nil: none).
+void TravailPuisSauvegarde(benchmark::State& Etat, const char* Mode, const char* Troisieme, double Echelle) {
+  const auto eleves = static_cast<uint32_t>(Etat.range(0));
+  if (Ecole(eleves).isEmpty()) return Etat.SkipWithError("école non préparée");
+  std::vector<double> travail, sauvegarde, troisieme;
   for (auto _ : Etat) {
     double t[3];
-    if (!TravailApresOuverture(16000, "note", t)) return Etat.SkipWithError("note non enregistrée");
+    if (!TravailApresOuverture(eleves, Mode, t)) return Etat.SkipWithError("travail non fait");
     Etat.SetIterationTime(t[0]);
-    premiere.push_back(t[0]);
-    seconde.push_back(t[1]);
-    preparation.push_back(t[2]);
+    travail.push_back(t[0]);
+    sauvegarde.push_back(t[1]);
+    troisieme.push_back(t[2]);
   }
-  Etat.counters["premiere_ms_max"] = *std::max_element(premiere.begin(), premiere.end()) * 1e3;
-  Etat.counters["seconde_ms"] = Mediane(seconde) * 1e3;
-  Etat.counters["preparation_grille_ms"] = Mediane(preparation) * 1e3;
+  const double w = Mediane(travail), s = Mediane(sauvegarde);
+  Etat.counters["travail_ms_max"] = *std::max_element(travail.begin(), travail.end()) * 1e3;
+  Etat.counters["sauvegarde_ms"] = s * 1e3;
+  if (s > 0) Etat.counters["rapport_sauvegarde"] = w / s;
+  if (Troisieme != nullptr) Etat.counters[Troisieme] = Mediane(troisieme) * Echelle;
 }
 
-void BM_ImportUneLigne(benchmark::State& Etat) {
-  if (!PreparerEcoles()) return Etat.SkipWithError("écoles non préparées");
-  std::vector<double> import, sauvegarde;
-  for (auto _ : Etat) {
-    double t[3];
-    if (!TravailApresOuverture(8000, "import", t)) return Etat.SkipWithError("ligne non importée");
-    Etat.SetIterationTime(t[0]);
-    import.push_back(t[0]);
-    sauvegarde.push_back(t[1]);
-  }
-  const double i = Mediane(import), s = Mediane(sauvegarde);
-  Etat.counters["sauvegarde_ms"] = s * 1e3;
-  if (s > 0) Etat.counters["rapport_sauvegarde"] = i / s;
-}
+void BM_PremiereGrille(benchmark::State& Etat) { TravailPuisSauvegarde(Etat, "grille", "lignes", 1); }
+
+void BM_PremiereNote(benchmark::State& Etat) { TravailPuisSauvegarde(Etat, "note", "seconde_ms", 1e3); }
+
+void BM_ImportUneLigne(benchmark::State& Etat) { TravailPuisSauvegarde(Etat, "import", nullptr, 1); }
 
 }  // namespace
 
-BENCHMARK(BM_PremiereNote)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ImportUneLigne)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PremiereGrille)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(2000)->Arg(8000)->Arg(16000)->Arg(32000);
+BENCHMARK(BM_PremiereNote)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(2000)->Arg(8000)->Arg(16000)->Arg(32000);
+BENCHMARK(BM_ImportUneLigne)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(2000)->Arg(8000)->Arg(16000)->Arg(32000);
 BENCHMARK(BM_PremiereOuverture)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_CroissanceOuverture)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -11,6 +11,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 
@@ -120,15 +121,17 @@ bool CompacterFichierZip(const QString& Archive, const QString& Fichier, const P
   return true;
 }
 
-bool LireMembresZip(const QString& Archive, std::vector<MembreZip>& Membres, QString& Erreur) {
+namespace {
+
+// The directory of an open archive, read once.
+bool ListerMembres(zip_t* Zip, const QString& Archive, std::vector<MembreZip>& Membres, QString& Erreur) {
   Membres.clear();
-  ZipOuvert z = OuvrirLecture(Archive, Erreur);
-  if (!z) return false;
-  const zip_int64_t n = zip_get_num_entries(z.get(), 0);
+  const zip_int64_t n = zip_get_num_entries(Zip, 0);
+  Membres.reserve(static_cast<std::size_t>(std::max<zip_int64_t>(n, 0)));
   for (zip_int64_t i = 0; i < n; ++i) {
     zip_stat_t s;
     zip_stat_init(&s);
-    if (zip_stat_index(z.get(), static_cast<zip_uint64_t>(i), 0, &s) != 0) {
+    if (zip_stat_index(Zip, static_cast<zip_uint64_t>(i), 0, &s) != 0) {
       Erreur = Utf8("Archive illisible : ") + Archive;
       Membres.clear();
       return false;
@@ -140,7 +143,7 @@ bool LireMembresZip(const QString& Archive, std::vector<MembreZip>& Membres, QSt
     // Unix attributes (the mode in the high half) tell a link stored as such ("zip -y").
     zip_uint8_t systeme = 0;
     zip_uint32_t attributs = 0;
-    if (zip_file_get_external_attributes(z.get(), static_cast<zip_uint64_t>(i), 0, &systeme, &attributs) == 0 &&
+    if (zip_file_get_external_attributes(Zip, static_cast<zip_uint64_t>(i), 0, &systeme, &attributs) == 0 &&
         systeme == ZIP_OPSYS_UNIX) {
       const uint32_t type = (attributs >> 16) & 0170000;
       m.Lien = type == 0120000;
@@ -150,6 +153,14 @@ bool LireMembresZip(const QString& Archive, std::vector<MembreZip>& Membres, QSt
     Membres.push_back(m);
   }
   return true;
+}
+
+}  // namespace
+
+bool LireMembresZip(const QString& Archive, std::vector<MembreZip>& Membres, QString& Erreur) {
+  Membres.clear();
+  ZipOuvert z = OuvrirLecture(Archive, Erreur);
+  return z && ListerMembres(z.get(), Archive, Membres, Erreur);
 }
 
 int MembreZipAExtraire(int Nombre) {
@@ -163,46 +174,82 @@ QString TextePlaceInsuffisante(const QString& Nom, uint64_t Necessaires, uint64_
          TexteTaille(Necessaires, true) + Utf8(" nécessaires, ") + TexteTaille(Libres, false) + Utf8(" libres).");
 }
 
-bool ExtraireMembreZip(const QString& Archive, int Index, const QString& Cible, const ProgressionZip& Progression,
-                       QString& Erreur) {
-  std::vector<MembreZip> membres;
-  if (!LireMembresZip(Archive, membres, Erreur)) return false;
-  if (Index < 0 || Index >= static_cast<int>(membres.size())) {
-    Erreur = Utf8("L'archive ne contient aucun fichier à récupérer.");
-    return false;
+int64_t OctetsLibresDisque(const QString& Dossier) {
+  const QStorageInfo disque(Dossier);
+  return disque.isValid() && disque.bytesAvailable() >= 0 ? disque.bytesAvailable() : -1;
+}
+
+struct ArchiveZipLue::Zip {
+  ZipOuvert Archive;
+};
+
+ArchiveZipLue::ArchiveZipLue() = default;
+ArchiveZipLue::~ArchiveZipLue() = default;
+
+bool ArchiveZipLue::Ouvrir(const QString& Archive, QString& Erreur) {
+  Ouverte.reset();
+  ListeMembres.clear();
+  Chemin = Archive;
+  ZipOuvert z = OuvrirLecture(Archive, Erreur);
+  if (!z || !ListerMembres(z.get(), Archive, ListeMembres, Erreur)) return false;
+  Ouverte = std::make_unique<Zip>(Zip{std::move(z)});
+  return true;
+}
+
+bool ArchiveZipLue::LireDebut(int Index, std::size_t Taille, QByteArray& Octets) {
+  Octets.clear();
+  if (!Ouverte || Index < 0 || Index >= static_cast<int>(ListeMembres.size())) return false;
+  const MembreZip& m = ListeMembres[static_cast<std::size_t>(Index)];
+  if (m.Repertoire || m.Lien || m.Chiffre) return false;
+  std::unique_ptr<zip_file_t, FermetureMembre> f(zip_fopen_index(Ouverte->Archive.get(), static_cast<zip_uint64_t>(Index), 0));
+  if (!f) return false;
+  Octets.resize(static_cast<qsizetype>(std::min<uint64_t>(Taille, m.Taille)));
+  qsizetype lus = 0;
+  while (lus < Octets.size()) {
+    const zip_int64_t n = zip_fread(f.get(), Octets.data() + lus, static_cast<zip_uint64_t>(Octets.size() - lus));
+    if (n <= 0) break;
+    lus += static_cast<qsizetype>(n);
   }
-  const MembreZip& m = membres[static_cast<std::size_t>(Index)];
+  Octets.truncate(lus);
+  return lus == Octets.size();
+}
+
+ExtractionZip ArchiveZipLue::Extraire(int Index, const QString& Cible, const ProgressionZip& Progression,
+                                      QString& Erreur) {
+  const QString& Archive = Chemin;
+  if (!Ouverte || Index < 0 || Index >= static_cast<int>(ListeMembres.size())) {
+    Erreur = Utf8("L'archive ne contient aucun fichier à récupérer.");
+    return ExtractionZip::Refusee;
+  }
+  const MembreZip& m = ListeMembres[static_cast<std::size_t>(Index)];
   if (m.Repertoire || m.Lien || m.Chiffre) {
     Erreur = Utf8("Le membre ") + m.Nom + Utf8(" de l'archive ne peut pas être récupéré.");
-    return false;
+    return ExtractionZip::Refusee;
   }
   if (m.Taille > TailleMaximaleMembreZip) {
     Erreur = Utf8("Le fichier ") + m.Nom + Utf8(" de l'archive annonce ") + TexteTaille(m.Taille, true) +
              Utf8(" : c'est bien plus qu'une base (") + TexteTaille(TailleMaximaleMembreZip, false) +
              Utf8(" au plus). Il n'a pas été récupéré.");
-    return false;
+    return ExtractionZip::Refusee;
   }
-  const QString dossier = QFileInfo(Cible).absolutePath();
-  const QStorageInfo disque(dossier);
-  if (!disque.isValid() || disque.bytesAvailable() < 0 || m.Taille > static_cast<uint64_t>(disque.bytesAvailable())) {
-    if (disque.isValid() && disque.bytesAvailable() >= 0)
-      Erreur = TextePlaceInsuffisante(m.Nom, m.Taille, static_cast<uint64_t>(disque.bytesAvailable()));
+  const int64_t libres = OctetsLibresDisque(QFileInfo(Cible).absolutePath());
+  if (libres < 0 || m.Taille > static_cast<uint64_t>(libres)) {
+    if (libres >= 0)
+      Erreur = TextePlaceInsuffisante(m.Nom, m.Taille, static_cast<uint64_t>(libres));
     else
       Erreur = Utf8("Place insuffisante sur le disque pour récupérer ") + m.Nom;
-    return false;
+    return ExtractionZip::PlaceInsuffisante;
   }
-  ZipOuvert z = OuvrirLecture(Archive, Erreur);
-  if (!z) return false;
-  std::unique_ptr<zip_file_t, FermetureMembre> f(zip_fopen_index(z.get(), static_cast<zip_uint64_t>(Index), 0));
+  std::unique_ptr<zip_file_t, FermetureMembre> f(zip_fopen_index(Ouverte->Archive.get(), static_cast<zip_uint64_t>(Index), 0));
   if (!f) {
     Erreur = Utf8("Le membre ") + m.Nom + Utf8(" de l'archive ne peut pas être lu (") +
-             ErreurLibzip(z.get()) + QLatin1Char(')');
-    return false;
+             ErreurLibzip(Ouverte->Archive.get()) + QLatin1Char(')');
+    return ExtractionZip::Refusee;
   }
   QSaveFile sortie(Cible);
   if (!sortie.open(QIODevice::WriteOnly)) {
     Erreur = Utf8("Impossible d'écrire ") + Cible;
-    return false;
+    return ExtractionZip::Refusee;
   }
   std::vector<char> tampon(1 << 16);
   uint64_t lus = 0;
@@ -213,14 +260,19 @@ bool ExtraireMembreZip(const QString& Archive, int Index, const QString& Cible, 
       Erreur = Utf8("Archive endommagée : ") + Archive + QStringLiteral(" (") +
                TexteErreurZip(zip_error_code_zip(zip_file_get_error(f.get()))) + QLatin1Char(')');
       sortie.cancelWriting();
-      return false;
+      return ExtractionZip::Refusee;
     }
     if (n == 0) break;
     lus += static_cast<uint64_t>(n);
-    if (lus > m.Taille || sortie.write(tampon.data(), n) != n) {
-      Erreur = lus > m.Taille ? Utf8("Archive endommagée : ") + Archive : Utf8("Impossible d'écrire ") + Cible;
+    if (lus > m.Taille) {
+      Erreur = Utf8("Archive endommagée : ") + Archive;
       sortie.cancelWriting();
-      return false;
+      return ExtractionZip::Refusee;
+    }
+    if (sortie.write(tampon.data(), n) != n) {
+      Erreur = Utf8("Impossible d'écrire ") + Cible;
+      sortie.cancelWriting();
+      return ExtractionZip::PlaceInsuffisante;
     }
     const int p = m.Taille > 0 ? static_cast<int>(lus * 100 / m.Taille) : 100;
     if (p != dernier && Progression) Progression(p);
@@ -229,12 +281,18 @@ bool ExtraireMembreZip(const QString& Archive, int Index, const QString& Cible, 
   if (lus != m.Taille) {
     Erreur = Utf8("Archive endommagée : ") + Archive;
     sortie.cancelWriting();
-    return false;
+    return ExtractionZip::Refusee;
   }
   if (!sortie.commit()) {
     Erreur = Utf8("Impossible d'écrire ") + Cible;
-    return false;
+    return ExtractionZip::PlaceInsuffisante;
   }
   if (Progression) Progression(100);
-  return true;
+  return ExtractionZip::Faite;
+}
+
+bool ExtraireMembreZip(const QString& Archive, int Index, const QString& Cible, const ProgressionZip& Progression,
+                       QString& Erreur) {
+  ArchiveZipLue archive;
+  return archive.Ouvrir(Archive, Erreur) && archive.Extraire(Index, Cible, Progression, Erreur) == ExtractionZip::Faite;
 }

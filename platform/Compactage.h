@@ -3,10 +3,13 @@
 // A member's name is never used as a path. Progress is reported in percent.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 using ProgressionZip = std::function<void(int Pourcentage)>;
@@ -40,6 +43,38 @@ constexpr uint64_t TailleMaximaleMembreZip = uint64_t{256} << 20;
 // The refusal of a restore for want of room: the member's name, the bytes it needs and the
 // bytes free where it would go.
 QString TextePlaceInsuffisante(const QString& Nom, uint64_t Necessaires, uint64_t Libres);
+
+// The bytes free in the file system of Dossier; -1 when it cannot be known.
+int64_t OctetsLibresDisque(const QString& Dossier);
+
+// How an extraction ended: the member written; refused (a member that cannot be restored, a
+// damaged one); or its target not written for want of room (the free space, a write refused).
+enum class ExtractionZip { Faite, Refusee, PlaceInsuffisante };
+
+// An archive open for reading: its directory read once, then its members read and extracted
+// by their index without reading it again.
+class ArchiveZipLue {
+ public:
+  ArchiveZipLue();
+  ~ArchiveZipLue();
+  ArchiveZipLue(const ArchiveZipLue&) = delete;
+  ArchiveZipLue& operator=(const ArchiveZipLue&) = delete;
+
+  // False, with Erreur, when it cannot be read.
+  bool Ouvrir(const QString& Archive, QString& Erreur);
+  const std::vector<MembreZip>& Membres() const { return ListeMembres; }
+  // The first Taille bytes of member Index, fewer for a shorter member; false for a member
+  // that cannot be restored or read.
+  bool LireDebut(int Index, std::size_t Taille, QByteArray& Octets);
+  // Member Index to Cible, as ExtraireMembreZip.
+  ExtractionZip Extraire(int Index, const QString& Cible, const ProgressionZip& Progression, QString& Erreur);
+
+ private:
+  struct Zip;
+  std::unique_ptr<Zip> Ouverte;
+  QString Chemin;
+  std::vector<MembreZip> ListeMembres;
+};
 
 // Writes member Index of Archive to Cible through a temporary file in Cible's folder, renamed
 // when complete. A folder, a link or an encrypted member, a member announcing more than

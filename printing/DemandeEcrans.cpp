@@ -18,6 +18,7 @@
 #include "KalAffResultatProfesseurMoyenne.h"
 #include "KalAffResultatSimulationVisualisation.h"
 #include "KalAffService.h"
+#include "KalDonneesProfesseur.h"
 #include "KalEleve.h"
 #include "KalFichier.h"
 #include "KalPrChoix.h"
@@ -72,7 +73,7 @@ void ResultatsClassesAffiches(TDemandeImpression& Demande) {
   for (uint32_t p = 1; p <= NombreLignesResultats(); ++p) {
     if (!AllerLigneResultats(p)) continue;
     const uint32_t s = ecran->Lignes->Colonnes;
-    if (s < ecran->Choix.size()) Demande.ChoixColonnesResultats.emplace(ecran->Lignes->Nom.EnQString(), ecran->Choix[s]);
+    if (s < ecran->Choix.size()) Demande.ChoixColonnesResultats.emplace(CleLigneResultats(), ecran->Choix[s]);
   }
 }
 
@@ -101,7 +102,7 @@ TDemandeImpression DemandeImpressionEcrans() {
   d.VueGroupes = VuesDonneeGroupe.Courante;
   d.ReleveNotes = ReleveOuvert;
   d.ProfesseurPrincipal = ProfesseurCourant > 1 ? ProfesseurCourant : 0;
-  d.MasquerAutresClasses = MasquerAutresProfs != 0 && ProfesseurCourant > 1;
+  d.MasquerAutresClasses = DonneesAutresProfesseursMasquees();
   EtatEcrans e;
   InterfaceEcrans().LireEtatEcrans(e);
   d.Simulations = e.SimulationVisualisation;

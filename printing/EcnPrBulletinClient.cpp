@@ -69,9 +69,10 @@ void TFicheParamImpBulletinClient::showEvent(QShowEvent* e) {
 
 void TFicheParamImpBulletinClient::ChoisirDocuments() {
   const TDemandeImpression demande = DemandeImpressionEcrans();
-  const EtatChoixBulletins e =
-      ChoisirDocumentsBulletins(ChoixDocuments, NombreDocumentsAImprimer(demande, ChoixSelection),
-                                NombreDocumentsAImprimer(demande, ChoixExtraction), NombreDocumentsAImprimer(demande, ChoixTout));
+  // The selection is the service highlighted in the service pick list, as the engine prints it.
+  const uint32_t selection = ServiceChoisiAImprimer(demande, LigneServiceCourantSelection) ? 1 : 0;
+  const EtatChoixBulletins e = ChoisirDocumentsBulletins(ChoixDocuments, selection, NombreDocumentsAImprimer(demande, ChoixExtraction),
+                                                         NombreDocumentsAImprimer(demande, ChoixTout));
   ChoixDocuments = e.Choix;
   RadioBtnSelection->setEnabled(e.Selection);
   RadioBtnExtraction->setEnabled(e.Extraction);

@@ -553,16 +553,22 @@ void ImprimerPagesGraphe(const ListePagesGraphe& Pages, int32_t Premiere, int32_
   } reglages;
   Imprimante.Title = Traduire("EcnPrGrapheImpressionGraphe", QStringLiteral("Impression des graphes"));
   Imprimante.SetOrientation(1);
-  Imprimante.SetCopies(std::max(1, Copies));
+  // A file cannot count copies: its pages are written that many times.
+  const int i = Imprimante.PrinterIndex();
+  const bool fichier = i >= 0 && Imprimante.Peripherique(i).EstImprimantePdf();
+  const int32_t fois = fichier ? std::max(1, Copies) : 1;
+  Imprimante.SetCopies(fois > 1 ? 1 : std::max(1, Copies));
   Imprimante.BeginDoc();
   struct FinTravail {
     ~FinTravail() {
       if (Imprimante.ImpressionEnCours) Imprimante.EndDoc();
     }
   } travail;
-  for (int32_t k = debut; k <= fin; ++k) {
-    if (k > debut) Imprimante.NewPage();
-    Pages[static_cast<std::size_t>(k - 1)]->Rapport->PeindreSurImprimante(*Imprimante.PeintreTravail(),
-                                                                          *Imprimante.Handle());
+  for (int32_t c = 1; c <= fois; ++c) {
+    for (int32_t k = debut; k <= fin; ++k) {
+      if (c > 1 || k > debut) Imprimante.NewPage();
+      Pages[static_cast<std::size_t>(k - 1)]->Rapport->PeindreSurImprimante(*Imprimante.PeintreTravail(),
+                                                                            *Imprimante.Handle());
+    }
   }
 }

@@ -1411,6 +1411,7 @@ class TInterfaceShellFenetres : public TInterfaceShell {
   bool SaisirMotDePasseProfesseur() override { return AfficherMotDePasse(2); }
   bool SaisirMotDePasseInitial() override { return AfficherMotDePasse(4); }
   void LireMotDePasseEtablissement(TypeMotDePasseCode& Bloc) override { LireMotDePasseEtablissementCompte(Bloc); }
+  bool BlocDuMotDePasseEtablissement(const TypeMotDePasseCode& Bloc) override { return BlocDuMotDePasseEntree(Bloc); }
   bool ChoisirFichierEnregistrement(const QString& Dossier, const QString& Nom, QString& Chemin) override {
     return ChoisirEnregistrementParDialogue(Dossier, Nom, Chemin);
   }

@@ -416,9 +416,13 @@ bool TFicheMotDePasse::ChercherProfesseurConnexion() {
 bool TFicheMotDePasse::StockerNouveauMotDePasse(const QString& Nouveau) {
   const bool ecole = ProfesseurCourant == 0;
   const std::string valeur = Nouveau.isEmpty() ? std::string(MotDePasseVide) : QStringVersAnsi(Nouveau);
+  // One block for the account and the base: the next open finds them equal.
+  TypeMotDePasseCode bloc{};
+  CoderMotDePasse(valeur, bloc);
   // A refused account leaves the base as it was.
-  if (ecole && !ChangerMotDePasseEtablissement(valeur)) return false;
-  if (TableProfesseurs != nullptr && NumeroEnregistrement(TableProfesseurs) != 0) ChangerMotDePasseProfesseur(valeur);
+  if (ecole && !ChangerMotDePasseEtablissement(bloc)) return false;
+  if (TableProfesseurs != nullptr && NumeroEnregistrement(TableProfesseurs) != 0) ChangerMotDePasseProfesseur(bloc);
+  if (ecole) RetenirMotDePasseEntree(QStringVersAnsi(Nouveau));
   return true;
 }
 
@@ -431,6 +435,10 @@ void TFicheMotDePasse::BtnOkClick() {
       }
       EntreeEnseignant = RadioEnseignant->isChecked();
       EntreeEnseignantDemarrage = EntreeEnseignant;
+      if (EntreeEnseignant)
+        OublierMotDePasseEntree();
+      else
+        RetenirMotDePasseEntree(QStringVersAnsi(PasswordEtablissement->text()));
       accept();
       return;
     }

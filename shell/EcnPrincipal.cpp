@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QMenuBar>
+#include <QProxyStyle>
 
 TEcranPrincipal* EcranPrincipal = nullptr;
 
@@ -25,6 +26,25 @@ QString TitreFenetre(bool Charge, const QString& NomFichier, bool Modifie) {
   return titre;
 }
 
+namespace {
+
+// A greyed title etched in the palette's light colour, as the classic grey menu bar draws it.
+class StyleBarreMenus : public QProxyStyle {
+ public:
+  void drawItemText(QPainter* Peintre, const QRect& Rectangle, int Alignement, const QPalette& Palette, bool Actif,
+                    const QString& Texte, QPalette::ColorRole Role) const override {
+    if (Role != QPalette::NoRole && (!Actif || Palette.currentColorGroup() == QPalette::Disabled)) {
+      // The same text in the light colour, a pixel down and right, under the grey one.
+      QPalette relief = Palette;
+      relief.setColor(Palette.currentColorGroup(), Role, Palette.color(QPalette::Disabled, QPalette::Light));
+      QProxyStyle::drawItemText(Peintre, Rectangle.translated(1, 1), Alignement, relief, Actif, Texte, Role);
+    }
+    QProxyStyle::drawItemText(Peintre, Rectangle, Alignement, Palette, Actif, Texte, Role);
+  }
+};
+
+}  // namespace
+
 TEcranPrincipal::TEcranPrincipal(QWidget* Parent) : QMainWindow(Parent) {
   setObjectName("EcranPrincipal");
   setWindowTitle(QStringLiteral("Eskolan Version 1.0"));
@@ -32,6 +52,16 @@ TEcranPrincipal::TEcranPrincipal(QWidget* Parent) : QMainWindow(Parent) {
   QPalette p = palette();
   p.setColor(QPalette::Window, CouleurQt(clSilver));
   setPalette(p);
+  // A greyed menu title stays readable on the silver bar: dark grey over a white emboss.
+  QMenuBar* barre = menuBar();
+  QPalette pb = barre->palette();
+  pb.setColor(QPalette::Disabled, QPalette::ButtonText, CouleurQt(clGray));
+  pb.setColor(QPalette::Disabled, QPalette::WindowText, CouleurQt(clGray));
+  pb.setColor(QPalette::Disabled, QPalette::Light, CouleurQt(clWhite));
+  barre->setPalette(pb);
+  auto* style = new StyleBarreMenus;
+  style->setParent(barre);
+  barre->setStyle(style);
 
   ZoneClient = new QWidget(this);
   ZoneClient->setObjectName("ZoneClient");

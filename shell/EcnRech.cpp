@@ -10,6 +10,7 @@
 #include "Messages.h"
 #include "TableInd.h"
 #include "Traduc.h"
+#include "VekSpeedButton.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -181,7 +182,10 @@ TRechercheFichiers::TRechercheFichiers(QWidget* Parent) : QDialog(Parent) {
   ListeRecherche->setColumnWidth(3, 105);
   ListeRecherche->installEventFilter(this);
   ListeRecherche->header()->setSectionsClickable(true);
-  OuvrirFichier = new QPushButton(QStringLiteral("Ouvrir le fichier sélectionné"), this);
+  OuvrirFichier = new TVekSpeedButton(this);
+  OuvrirFichier->setObjectName(QStringLiteral("OuvrirFichier"));
+  OuvrirFichier->SetCaption(QStringLiteral("Ouvrir le fichier sélectionné"));
+  OuvrirFichier->SetCaptionAlignment(taCenter);
   OuvrirFichier->setGeometry(8, 404, 240, 28);
   OuvrirFichier->setEnabled(false);
   Annuler = new QPushButton(QStringLiteral("Annuler"), this);
@@ -200,7 +204,7 @@ TRechercheFichiers::TRechercheFichiers(QWidget* Parent) : QDialog(Parent) {
   });
   connect(ListeRecherche->header(), &QHeaderView::sectionClicked, this,
           [this](int c) { ListeRechercheColumnClick(c); });
-  connect(OuvrirFichier, &QPushButton::clicked, this, [this] { OuvrirFichierClick(); });
+  OuvrirFichier->OnClick = [this](TVekSpeedButton*) { OuvrirFichierClick(); };
   AfficheLeTitre();
   const QRect ecran = screen() != nullptr ? screen()->availableGeometry() : QRect();
   if (ecran.isValid()) move(ecran.center() - rect().center());
@@ -435,6 +439,7 @@ void TRechercheFichiers::SupprimerSelection() {
       Traduire("EcnRechEcraser", QStringLiteral("Désirez-vous vraiment écraser le fichier")) + u'\n' + chemin;
   if (AfficherMessage(true, question, QString(), GenreConfirmation, Boutons({BoutonOui, BoutonNon})) != mrYes) return;
   if (QFile::remove(chemin)) delete item;
+  if (ListeRecherche->selectedItems().isEmpty()) OuvrirFichier->setEnabled(false);
 }
 
 void TRechercheFichiers::ListeRechercheEdited(QTreeWidgetItem* Item) {
@@ -485,7 +490,12 @@ bool TRechercheFichiers::eventFilter(QObject* Objet, QEvent* Evenement) {
       SupprimerSelection();
       return true;
     }
-    if (Evenement->type() == QEvent::FocusOut) EditNomClick();
+    // Leaving the list for another control of the dialog; a question or a menu opened over
+    // the dialog leaves the selection as it stands.
+    if (Evenement->type() == QEvent::FocusOut) {
+      const Qt::FocusReason raison = static_cast<QFocusEvent*>(Evenement)->reason();
+      if (raison != Qt::ActiveWindowFocusReason && raison != Qt::PopupFocusReason) EditNomClick();
+    }
   }
   return QDialog::eventFilter(Objet, Evenement);
 }

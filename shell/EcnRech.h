@@ -18,6 +18,7 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TVekSpeedButton;
 
 #pragma pack(push, 1)
 struct TypeFichierTrouve {
@@ -57,7 +58,7 @@ class TRechercheFichiers : public QDialog {
   QPushButton* Arreter;
   QLabel* PanelTrouve;
   QTreeWidget* ListeRecherche;
-  QPushButton* OuvrirFichier;
+  TVekSpeedButton* OuvrirFichier;  // never takes the focus from the list
   QPushButton* Annuler;
   QStringList List1, List2;  // the two folder queues
   bool RechercheArretee = false;

@@ -1,5 +1,7 @@
 #include "DemandeImpression.h"
 
+#include "Kalprutl.h"
+
 #include "KalClasse.h"
 #include "KalEleve.h"
 #include "KalGroupe.h"
@@ -61,6 +63,6 @@ void FixerInterfaceAttenteImpression(TInterfaceAttenteImpression* Interface) {
 }
 TInterfaceAttenteImpression& InterfaceAttenteImpression() { return *AttenteInstallee; }
 
-void PatienterImpression(const QString& Texte, const std::function<void()>& Moteur) {
-  InterfaceAttenteImpression().Executer(Texte, Moteur);
+void PatienterImpression(const QString& Texte, const std::function<void()>& Moteur, int32_t Copies) {
+  InterfaceAttenteImpression().Executer(Texte, [&Moteur, Copies] { ImprimerCopies(Copies, Moteur); });
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 struct TypeListeServices;
@@ -63,10 +64,11 @@ struct TDemandeImpression {
   int32_t NumeroTriEleves = 0;
   std::array<std::array<QString, 2>, 6> ColonnesTriServices = TriServicesInitial();
   // The class results shown (none: these defaults): the sub-services option, the sort column
-  // and the column choices of each row, by row name.
+  // and the column choices of each row, by what the row stands for (CleLigneResultats: a
+  // student's, class's or group's record), so that two rows that read alike keep their own.
   uint8_t AvecSousServicesResultats = 1;
   int32_t ColonneTriResultatsClasses = 0;
-  std::map<QString, std::vector<uint32_t>> ChoixColonnesResultats;
+  std::map<std::pair<uint8_t, uint32_t>, std::vector<uint32_t>> ChoixColonnesResultats;
   // The class graphs' options shown: the distribution and the level average.
   uint8_t AvecRepartition = 1;
   uint8_t AvecMoyenneNiveau = 1;
@@ -134,5 +136,5 @@ TInterfaceApercu& InterfaceApercu();
 void FixerInterfaceAttenteImpression(TInterfaceAttenteImpression* Interface);
 TInterfaceAttenteImpression& InterfaceAttenteImpression();
 
-// Runs an engine under the wait window.
-void PatienterImpression(const QString& Texte, const std::function<void()>& Moteur);
+// Runs an engine under the wait window, for the request's copies (ImprimerCopies).
+void PatienterImpression(const QString& Texte, const std::function<void()>& Moteur, int32_t Copies = 1);

@@ -1403,7 +1403,7 @@ void ImprimerBulletins(const TDemandeImpression& Demande) {
   const QString texte = VekCanvasDestination.SurImprimante()
                             ? Traduire("KalPrResImpressionEnCours", u"Impression en cours ..."_s)
                             : Traduire("KalPrResVeuillezTraitementEnCours", u"Traitement en cours ..."_s);
-  PatienterImpression(texte, [&Demande] { MoteurImpressionBulletins(Demande); });
+  PatienterImpression(texte, [&Demande] { MoteurImpressionBulletins(Demande); }, Demande.Copies);
 }
 
 QStringList LignesTexteAjuste(const QString& Texte, int32_t Gauche, int32_t Droite) {

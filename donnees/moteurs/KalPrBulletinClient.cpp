@@ -304,6 +304,15 @@ void RessourcesAImprimer(const TDemandeImpression& Demande, TypeTableauIndices& 
   for (uint32_t p = 2; p <= (avecListe ? n : std::min<uint32_t>(n, 2)); ++p) AjouterElement(p, Ensemble);
 }
 
+bool ServiceChoisiAImprimer(const TDemandeImpression& Demande, uint32_t LigneServiceChoisi) {
+  TypeListeServices* ecran = Demande.ListeServicesAffichee;
+  if (Demande.ServiceChoisi == 0 || ecran == nullptr || ecran->Lignes == nullptr || LigneServiceChoisi == 0) return false;
+  GardeListeServices garde(ecran);
+  GardePosition position(EmpilerPositionListeServices, DepilerPositionListeServices);
+  AllerAEnregistrement(ecran->Lignes, LigneServiceChoisi);
+  return StatutTable == StatutTrouve;
+}
+
 void MoteurImpressionAppreciations(const TDemandeImpression& Demande, uint32_t LigneServiceChoisi) {
   MoteurAppreciations m;
   const TypeParametresImpressionAppreciations& r = ParametresImpressionAppreciations;
@@ -350,7 +359,7 @@ void MoteurImpressionAppreciations(const TDemandeImpression& Demande, uint32_t L
 
   if (Demande.Choix == ChoixSelection) {
     TypeListeServices* ecran = Demande.ListeServicesAffichee;
-    if (Demande.ServiceChoisi != 0 && ecran != nullptr && ecran->Lignes != nullptr && LigneServiceChoisi != 0) {
+    if (ServiceChoisiAImprimer(Demande, LigneServiceChoisi)) {
       GardeListeServices garde(ecran);
       GardePosition position(EmpilerPositionListeServices, DepilerPositionListeServices);
       AllerAEnregistrement(ecran->Lignes, LigneServiceChoisi);
@@ -396,5 +405,6 @@ void ImprimerAppreciations(const TDemandeImpression& Demande, uint32_t LigneServ
   PatienterImpression(VekCanvasDestination.SurImprimante()
                           ? Traduire("KalPrBulletinClientImpressionEnCours", u"Impression en cours ..."_s)
                           : Traduire("KalPrBulletinClientTraitementEnCours", u"Traitement en cours ..."_s),
-                      [&Demande, LigneServiceChoisi] { MoteurImpressionAppreciations(Demande, LigneServiceChoisi); });
+                      [&Demande, LigneServiceChoisi] { MoteurImpressionAppreciations(Demande, LigneServiceChoisi); },
+                      Demande.Copies);
 }

@@ -18,6 +18,10 @@ std::array<int32_t, 6> LargeursAppreciations(int32_t W, int32_t a, int32_t Nom, 
 // 1 for the selection, 2 for every one but the reserved first), ascending; Index says which.
 void RessourcesAImprimer(const TDemandeImpression& Demande, TypeTableauIndices& Ensemble, uint8_t& Index);
 
+// Whether the selection has a sheet to print: a service chosen in the service pick list, found
+// at its row LigneServiceChoisi of the screen's service list. Positions are kept.
+bool ServiceChoisiAImprimer(const TDemandeImpression& Demande, uint32_t LigneServiceChoisi);
+
 // The sheets of the request's scope; with the selection, the service chosen in the service pick
 // list, at its row LigneServiceChoisi of the screen's service list.
 void MoteurImpressionAppreciations(const TDemandeImpression& Demande, uint32_t LigneServiceChoisi);

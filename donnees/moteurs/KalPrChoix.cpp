@@ -1,6 +1,7 @@
 #include "KalPrChoix.h"
 
 #include "KalClasse.h"
+#include "KalDonneesProfesseur.h"
 #include "KalEleve.h"
 #include "KalEntite.h"
 #include "KalGroupe.h"
@@ -108,18 +109,19 @@ uint32_t GroupesVisibles(const TDemandeImpression& Demande, bool Extraits) {
   return n;
 }
 
-uint32_t ElevesDesGroupes(const TypeTableauIndices& s, bool Tous) {
+uint32_t ElevesDesGroupes(const TDemandeImpression& Demande, const TypeTableauIndices& s, bool Tous) {
   if (TableGroupes == nullptr) return 0;
   GardePosition garde(EmpilerPositionGroupes, DepilerPositionGroupes);
   uint32_t n = 0;
   if (Tous) {
     for (PremierEnregistrement(TableGroupes, 0); StatutTable > 0; EnregistrementSuivant(TableGroupes, 0))
-      if (NumeroEnregistrement(TableGroupes) != 1) n += NombreElevesDuGroupe();
+      if (NumeroEnregistrement(TableGroupes) != 1 && GroupeVisible(Demande, NumeroEnregistrement(TableGroupes)))
+        n += NombreElevesVusDuGroupe(Demande.MasquerAutresClasses);
     return n;
   }
   for (uint32_t i = 1; i <= s.Nombre; ++i) {
     AllerAEnregistrement(TableGroupes, s[i]);
-    if (StatutTable == StatutTrouve) n += NombreElevesDuGroupe();
+    if (StatutTable == StatutTrouve) n += NombreElevesVusDuGroupe(Demande.MasquerAutresClasses);
   }
   return n;
 }
@@ -261,8 +263,8 @@ uint32_t NombreDocumentsAImprimer(const TDemandeImpression& Demande, uint8_t Cho
                           Choix == 2 ? SansLePremier(TableProfesseurs) : 0);
         case ListeGroupes:
           if (Demande.VueGroupes == 2)
-            return ParChoix(Choix, NombreElevesChoisis, Choix == 1 ? ElevesDesGroupes(groupes, false) : 0,
-                            Choix == 2 ? ElevesDesGroupes(groupes, true) : 0);
+            return ParChoix(Choix, NombreElevesChoisis, Choix == 1 ? ElevesDesGroupes(Demande, groupes, false) : 0,
+                            Choix == 2 ? ElevesDesGroupes(Demande, groupes, true) : 0);
           return ParChoix(Choix, Selectionnes(liste), Choix == 1 ? GroupesVisibles(Demande, true) : 0,
                           Choix == 2 ? GroupesVisibles(Demande, false) : 0);
         case ListeClasses:

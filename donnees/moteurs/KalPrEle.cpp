@@ -4,6 +4,7 @@
 #include "Kalprutl.h"
 
 #include "KalClasse.h"
+#include "KalDonneesProfesseur.h"
 #include "KalEleve.h"
 #include "KalEntite.h"
 #include "KalGroupe.h"
@@ -192,7 +193,7 @@ bool ListerDocumentsEleves(const TDemandeImpression& Demande, TypeTableauIndices
       std::pair<uint8_t, TypeTableauIndices*> d{Index, &Ensemble};
       for (uint32_t g : groupes) {
         AllerAEnregistrement(TableGroupes, g);
-        if (StatutTable == StatutTrouve) ParcourirElevesDuGroupe(AjouterMembre, &d);
+        if (StatutTable == StatutTrouve) ParcourirElevesVusDuGroupe(AjouterMembre, &d, Demande.MasquerAutresClasses);
       }
     }
   } else if (liste == ListeEleves) {
@@ -281,5 +282,5 @@ void ImprimerFichesEleves(const TDemandeImpression& Demande) {
   PatienterImpression(VekCanvasDestination.SurImprimante()
                           ? Traduire("KalPrEleImpressionEnCours", u"Impression en cours ..."_s)
                           : Traduire("KalPrEleVeuillezTraitementEnCours", u"Traitement en cours ..."_s),
-                      [&Demande] { MoteurFichesEleves(Demande); });
+                      [&Demande] { MoteurFichesEleves(Demande); }, Demande.Copies);
 }

@@ -6,6 +6,7 @@
 #include "KalAffEleve.h"
 #include "KalTextesListes.h"
 #include "KalClasse.h"
+#include "KalDonneesProfesseur.h"
 #include "KalColon.h"
 #include "KalEleve.h"
 #include "KalEntite.h"
@@ -38,6 +39,7 @@ using namespace Kalprutl;
 
 TypeLigneMatiere* TableLigneMatiere = nullptr;
 int32_t LargeurReference = 600;
+std::vector<int32_t> DernieresLargeursListe;
 
 namespace {
 
@@ -45,11 +47,14 @@ enum : uint8_t { ListeMatieres = 1, ListeProfesseurs = 2, ListeClasses = 3, List
 
 using TexteCellule = std::function<QString()>;
 
-// A printed column: its title, its catalogue width and its cell text.
+// A printed column: its title, its catalogue width, its cell text, whether it names the student
+// (as wide as its longest text needs) and its printed width.
 struct ColonneImprimee {
   QString Titre;
   int32_t Largeur = 0;
   TexteCellule Texte;
+  bool Nomme = false;
+  int32_t Imprimee = 0;
 };
 
 QString Texte(void (*Procedure)(QString&)) {
@@ -96,7 +101,7 @@ TexteCellule Cellule(uint8_t Genre, const QString& Nom) {
     case GenreGroupesImpression:
       if (Nom == u"ColGroupeNom") return [] { return TableGroupes->Nom.EnQString(); };
       if (Nom == u"ColGroupeClasse") return [] { return TexteGroupeClasse(); };
-      if (Nom == u"ColGroupeEffectif") return [] { return QString::number(NombreElevesDuGroupe()); };
+      if (Nom == u"ColGroupeEffectif") return [] { return QString::number(NombreElevesVusDuGroupe()); };
       if (Nom == u"ColGroupeNotation") return [] { return NotationGroupeOuClasse(TableGroupes->TypeNotation); };
       return {};
     case GenreClassesImpression:
@@ -121,13 +126,19 @@ TexteCellule Cellule(uint8_t Genre, const QString& Nom) {
 
 // The allowed and shown columns of the kind in rank order.
 std::vector<ColonneImprimee> ColonnesImprimees(uint8_t Genre) {
+  const bool eleves = Genre == GenreElevesImpression || Genre == GenreElevesDesGroupes || Genre == GenreElevesDesClasses;
   std::vector<ColonneImprimee> colonnes;
   for (const TypeColonne& c : ColonnesDuGenre(Genre)) {
     if ((c.Drapeaux & ColonneAutorisee) == 0 || (c.Drapeaux & ColonneAffichee) == 0) continue;
-    colonnes.push_back({c.TitreLong.EnQString(), c.Largeurs[IndiceLargeurImpression], Cellule(Genre, c.Nom.EnQString())});
+    const QString nom = c.Nom.EnQString();
+    const bool nomme = eleves && (nom.endsWith(u"EleveNom") || nom.endsWith(u"ElevePrenom") || nom.endsWith(u"EleveClasse"));
+    colonnes.push_back({c.TitreLong.EnQString(), c.Largeurs[IndiceLargeurImpression], Cellule(Genre, nom), nomme});
   }
   return colonnes;
 }
+
+// Makes the record current and calls Imprimer while it is; false when the record is gone.
+using RangeeCourante = std::function<bool(uint32_t Numero, const std::function<void()>& Imprimer)>;
 
 // ---- Page furniture ----
 
@@ -169,6 +180,23 @@ struct Page {
     Police(h(), false, false);
   }
 
+  // The printed widths of the columns for these rows: a naming column as wide as its longest
+  // text needs in the list's font.
+  void Disposer(const std::vector<uint32_t>& Records, const RangeeCourante& Courant) {
+    std::vector<int32_t> largeurs, besoins(Colonnes.size(), 0);
+    for (const ColonneImprimee& c : Colonnes) largeurs.push_back(c.Largeur);
+    Police(h(), false, false);
+    const bool nommees = std::any_of(Colonnes.begin(), Colonnes.end(), [](const ColonneImprimee& c) { return c.Nomme; });
+    for (std::size_t k = 0; nommees && k < Records.size(); ++k)
+      Courant(Records[k], [&] {
+        for (std::size_t i = 0; i < Colonnes.size(); ++i)
+          if (Colonnes[i].Nomme && Colonnes[i].Texte) besoins[i] = std::max(besoins[i], LargeurTexte(Colonnes[i].Texte()) + 41);
+      });
+    const std::vector<int32_t> l = LargeursColonnesListe(largeurs, besoins, LargeurUtile);
+    for (std::size_t i = 0; i < Colonnes.size(); ++i) Colonnes[i].Imprimee = l[i];
+    DernieresLargeursListe = l;
+  }
+
   void TitresColonnes() {
     const int32_t W = LargeurUtile, H = HauteurUtile;
     Police(h(), false, false);
@@ -180,7 +208,7 @@ struct Page {
     int32_t x = 0;
     for (const ColonneImprimee& c : Colonnes) {
       if (x >= W) break;
-      const int32_t l = LargeurImprimee(c.Largeur, W);
+      const int32_t l = c.Imprimee;
       // The room between the page title and the column titles takes a title's first line.
       ImprimerTitreColonne(std::min(l, W - x), x, 5 * h(), h(), c.Titre);
       x += l;
@@ -197,7 +225,7 @@ struct Page {
     int32_t x = 20;
     for (const ColonneImprimee& c : Colonnes) {
       if (x >= W) break;
-      const int32_t l = LargeurImprimee(c.Largeur, W);
+      const int32_t l = c.Imprimee;
       int32_t n = std::min(l, W - x);
       if (n > 40) n -= 40;
       if (c.Texte) ImprimerTexteTronque(n, x, y, c.Texte());
@@ -268,9 +296,6 @@ struct Travail {
   Travail& operator=(const Travail&) = delete;
 };
 
-// Makes the record current and calls Imprimer while it is; false when the record is gone.
-using RangeeCourante = std::function<bool(uint32_t Numero, const std::function<void()>& Imprimer)>;
-
 // Prints the rows of the records from y; a new page when the bottom limit is reached and rows
 // remain. False when the run was stopped.
 bool ImprimerLignes(Page& p, const std::vector<uint32_t>& Records, const RangeeCourante& Courant, int32_t& y) {
@@ -296,6 +321,7 @@ void MoteurListe(uint8_t v, uint8_t Genre, const QString& TitreTravail, const st
   p.Genre = Genre;
   p.Colonnes = ColonnesImprimees(Genre);
   p.Titre = ParametresImpressionListes.TitreDePage[v].EnQString();
+  p.Disposer(Records, Courant);
   p.Debuter();
   int32_t y = 7 * p.h();
   if (!ImprimerLignes(p, Records, Courant, y)) return;
@@ -412,11 +438,11 @@ struct AffichageDetourne {
   AffichageDetourne& operator=(const AffichageDetourne&) = delete;
 };
 
-void Patienter(const std::function<void()>& Moteur) {
+void Patienter(const std::function<void()>& Moteur, int32_t Copies) {
   const QString texte = VekCanvasDestination.SurImprimante()
                             ? Traduire("KalPrLstImpressionEnCours", u"Impression en cours ..."_s)
                             : Traduire("KalPrLstVeuillezPatienter", u"Veuillez patienter ..."_s);
-  PatienterImpression(texte, Moteur);
+  PatienterImpression(texte, Moteur, Copies);
 }
 
 }  // namespace
@@ -437,6 +463,39 @@ int32_t LargeurImprimee(int32_t Largeur, int32_t W) {
   const int64_t reference = std::max<int32_t>(LargeurReference, 1);
   const int64_t n = (2 * (static_cast<int64_t>(Largeur) + 1) * W + reference) / (2 * reference);
   return static_cast<int32_t>(std::clamp<int64_t>(n, 0, std::numeric_limits<int32_t>::max()));
+}
+
+std::vector<int32_t> LargeursColonnesListe(const std::vector<int32_t>& Largeurs, const std::vector<int32_t>& Besoins,
+                                           int32_t W) {
+  std::vector<int32_t> l;
+  for (const int32_t c : Largeurs) l.push_back(LargeurImprimee(c, W));
+  int64_t total = 0, manque = 0, autres = 0;
+  for (std::size_t i = 0; i < l.size(); ++i) {
+    total += l[i];
+    const int32_t besoin = i < Besoins.size() ? Besoins[i] : 0;
+    if (besoin > 0)
+      manque += std::max(0, besoin - l[i]);
+    else
+      autres += l[i];
+  }
+  if (manque == 0) return l;
+  // The room left on the page's right first, then the other columns in proportion.
+  const int64_t libre = std::max<int64_t>(0, W - total);
+  const int64_t pris = std::clamp<int64_t>(manque - libre, 0, autres);
+  const int64_t donne = std::min(manque, libre + pris);
+  int64_t reste = pris, restant = autres;
+  for (std::size_t i = 0; i < l.size(); ++i) {
+    const int32_t besoin = i < Besoins.size() ? Besoins[i] : 0;
+    if (besoin > 0) {
+      l[i] += static_cast<int32_t>(std::max(0, besoin - l[i]) * donne / manque);
+    } else if (restant > 0) {
+      const int64_t part = reste * l[i] / restant;
+      reste -= part;
+      restant -= l[i];
+      l[i] -= static_cast<int32_t>(part);
+    }
+  }
+  return l;
 }
 
 std::vector<uint32_t> MatieresAImprimer(const TDemandeImpression& Demande) {
@@ -551,6 +610,7 @@ void MoteurListeElevesParClasseOuGroupe(const TDemandeImpression& Demande) {
       eleves = ElevesAffiches();
     }
     p.Titre = ParametresImpressionListes.TitreDePage[v].EnQString() + u' ' + nom;
+    p.Disposer(eleves, RangeeDe(TableEleves));
     p.EnTete();
     p.TitresColonnes();
     int32_t y = 7 * p.h();
@@ -590,9 +650,9 @@ void ImprimerListeMatieres(const TDemandeImpression& Demande) {
                     Boutons({BoutonOK}));
     return;
   }
-  Patienter([&Demande] { MoteurListeMatieres(Demande); });
+  Patienter([&Demande] { MoteurListeMatieres(Demande); }, Demande.Copies);
 }
 
 void ImprimerListeRessources(const TDemandeImpression& Demande) {
-  Patienter([&Demande] { MoteurListeRessources(Demande); });
+  Patienter([&Demande] { MoteurListeRessources(Demande); }, Demande.Copies);
 }

@@ -34,6 +34,13 @@ void MoteurListeElevesParClasseOuGroupe(const TDemandeImpression& Demande);
 
 // The printed width in printer pixels of a column of print width Largeur, for a usable width W.
 int32_t LargeurImprimee(int32_t Largeur, int32_t W);
+// The printed widths of a table's columns of print widths Largeurs: each at its LargeurImprimee,
+// then a column whose need (Besoins, 0 for none) is wider widened to it, from the room left on
+// the page first, then from the columns without a need in proportion to their widths.
+std::vector<int32_t> LargeursColonnesListe(const std::vector<int32_t>& Largeurs, const std::vector<int32_t>& Besoins,
+                                           int32_t W);
+// The printed widths of the columns of the last list page laid out.
+extern std::vector<int32_t> DernieresLargeursListe;
 
 // The record numbers each list prints for the request's scope, in print order.
 std::vector<uint32_t> MatieresAImprimer(const TDemandeImpression& Demande);

@@ -458,5 +458,5 @@ void ImprimerListeNotes(const TDemandeImpression& Demande, bool Chronologique) {
   PatienterImpression(VekCanvasDestination.SurImprimante()
                           ? Traduire("KalPrNotImpressionEnCours", u"Impression en cours ..."_s)
                           : Traduire("KalPrNotVeuillezTraitementnCours", u"Traitement en cours ..."_s),
-                      [&Demande, Chronologique] { MoteurListeNotes(Demande, Chronologique); });
+                      [&Demande, Chronologique] { MoteurListeNotes(Demande, Chronologique); }, Demande.Copies);
 }

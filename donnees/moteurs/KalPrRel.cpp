@@ -619,5 +619,5 @@ void ImprimerRelevesNotes(const TDemandeImpression& Demande) {
   const QString texte = VekCanvasDestination.SurImprimante()
                             ? Traduire("KalPrRelImpressionEnCours", u"Impression en cours ..."_s)
                             : Traduire("KalPrRelVeuillezTraitementEnCours", u"Traitement en cours ..."_s);
-  PatienterImpression(texte, [&Demande] { MoteurRelevesNotes(Demande); });
+  PatienterImpression(texte, [&Demande] { MoteurRelevesNotes(Demande); }, Demande.Copies);
 }

@@ -6,6 +6,7 @@
 #include "KalAffResultatClasseMoyenne.h"
 #include "KalAffResultatProfesseurMoyenne.h"
 #include "KalClasse.h"
+#include "KalDonneesProfesseur.h"
 #include "KalGroupe.h"
 #include "KalJourFerie.h"
 #include "KalMatiere.h"
@@ -76,7 +77,7 @@ void Patienter(void (*Moteur)(const TDemandeImpression&), const TDemandeImpressi
   PatienterImpression(VekCanvasDestination.SurImprimante()
                           ? Traduire("KalPrResImpressionEnCours", u"Impression en cours ..."_s)
                           : Traduire("KalPrResVeuillezTraitementEnCours", u"Traitement en cours ..."_s),
-                      [Moteur, &Demande] { Moteur(Demande); });
+                      [Moteur, &Demande] { Moteur(Demande); }, Demande.Copies);
 }
 
 QString TexteNom() { return Traduire("KalPrResNom", u"Nom"_s); }
@@ -366,15 +367,15 @@ TableauResultatImprime LireTableauClasses(bool ParClasse, bool AvecNom) {
   return t;
 }
 
-// Each engine row takes the column choices of the screen's row of the same name.
+// Each engine row takes the column choices of the screen's row of the same student, class or group.
 void PreterChoix(const TDemandeImpression& Demande) {
   ContexteResultatsClasse& moteur = ContexteImpressionResultatsClasse;
-  const std::map<QString, std::vector<uint32_t>>& choix = Demande.ChoixColonnesResultats;
+  const auto& choix = Demande.ChoixColonnesResultats;
   if (choix.empty() || moteur.Lignes == nullptr) return;
   for (uint32_t p = 1; p <= NombreLignesResultats(); ++p) {
     if (!AllerLigneResultats(p)) continue;
     const uint32_t s = moteur.Lignes->Colonnes;
-    const auto it = choix.find(moteur.Lignes->Nom.EnQString());
+    const auto it = choix.find(CleLigneResultats());
     if (it != choix.end() && s < moteur.Choix.size()) moteur.Choix[s] = it->second;
   }
 }
@@ -434,7 +435,7 @@ void MoteurParClasse(const TDemandeImpression& Demande, uint8_t Liste) {
         if (StatutTable <= 0) continue;
         enregistrement = NumeroEnregistrement(TableGroupes);
         nom = TableGroupes->Nom.EnQString();
-        eleves = NombreElevesDuGroupe();
+        eleves = NombreElevesVusDuGroupe(Demande.MasquerAutresClasses);
       } else {
         AllerAPosition(TableClasses, 2, e.E[k]);
         if (StatutTable <= 0) continue;

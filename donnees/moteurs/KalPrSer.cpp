@@ -384,5 +384,5 @@ void ImprimerServices(const TDemandeImpression& Demande) {
   PatienterImpression(VekCanvasDestination.SurImprimante()
                           ? Traduire("KalPrSerImpressionEnCours", u"Impression en cours ..."_s)
                           : Traduire("KalPrSerVeuillezTraitementEnCours", u"Traitement en cours ..."_s),
-                      [&Demande] { MoteurServices(Demande); });
+                      [&Demande] { MoteurServices(Demande); }, Demande.Copies);
 }

@@ -480,5 +480,5 @@ void ImprimerSimulations(const TDemandeImpression& Demande) {
   PatienterImpression(VekCanvasDestination.SurImprimante()
                           ? Traduire("KalPrSimImpressionEnCours", u"Impression en cours ..."_s)
                           : Traduire("KalPrSimVeuillezTraitementEnCours", u"Traitement en cours ..."_s),
-                      [&Demande] { MoteurSimulations(Demande); });
+                      [&Demande] { MoteurSimulations(Demande); }, Demande.Copies);
 }

@@ -174,7 +174,12 @@ void AppliquerNomPolice(const QString& Nom) {
   AppliquerHauteurPolice(HauteurPolice);
 }
 
-void OrienterImprimante(uint8_t Portrait) { Imprimante.SetOrientation(Portrait == 1 ? 0 : 1); }
+void OrienterImprimante(uint8_t Portrait) {
+  const int orientation = Portrait == 1 ? 0 : 1;
+  // A later copy of a job written to a file goes on in the document the first one oriented.
+  if (Imprimante.ImpressionEnCours && Imprimante.Orientation() == orientation) return;
+  Imprimante.SetOrientation(orientation);
+}
 
 namespace {
 
@@ -644,6 +649,14 @@ void DetacherApercu() {
 // The final page was shown through TerminerPageImpression (1): the form made after it is empty.
 bool DernierePageMontree = false;
 
+// The copies of a job written to a file, one run of the engine each, in one document: a later
+// copy goes on in the open document, an earlier one leaves it open.
+struct CopiesDansLeFichier {
+  bool Suite = false;     // a copy after the first
+  bool Derniere = true;   // the last copy, which ends the document
+};
+CopiesDansLeFichier CopiesFichier;
+
 }  // namespace
 
 namespace {
@@ -670,7 +683,10 @@ void CommencerImpression() {
   DernierePageMontree = false;
   GarderLaMemoireDesPages();
   if (VekCanvasDestination.SurImprimante()) {
-    Imprimante.BeginDoc();
+    if (CopiesFichier.Suite && Imprimante.ImpressionEnCours)
+      Imprimante.CommencerPage();
+    else
+      Imprimante.BeginDoc();
     return;
   }
   InterfaceApercu().LibererPage();
@@ -697,6 +713,12 @@ void TerminerPageImpression(uint8_t Derniere) {
 void TerminerImpression(uint8_t Final) {
   if (VekCanvasDestination.SurImprimante()) {
     if (Imprimante.ImpressionEnCours) {
+      if (Final == 1 && !CopiesFichier.Derniere && !Imprimante.Aborted) {
+        // The next copy goes on in this document.
+        Imprimante.TerminerPage();
+        DernierePageMontree = false;
+        return;
+      }
       if (Final == 1)
         Imprimante.EndDoc();
       else
@@ -706,6 +728,28 @@ void TerminerImpression(uint8_t Final) {
   DetacherApercu();
   InterfaceApercu().LibererPage();
   DernierePageMontree = false;
+}
+
+void ImprimerCopies(int32_t Nombre, const std::function<void()>& Moteur) {
+  const auto surFichier = [] {
+    const int i = Imprimante.PrinterIndex();
+    return i >= 0 && Imprimante.Peripherique(i).EstImprimantePdf();
+  };
+  if (Nombre <= 1 || !VekCanvasDestination.SurImprimante() || !surFichier()) {
+    Moteur();
+    return;
+  }
+  struct Remise {
+    ~Remise() { CopiesFichier = {}; }
+  } remise;
+  for (int32_t c = 1; c <= Nombre; ++c) {
+    CopiesFichier.Suite = c > 1;
+    CopiesFichier.Derniere = c == Nombre;
+    Moteur();
+    // Nothing printed, or the job ended or interrupted: no other copy.
+    if (!Imprimante.ImpressionEnCours || InterfaceAttenteImpression().Interrompu()) break;
+  }
+  if (Imprimante.ImpressionEnCours) Imprimante.EndDoc();
 }
 
 void DernierePageImprimee() {

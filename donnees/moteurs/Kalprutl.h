@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 
 // ---- Page geometry, shared by the engines (one engine runs at a time) ----
@@ -117,6 +118,10 @@ extern uint8_t PoursuivreApercu;
 extern uint8_t ImpressionDepuisApercu;
 extern uint8_t ApercuSansZoom;
 
+// Runs the engine for Nombre copies. A file cannot count copies: the engine runs once per copy,
+// each copy's pages after the previous one's in the same document. A printer's spooler makes its
+// copies itself (the printer's settings): the engine runs once.
+void ImprimerCopies(int32_t Nombre, const std::function<void()>& Moteur);
 void CommencerImpression();
 void TerminerPageImpression(uint8_t Derniere);
 void TerminerImpression(uint8_t Final);

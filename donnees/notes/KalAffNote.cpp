@@ -2,6 +2,7 @@
 
 #include "KalClasse.h"
 #include "KalDevoir.h"
+#include "KalDonneesProfesseur.h"
 #include "KalEleve.h"
 #include "KalFichier.h"
 #include "KalGroupe.h"
@@ -226,7 +227,7 @@ void CalculerGrilleNotes(uint8_t Genre, uint32_t Service, const TypeTableauIndic
       ajouterColonnes();
       FiltreClasse filtreClasse{s.Classe, DebutPeriodeSelectionnee(), FinPeriodeSelectionnee()};
       AllerAEnregistrement(TableGroupes, s.Groupe);
-      ParcourirElevesDuGroupe(AjouterLigneEleve, s.Classe != 0 ? &filtreClasse : nullptr);
+      ParcourirElevesVusDuGroupe(AjouterLigneEleve, s.Classe != 0 ? &filtreClasse : nullptr);
     } else {
       AllerAEnregistrement(TableClasses, s.Classe);
       notation = TableClasses->TypeNotation;

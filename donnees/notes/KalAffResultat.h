@@ -5,9 +5,14 @@
 
 #include "KalCalcul.h"
 
+#include "ChaineCourte.h"
 #include "Longset.h"
 
 #include <cstdint>
+
+// A row's name in the results tables, kept whole: a student's name and first name (20, a blank,
+// 25), a teacher's label, a class's or group's name. These tables live in memory only.
+using NomLigneResultat = ChaineCourte<46>;
 
 #pragma pack(push, 1)
 struct TypeLigneServiceResultat {

@@ -3,6 +3,7 @@
 #include "KalAffResultat.h"
 #include "KalAffService.h"
 #include "KalClasse.h"
+#include "KalDonneesProfesseur.h"
 #include "KalEleve.h"
 #include "KalGroupe.h"
 #include "KalMatiere.h"
@@ -172,7 +173,7 @@ std::vector<uint32_t> ElevesDeLaLigne(const TypeService& Service) {
   if (Service.Groupe != 0 && TableGroupes != nullptr) {
     GardePosition garde(EmpilerPositionGroupes, DepilerPositionGroupes);
     AllerAEnregistrement(TableGroupes, Service.Groupe);
-    if (StatutTable == StatutTrouve) ParcourirElevesDuGroupe(NoterEleveGraphe, &v);
+    if (StatutTable == StatutTrouve) ParcourirElevesVusDuGroupe(NoterEleveGraphe, &v);
   } else if (Service.Classe != 0 && TableClasses != nullptr) {
     GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
     AllerAEnregistrement(TableClasses, Service.Classe);
@@ -287,7 +288,7 @@ void AjouterAuGrapheClasse(const TypeLigneService& Ligne, const ContexteGraphe& 
           TypeGrapheEleve g;
           QString nom;
           NomPrenomEleve(nom);
-          g.Nom = nom.left(20);
+          g.Nom = nom;
           g.Couleur = CouleurEmplacementGraphe(static_cast<uint32_t>(i + 1));
           g.Eleve = e;
           ValeurNote b = NoteSansResultat, n = NoteSansResultat, x2 = NoteSansResultat;

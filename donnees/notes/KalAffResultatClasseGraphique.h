@@ -52,7 +52,7 @@ class GardeCalculsGraphes {
 TCouleur CouleurEmplacementGraphe(uint32_t Emplacement);
 
 struct TypeGrapheEleve {
-  QString Nom;  // at most 20 characters
+  QString Nom;  // name and first name, whole
   TCouleur Couleur = 0;
   uint32_t Eleve = 0;
   ValeurNote Moyenne = NoteSansResultat;

@@ -4,6 +4,7 @@
 #include "KalAffService.h"
 #include "KalClasse.h"
 #include "KalCoefficientGeneral.h"
+#include "KalDonneesProfesseur.h"
 #include "KalEleve.h"
 #include "KalGroupe.h"
 #include "KalMatiere.h"
@@ -83,7 +84,7 @@ void LibererEmplacements() {
 void AjouterLigne(const QString& Nom, uint32_t Enregistrement) {
   TypeLigneResultatClasse& l = *ContexteResultats->Lignes;
   std::memset(static_cast<void*>(&l), 0, sizeof l);
-  l.Nom.Affecter(Nom.left(20));
+  l.Nom.Affecter(Nom);
   l.Enregistrement = Enregistrement;
   l.MoyenneGenerale = NoteSansResultat;
   l.MoyenneEcartisGenerale = NoteSansResultat;
@@ -160,7 +161,7 @@ std::vector<uint32_t> ElevesDuRegroupement(uint8_t Genre) {
     return false;
   };
   if (Genre == 4) {
-    ParcourirElevesDuGroupe(noter, &v);
+    ParcourirElevesVusDuGroupe(noter, &v);
   } else {
     const TypeDate aujourdhui = AujourdhuiAppartenances();
     ParcourirElevesDeLaClasse(noter, &v, aujourdhui, aujourdhui);
@@ -222,7 +223,7 @@ void CalculerResultatsClasse(uint8_t Genre, const TypeTableauIndices& Identifian
           ParcourirElevesDeLaClasse(AjouterEleve, nullptr, DebutPeriodeSelectionnee(), FinPeriodeSelectionnee());
       } else if (Genre == 4 && TableGroupes != nullptr) {
         AllerAEnregistrement(TableGroupes, Identifiants[1]);
-        if (StatutTable == StatutTrouve) ParcourirElevesDuGroupe(AjouterEleve, nullptr);
+        if (StatutTable == StatutTrouve) ParcourirElevesVusDuGroupe(AjouterEleve, nullptr);
       }
     } else {
       c.LignesEleves = 0;
@@ -472,6 +473,13 @@ bool AllerLigneResultats(uint32_t Position) {
   if (!Pret() || Position == 0) return false;
   AllerAPosition(ContexteResultats->Lignes, 2, Position);
   return StatutTable > 0;
+}
+
+std::pair<uint8_t, uint32_t> CleLigneResultats() {
+  if (!Pret() || NumeroEnregistrement(ContexteResultats->Lignes) == 0) return {0, 0};
+  const ContexteResultatsClasse& c = *ContexteResultats;
+  const uint32_t enregistrement = c.Lignes->Enregistrement;  // the row is packed
+  return {c.LignesEleves != 0 ? uint8_t{0} : c.Genre, enregistrement};
 }
 
 uint32_t NombreLignesResultats() { return Pret() ? NombreEnregistrements(ContexteResultats->Lignes) : 0; }

@@ -12,11 +12,12 @@
 #include <QString>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #pragma pack(push, 1)
 struct TypeLigneResultatClasse {
-  ChaineCourte<20> Nom;
+  NomLigneResultat Nom;
   uint32_t Enregistrement;  // student, class or group
   int32_t CleTri;
   ValeurNote MoyenneGenerale;
@@ -27,7 +28,7 @@ struct TypeLigneResultatClasse {
   uint32_t Colonnes;
 };
 #pragma pack(pop)
-static_assert(sizeof(TypeLigneResultatClasse) == 39);
+static_assert(sizeof(TypeLigneResultatClasse) == 65);
 
 struct ContexteResultatsClasse {
   ValeurNote MoyenneGenerale = NoteSansResultat;
@@ -69,6 +70,8 @@ void CalculerMoyennesResultatsClasse();
 void TrierResultatsClasse();
 // Row at a position of the display order (index 2) made current.
 bool AllerLigneResultats(uint32_t Position);
+// What the current row stands for: its kind (0 a student, 3 a class, 4 a group) and its record.
+std::pair<uint8_t, uint32_t> CleLigneResultats();
 uint32_t NombreLignesResultats();
 // Columns: the shown service rows, in their order (every row in the Ecartis tab).
 uint32_t NombreColonnesResultats();

@@ -2,6 +2,7 @@
 
 #include "KalAffService.h"
 #include "KalClasse.h"
+#include "KalDonneesProfesseur.h"
 #include "KalEleve.h"
 #include "KalGroupe.h"
 #include "KalMatiere.h"
@@ -65,7 +66,7 @@ bool ConstruireService(TypeInfosService& Info) {
     if (StatutTable == StatutTrouve) {
       Info.NomRessource = TableGroupes->Nom.EnQString();
       Info.Groupe = true;
-      ParcourirElevesDuGroupe(NoterEleve, &eleves);
+      ParcourirElevesVusDuGroupe(NoterEleve, &eleves);
     }
   } else if (s.Classe != 0 && TableClasses != nullptr) {
     GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);

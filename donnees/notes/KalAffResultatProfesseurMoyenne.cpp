@@ -57,7 +57,7 @@ std::vector<TypeLigneServiceResultat> Colonnes() {
 void CreerTableLignes() {
   TypeLigneResultatProfesseur*& t = ResultatsProfesseurCourant->Lignes;
   CreerTable(t, 0, 2);
-  // Rows are kept by record: namesakes cut to 20 characters keep a row each.
+  // Rows are kept by record: namesakes keep a row each.
   DefinirIndex(t, 1, 2, true);
   DefinirCle(t, 1, 1, &t->Nom, sizeof t->Nom, ComparaisonString);
   DefinirCle(t, 1, 2, &t->Enregistrement, 4, ComparaisonCardinaux);
@@ -71,7 +71,7 @@ void AjouterLigne(const QString& Nom, uint32_t Enregistrement) {
   TypeResultatsProfesseur& c = *ResultatsProfesseurCourant;
   TypeLigneResultatProfesseur& l = *c.Lignes;
   std::memset(static_cast<void*>(&l), 0, sizeof l);
-  l.Nom.Affecter(Nom.left(20));
+  l.Nom.Affecter(Nom);
   l.Enregistrement = Enregistrement;
   l.Moyenne = NoteSansResultat;
   l.Valeurs = static_cast<uint32_t>(c.Valeurs.size());

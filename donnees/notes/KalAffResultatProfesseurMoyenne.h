@@ -14,7 +14,7 @@
 
 #pragma pack(push, 1)
 struct TypeLigneResultatProfesseur {
-  ChaineCourte<20> Nom;  // class name, or teacher label
+  NomLigneResultat Nom;  // class name, or teacher label
   uint32_t Enregistrement;  // class (one teacher) or teacher (several)
   uint32_t CleTri;
   ValeurNote Moyenne;
@@ -22,7 +22,7 @@ struct TypeLigneResultatProfesseur {
   uint32_t Valeurs;
 };
 #pragma pack(pop)
-static_assert(sizeof(TypeLigneResultatProfesseur) == 35);
+static_assert(sizeof(TypeLigneResultatProfesseur) == 61);
 
 struct TypeResultatsProfesseur {
   ValeurNote MoyenneGenerale = 0;

@@ -73,7 +73,7 @@ bool AjouterEleveSimulation(void*) {
   NomPrenomEleve(nom);
   TypeLigneEleveSimulation& l = *c.Lignes;
   std::memset(static_cast<void*>(&l), 0, sizeof l);
-  l.Nom.Affecter(nom.left(20));
+  l.Nom.Affecter(nom);
   l.Eleve = NumeroEnregistrement(TableEleves);
   l.Emplacement = static_cast<uint32_t>(c.MoyennesSimulees.size());
   // Namesakes keep a row each: the unique index goes on with the record number.

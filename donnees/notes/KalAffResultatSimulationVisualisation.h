@@ -16,7 +16,7 @@
 
 #pragma pack(push, 1)
 struct TypeLigneEleveSimulation {
-  ChaineCourte<20> Nom;
+  NomLigneResultat Nom;
   uint16_t Meilleure;  // best simulated average as an unsigned word, report card aside
   uint32_t Eleve;
   int32_t CleTri;
@@ -24,7 +24,7 @@ struct TypeLigneEleveSimulation {
   uint32_t Emplacement;
 };
 #pragma pack(pop)
-static_assert(sizeof(TypeLigneEleveSimulation) == 35);
+static_assert(sizeof(TypeLigneEleveSimulation) == 61);
 
 struct TypeColonneSimulation {
   uint32_t Cle = 0;  // position of the simulation in name order; all bits set for the report card

@@ -2,6 +2,7 @@
 
 #include "Comparai.h"
 #include "KalClasse.h"
+#include "KalDonneesProfesseur.h"
 #include "KalEleve.h"
 #include "KalGroupe.h"
 #include "KalMatiere.h"
@@ -98,7 +99,7 @@ void CalculerAffichageEleves(uint8_t Genre, const TypeTableauIndices& Ensemble) 
       GardePosition groupes(EmpilerPositionGroupes, DepilerPositionGroupes);
       for (uint32_t i = 1; i <= Ensemble.Nombre; ++i) {
         AllerAEnregistrement(TableGroupes, Ensemble[i]);
-        if (StatutTable == StatutTrouve) ParcourirElevesDuGroupe(AjouterEleveCourant, a->Table);
+        if (StatutTable == StatutTrouve) ParcourirElevesVusDuGroupe(AjouterEleveCourant, a->Table);
       }
     }
   }

@@ -3,6 +3,7 @@
 #include "Comparai.h"
 #include "Dates.h"
 #include "KalClasse.h"
+#include "KalDonneesProfesseur.h"
 #include "KalEleve.h"
 #include "KalGroupe.h"
 #include "KalPeriode.h"
@@ -98,7 +99,7 @@ void RemplirListeElevesSelection(uint8_t Genre, const TypeTableauIndices& Ensemb
       AllerAEnregistrement(TableGroupes, Ensemble[i]);
       if (StatutTable != StatutTrouve) continue;
       Parcours p{liste, true, Ensemble[i], static_cast<int32_t>(PositionDansIndex(TableGroupes, 1))};
-      ParcourirElevesDuGroupe(AjouterEleveLigneSelection, &p);
+      ParcourirElevesVusDuGroupe(AjouterEleveLigneSelection, &p);
     }
     return;
   }

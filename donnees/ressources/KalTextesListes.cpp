@@ -6,6 +6,7 @@
 #include "KalBulletin.h"
 #include "KalClasse.h"
 #include "KalCivilite.h"
+#include "KalDonneesProfesseur.h"
 #include "KalNiveau.h"
 #include "KalPeriode.h"
 #include "KalProfesseur.h"
@@ -78,6 +79,12 @@ QString JoindreClasses(const TypeTableauIndices& Classes) {
   QStringList textes;
   for (const ChaineCourte<16>& n : noms) textes << n.EnQString();
   return textes.join(u'/');
+}
+
+bool AjouterClasseDeLEleve(void* Donnees) {
+  if (TableEleves->Annees[1].Classe != 0)
+    AjouterElement(TableEleves->Annees[1].Classe, *static_cast<TypeTableauIndices*>(Donnees));
+  return false;
 }
 
 bool AjouterClasseCourante(void* Donnees) {
@@ -244,19 +251,10 @@ QString TexteClasseDateConseil(const TypeClasse& c) {
 
 QString TexteGroupeClasse() {
   if (TableGroupes == nullptr || NumeroEnregistrement(TableGroupes) == 0) return {};
-  const uint32_t groupe = NumeroEnregistrement(TableGroupes);
   TypeTableauIndices classes;
   if (TableRelationsGroupeEleve != nullptr && TableEleves != nullptr) {
-    GardePosition gardeRelations(EmpilerPositionRelationsGroupeEleve, DepilerPositionRelationsGroupeEleve);
     GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
-    std::memset(static_cast<void*>(TableRelationsGroupeEleve), 0, sizeof(TypeRelationGroupeEleve));
-    TableRelationsGroupeEleve->Groupe = groupe;
-    ChercherCle(TableRelationsGroupeEleve, 2);
-    while (StatutTable > 0 && TableRelationsGroupeEleve->Groupe == groupe) {
-      AllerAEnregistrement(TableEleves, TableRelationsGroupeEleve->Eleve);
-      if (StatutTable > 0 && TableEleves->Annees[1].Classe != 0) AjouterElement(TableEleves->Annees[1].Classe, classes);
-      EnregistrementSuivant(TableRelationsGroupeEleve, 2);
-    }
+    ParcourirElevesVusDuGroupe(AjouterClasseDeLEleve, &classes);
   }
   QString texte = JoindreClasses(classes);
   TypeTableauIndices liees;

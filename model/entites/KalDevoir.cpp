@@ -408,37 +408,94 @@ bool CreerDevoir(uint32_t Service, const ValeursDevoir& Valeurs, std::span<const
   return CreerDevoir(Service, Liens);
 }
 
+namespace {
+
+// The link (assignment, service), made current; false when there is none.
+bool AllerLienDevoir(uint32_t Devoir, uint32_t Service) {
+  ViderRelationDevoirService(*TableRelationsDevoirService);
+  TableRelationsDevoirService->Devoir = Devoir;
+  TableRelationsDevoirService->Service = Service;
+  ChercherCle(TableRelationsDevoirService, 2);
+  return StatutTable == StatutTrouve;
+}
+
+// A service the assignment may be linked to: its owning service when that has a class, or a
+// per-class part of it (a class that joined the group after the assignment was made).
+bool ServiceLiableAuDevoir(uint32_t Devoir, uint32_t Service) {
+  if (TableServices == nullptr || TableDevoirs == nullptr) return false;
+  uint32_t proprietaire;
+  {
+    GardePosition garde(EmpilerPositionDevoirs, DepilerPositionDevoirs);
+    AllerAEnregistrement(TableDevoirs, Devoir);
+    if (StatutTable != StatutTrouve) return false;
+    proprietaire = TableDevoirs->Service;
+  }
+  GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
+  AllerAEnregistrement(TableServices, Service);
+  if (StatutTable != StatutTrouve || TableServices->Supprime != 0 || TableServices->Classe == 0) return false;
+  if (Service == proprietaire) return true;
+  return TableServices->Groupe != 0 && AllerServiceDuGroupe() && NumeroEnregistrement(TableServices) == proprietaire;
+}
+
+// Every pair can be applied: a period chosen for a service without a link gives it one, in an
+// existing period that is not closed.
+bool PeriodesDevoirApplicables(uint32_t Devoir, std::span<const PaireServicePeriode> Liens) {
+  if (TableRelationsDevoirService == nullptr) return false;
+  GardePosition garde(EmpilerPositionRelationsDevoirService, DepilerPositionRelationsDevoirService);
+  for (const PaireServicePeriode& p : Liens) {
+    if (p.Periode == 0 || AllerLienDevoir(Devoir, p.Service)) continue;
+    if (!ServiceLiableAuDevoir(Devoir, p.Service) || PeriodeCloturee(p.Periode)) return false;
+    GardePosition gardePeriodes(EmpilerPositionPeriodes, DepilerPositionPeriodes);
+    AllerAEnregistrement(TablePeriodes, p.Periode);
+    if (StatutTable != StatutTrouve) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool ModifierDevoir(uint32_t Devoir, const ValeursDevoir& Valeurs, std::span<const PaireServicePeriode> Liens) {
   if (TableDevoirs == nullptr) return false;
   EditionBase edition;
   AllerAEnregistrement(TableDevoirs, Devoir);
   if (StatutTable != StatutTrouve) return false;
+  // Refused before anything is written.
+  if (!PeriodesDevoirApplicables(Devoir, Liens)) return false;
+  AllerAEnregistrement(TableDevoirs, Devoir);
   ChangerCoefficientDevoir(Valeurs.Coefficient);
   TypeDevoir d = *TableDevoirs;
   d.Date = Valeurs.Date;
   d.Verrouille = Valeurs.Verrouille;
   d.Optionnel = Valeurs.Optionnel;
   if (!ModifierEntiteCourante(TableDevoirs, d)) return false;
-  ChangerPeriodesDevoir(Devoir, Liens);
+  const bool periodes = ChangerPeriodesDevoir(Devoir, Liens);
   AllerAEnregistrement(TableDevoirs, Devoir);
   CalculerStatistiquesDevoir();
-  return true;
+  return periodes;
 }
 
-void ChangerPeriodesDevoir(uint32_t Devoir, std::span<const PaireServicePeriode> Liens) {
+bool ChangerPeriodesDevoir(uint32_t Devoir, std::span<const PaireServicePeriode> Liens) {
   EditionBase edition;
-  if (TableRelationsDevoirService == nullptr) return;
+  if (TableRelationsDevoirService == nullptr || !PeriodesDevoirApplicables(Devoir, Liens)) return false;
   GardePosition garde(EmpilerPositionRelationsDevoirService, DepilerPositionRelationsDevoirService);
+  bool applique = true;
   for (const PaireServicePeriode& p : Liens) {
-    ViderRelationDevoirService(*TableRelationsDevoirService);
-    TableRelationsDevoirService->Devoir = Devoir;
-    TableRelationsDevoirService->Service = p.Service;
-    ChercherCle(TableRelationsDevoirService, 2);
-    if (StatutTable != StatutTrouve || TableRelationsDevoirService->Periode == p.Periode) continue;
+    if (p.Periode == 0) continue;
+    if (!AllerLienDevoir(Devoir, p.Service)) {
+      ViderRelationDevoirService(*TableRelationsDevoirService);
+      applique = AjouterRelationDevoirService(Devoir, p.Service, p.Periode) && applique;
+      continue;
+    }
+    if (TableRelationsDevoirService->Periode == p.Periode) continue;
     TableRelationsDevoirService->Periode = p.Periode;
     ModifierEnregistrement(TableRelationsDevoirService);
+    if (StatutTable < 0) {
+      applique = false;
+      continue;
+    }
     edition.Valider();
   }
+  return applique;
 }
 
 void AjouterStatistiquesDevoir() {

@@ -77,7 +77,12 @@ struct PaireServicePeriode {
 bool AjouterDevoir();
 // A new assignment owned by Service, linked to each pair; it stays current.
 bool CreerDevoir(uint32_t Service, std::span<const PaireServicePeriode> Liens);
-void ChangerPeriodesDevoir(uint32_t Devoir, std::span<const PaireServicePeriode> Liens);
+// Each pair's period: the link (assignment, service) takes it, or is created with it when the
+// service is a class part of the assignment's service that has none (a class that joined its
+// group later); a pair without period is left. False, nothing written, when a pair cannot be
+// applied (no such class part, a missing or closed period for a new link), or when the table
+// refuses a write.
+bool ChangerPeriodesDevoir(uint32_t Devoir, std::span<const PaireServicePeriode> Liens);
 void ChangerCoefficientDevoir(uint16_t Coefficient);
 // What the assignment sheet enters.
 struct ValeursDevoir {
@@ -89,7 +94,8 @@ struct ValeursDevoir {
 // The same from the sheet's values; refused (false) when one of the periods is closed.
 bool CreerDevoir(uint32_t Service, const ValeursDevoir& Valeurs, std::span<const PaireServicePeriode> Liens);
 // New values and periods of an assignment, its statistics recomputed, the base marked
-// modified; false when it is missing or the table refuses it. It stays current.
+// modified; false when it is missing, a period cannot be applied (nothing is then written) or
+// the table refuses it. It stays current.
 bool ModifierDevoir(uint32_t Devoir, const ValeursDevoir& Valeurs, std::span<const PaireServicePeriode> Liens);
 void AjouterStatistiquesDevoir();
 // Average and mean gaps from the grades, carried into the teacher's Ecartis sums.

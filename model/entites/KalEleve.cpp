@@ -3,6 +3,7 @@
 #include "KalAbsence.h"
 #include "KalAppreciation.h"
 #include "KalClasse.h"
+#include "KalDonneesProfesseur.h"
 #include "KalEntite.h"
 #include "KalEnumeration.h"
 #include "KalEtablissement.h"
@@ -479,6 +480,7 @@ bool SiDeLaClasse(void* Donnees) {
 
 }  // namespace
 
+// A group service's students are those the screens show of the group.
 bool ParcourirElevesDuService(FonctionRappel Rappel, void* Donnees) {
   if (TableServices == nullptr || NumeroEnregistrement(TableServices) == 0) return false;
   const TypeService s = *TableServices;
@@ -496,7 +498,7 @@ bool ParcourirElevesDuService(FonctionRappel Rappel, void* Donnees) {
   AllerAEnregistrement(TableGroupes, s.Groupe);
   if (StatutTable == StatutTrouve) {
     if (s.Classe == 0) {
-      resultat = ParcourirElevesDuGroupe(Rappel, Donnees);
+      resultat = ParcourirElevesVusDuGroupe(Rappel, Donnees);
     } else {
       DonneesClasseDuGroupe d{s.Classe, AujourdhuiAppartenances(), Rappel, Donnees};
       resultat = ParcourirElevesDuGroupe(SiDeLaClasse, &d);

@@ -373,9 +373,8 @@ bool ChangerPrenomProfesseur(const QString& Prenom) {
   return ChangerEntiteCourante(TableProfesseurs, [&Prenom](TypeProfesseur& p) { p.Prenom.Affecter(Prenom); });
 }
 
-bool ChangerMotDePasseProfesseur(std::string_view MotDePasse) {
-  return ChangerEntiteCourante(TableProfesseurs,
-                               [MotDePasse](TypeProfesseur& p) { CoderMotDePasse(MotDePasse, p.MotDePasse); });
+bool ChangerMotDePasseProfesseur(const TypeMotDePasseCode& Bloc) {
+  return ChangerEntiteCourante(TableProfesseurs, [&Bloc](TypeProfesseur& p) { p.MotDePasse = Bloc; });
 }
 
 bool ChangerCiviliteProfesseurs(const TypeTableauIndices& Selection, uint32_t Civilite) {

@@ -79,8 +79,8 @@ bool AjouterProfesseur(const TypeProfesseur& Enregistrement);
 // unchanged, when the table refuses (no current teacher, the name and first name taken).
 bool ChangerNomProfesseur(const QString& Nom);
 bool ChangerPrenomProfesseur(const QString& Prenom);
-// The current teacher's password, scrambled.
-bool ChangerMotDePasseProfesseur(std::string_view MotDePasse);
+// The current teacher's password: its scrambled block.
+bool ChangerMotDePasseProfesseur(const TypeMotDePasseCode& Bloc);
 // Gives the teachers of a selection (record numbers) that civility, the base marked modified
 // when one was written; false when one of them is missing or refused. The position is kept.
 bool ChangerCiviliteProfesseurs(const TypeTableauIndices& Selection, uint32_t Civilite);

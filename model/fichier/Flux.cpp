@@ -131,6 +131,8 @@ void TFluxEcriture::Ecrire(const void* Source, std::size_t Longueur) {
   const auto* o = static_cast<const uint8_t*>(Source);
   if (Bloc != nullptr) {
     Bloc->insert(Bloc->end(), o, o + Longueur);
+  } else if (BlocBrut != nullptr) {
+    BlocBrut->insert(BlocBrut->end(), o, o + Longueur);
   } else {
     if (Longueur > 0) std::memcpy(PlaceDansTampon(Longueur), o, Longueur);
     if (Rempli >= TailleTamponPeripherique) Vider();
@@ -144,6 +146,12 @@ uint8_t* TFluxEcriture::Reserver(std::size_t Longueur) {
     Bloc->resize(debut + Longueur);
     Total += Longueur;
     return Bloc->data() + debut;
+  }
+  if (BlocBrut != nullptr) {
+    const std::size_t debut = BlocBrut->size();
+    BlocBrut->resize(debut + Longueur);
+    Total += Longueur;
+    return BlocBrut->data() + debut;
   }
   // What an earlier reservation left at the chunk's size goes out first, now that it is filled.
   if (Rempli >= TailleTamponPeripherique) Vider();

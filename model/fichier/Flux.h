@@ -3,6 +3,8 @@
 // raises EReadVekError instead of touching memory outside the block.
 #pragma once
 
+#include "Memoire.h"
+
 #include <QIODevice>
 
 #include <bit>
@@ -75,10 +77,14 @@ class TFluxLecture {
   void Recharger(std::size_t Minimum);
 };
 
+// Bytes written whole, as a base image: the room a reservation takes is not zeroed first.
+using OctetsBruts = std::vector<uint8_t, SansMiseAZero<uint8_t>>;
+
 class TFluxEcriture {
  public:
   // Into a byte block (appended).
   explicit TFluxEcriture(std::vector<uint8_t>& Bloc) : Bloc(&Bloc) {}
+  explicit TFluxEcriture(OctetsBruts& Bloc) : BlocBrut(&Bloc) {}
   // Onto an open device; a refused or short write raises EErreurEcriture.
   explicit TFluxEcriture(QIODevice& Peripherique) : Peripherique(&Peripherique) {}
   ~TFluxEcriture();
@@ -103,6 +109,7 @@ class TFluxEcriture {
 
  private:
   std::vector<uint8_t>* Bloc = nullptr;
+  OctetsBruts* BlocBrut = nullptr;
   QIODevice* Peripherique = nullptr;
   // Room for Longueur bytes at the end of the buffer's filled part.
   uint8_t* PlaceDansTampon(std::size_t Longueur);

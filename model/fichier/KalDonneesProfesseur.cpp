@@ -90,7 +90,14 @@ void AjouterMatiere(TypeListesCopie& L, uint32_t Matiere) {
     Ajouter(L, SectionMetaMatieres, Id(TableMatieres->MetaMatiere, SectionMetaMatieres));
 }
 
-// The group memberships of the group's students whose current class is Classe.
+// A teacher's students of a group are its members whose current class holds one of his parts of
+// the group (a group service's part in one class); Sienne tells whether the part in a class is his.
+template <class F>
+bool MembreDeSesParties(const TypeEleve& Eleve, F&& Sienne) {
+  return Eleve.Annees[1].Classe != 0 && Sienne(Eleve.Annees[1].Classe);
+}
+
+// The group memberships of the group's students of the part in Classe.
 void CollecterMembresDuGroupe(TypeListesCopie& L, uint32_t Groupe, uint32_t Classe) {
   std::vector<std::pair<uint32_t, uint32_t>> membres;  // (membership identifier, student)
   {
@@ -106,10 +113,39 @@ void CollecterMembresDuGroupe(TypeListesCopie& L, uint32_t Groupe, uint32_t Clas
   GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
   for (const auto& [relation, eleve] : membres) {
     AllerAEnregistrement(TableEleves, eleve);
-    if (StatutTable != StatutTrouve || TableEleves->Annees[1].Classe != Classe) continue;
+    if (StatutTable != StatutTrouve || !MembreDeSesParties(*TableEleves, [Classe](uint32_t c) { return c == Classe; }))
+      continue;
     if (Ajouter(L, SectionRelationsGroupeEleve, relation) && Ajouter(L, SectionEleves, TableEleves->Identifiant))
       CollecterEleve(L);
   }
+}
+
+// A part of the group in the class, not deleted, that the marking left visible.
+bool PartieVisible(uint32_t Groupe, uint32_t Classe) {
+  if (TableServices == nullptr) return false;
+  GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
+  ViderService(*TableServices);
+  TableServices->Supprime = 0;
+  TableServices->Groupe = Groupe;
+  TableServices->Classe = Classe;
+  ChercherCle(TableServices, 5);
+  while (StatutTable > 0 && TableServices->Supprime == 0 && TableServices->Groupe == Groupe &&
+         TableServices->Classe == Classe) {
+    if (TableServices->Visible != 0) return true;
+    EnregistrementSuivant(TableServices, 5);
+  }
+  return false;
+}
+
+struct ElevesVus {
+  FonctionRappel Rappel;
+  void* Donnees;
+  uint32_t Groupe;
+};
+
+bool SiEleveVu(void* Donnees) {
+  const auto& d = *static_cast<ElevesVus*>(Donnees);
+  return EleveDuGroupeAuProfesseur(d.Groupe) && d.Rappel(d.Donnees);
 }
 
 // Without a block: the current service, its class and its group made visible.
@@ -372,4 +408,24 @@ void CollecterDonneesProfesseur(TypeListesCopie& Listes) {
       ParcourirElevesDeLaClasse(Rappel(eleve), &eleve, aujourdhui, aujourdhui);
     }
   }
+}
+
+bool DonneesAutresProfesseursMasquees() { return MasquerAutresProfs != 0 && ProfesseurCourant > 1; }
+
+bool EleveDuGroupeAuProfesseur(uint32_t Groupe) {
+  if (TableEleves == nullptr || NumeroEnregistrement(TableEleves) == 0) return false;
+  return MembreDeSesParties(*TableEleves, [Groupe](uint32_t c) { return PartieVisible(Groupe, c); });
+}
+
+bool ParcourirElevesVusDuGroupe(FonctionRappel Rappel, void* Donnees, bool Masquer) {
+  if (!Masquer) return ParcourirElevesDuGroupe(Rappel, Donnees);
+  if (TableGroupes == nullptr) return false;
+  ElevesVus d{Rappel, Donnees, NumeroEnregistrement(TableGroupes)};
+  return ParcourirElevesDuGroupe(SiEleveVu, &d);
+}
+
+uint32_t NombreElevesVusDuGroupe(bool Masquer) {
+  int32_t n = 0;
+  ParcourirElevesVusDuGroupe(RappelCompteur, &n, Masquer);
+  return static_cast<uint32_t>(n);
 }

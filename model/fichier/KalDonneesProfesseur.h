@@ -3,6 +3,10 @@
 // data reuses.
 #pragma once
 
+#include "Stockage.h"
+
+#include <cstdint>
+
 struct TypeListesCopie;
 
 // Fills the sets for the teacher of the current teacher record (the block allocated empty).
@@ -13,3 +17,15 @@ void CollecterDonneesProfesseur(TypeListesCopie& Listes);
 void CollecterServiceEtParents(TypeListesCopie* Listes);
 // The work on the current service alone (nothing when it is already in the services' set).
 void CollecterService(TypeListesCopie* Listes);
+
+// A teacher at work on a base that hides the other teachers' information: the marking of his
+// data left visible only what his copy would hold, and the screens and prints show him no more.
+bool DonneesAutresProfesseursMasquees();
+// Whether the current student, a member of Groupe, is one of the teacher's students of the
+// group, by the rule that takes a group's members into his copy: his current class holds one of
+// the teacher's parts of the group (here, a part the marking made visible).
+bool EleveDuGroupeAuProfesseur(uint32_t Groupe);
+// The current group's students that the screens and prints show (each made current): with
+// Masquer, only the teacher's (EleveDuGroupeAuProfesseur); the groups' table keeps its position.
+bool ParcourirElevesVusDuGroupe(FonctionRappel Rappel, void* Donnees, bool Masquer = DonneesAutresProfesseursMasquees());
+uint32_t NombreElevesVusDuGroupe(bool Masquer = DonneesAutresProfesseursMasquees());

@@ -351,34 +351,31 @@ void TexteAnneeScolaire(QString& Texte) {
 namespace {
 
 // The section being read outside a merge: where it began in the stream, the size of one of its
-// records in the file, its table and how many records it held then, and the records every
-// table held then.
+// records in the file, its table and how many records it held then.
 struct SectionEnLecture {
   const TFluxLecture* Flux = nullptr;
   std::size_t Debut = 0;
   int64_t TailleEnregistrement = 0;
   const DescriptionTable* Description = nullptr;
   uint64_t NombreAvant = 0;
-  uint64_t TenusAvant = 0;
   int32_t Section = 0;
 };
 SectionEnLecture SectionLue;
 
-// Records a section may drop (references that do not resolve: links of deleted records) beyond
-// those it keeps: a small multiple of what the base holds. A file that drops more is not the
-// base its header describes (a count the file does not bear out over a hole of zeros).
+// Records a section may drop (references that do not resolve: links of deleted records): a
+// few thousand, and as many more as it keeps. The section's own records only: what the other
+// sections hold does not widen it, so a count the file does not bear out (over a hole of zeros,
+// or over the records of the sections after it) is refused after a few megabytes, however large
+// the base before it.
 constexpr uint64_t AbandonsToleresMinimum = 16384;
-constexpr uint64_t AbandonsToleresParEnregistrement = 64;
+constexpr uint64_t AbandonsToleresParEnregistrement = 1;
 
 class SectionSuivie {
  public:
   SectionSuivie(const TFluxLecture& Flux, int32_t Section, const DescriptionTable& Description) {
     Avant = SectionLue;
-    uint64_t tenus = 0;
-    for (int32_t s = 1; s <= NombreSections; ++s)
-      if (DescriptionSection(s).Tampon() != nullptr) tenus += DescriptionSection(s).Nombre();
-    SectionLue = {&Flux,     Flux.Position(), std::max<int64_t>(Description.Taille(1), 1),
-                  &Description, Description.Tampon() != nullptr ? Description.Nombre() : 0, tenus, Section};
+    SectionLue = {&Flux,        Flux.Position(), std::max<int64_t>(Description.Taille(1), 1),
+                  &Description, Description.Tampon() != nullptr ? Description.Nombre() : 0, Section};
   }
   ~SectionSuivie() { SectionLue = Avant; }
   SectionSuivie(const SectionSuivie&) = delete;
@@ -402,7 +399,7 @@ void VerifierSectionLue(uint64_t GardesEnAttente) {
   if (lus <= gardes) return;
   // The records read but not yet added (a lot in the making) count as dropped: the tolerance
   // covers a lot.
-  if (lus - gardes <= AbandonsToleresMinimum + AbandonsToleresParEnregistrement * (s.TenusAvant + gardes)) return;
+  if (lus - gardes <= AbandonsToleresMinimum + AbandonsToleresParEnregistrement * gardes) return;
   // Refused as a record the engine refuses is.
   EchecChargement = true;
   throw EReadVekError(Traduire("KalFichiChargementImpossible", QStringLiteral("Chargement impossible !")).toStdString());

@@ -159,7 +159,7 @@ void LireSection(TFluxLecture& Flux, int32_t Section, int32_t n, const ContexteL
 int64_t TailleBasePrevue();
 
 // After every record read: abandons the load when it has failed or the engine refused, or when
-// the section being read has dropped far more records than the base holds.
+// the section being read has dropped far more records than it keeps.
 void VerifierLecture();
 // The last check alone, for a reader between two records it keeps none of; GardesEnAttente:
 // the records it kept that are not in the table yet.
@@ -288,11 +288,16 @@ bool BaseRelisible(const uint8_t* Octets, std::size_t Taille);
 bool BaseRelisible(TFluxLecture& Flux);
 // Whether the file at Chemin would open as a base, by the same reading; the open base untouched.
 bool FichierBaseLisible(const QString& Chemin);
+// Whether a file of TailleFichier bytes beginning with Debut (Taille bytes, the header's at
+// least) passes the open's check of its header: a version a release wrote and this one reads,
+// a header that reads whole and, in the current layout, counts that give the file its size.
+// Nothing shown; the open base untouched.
+bool EnTeteDeBaseValide(const uint8_t* Debut, std::size_t Taille, uint64_t TailleFichier);
 
 // The open base as its file would hold it, and the base put back from such an image (its
 // file state and current teacher kept); false, with no base loaded, when it cannot be read.
-std::vector<uint8_t> ImageBase();
-bool RestaurerImageBase(const std::vector<uint8_t>& Image);
+OctetsBruts ImageBase();
+bool RestaurerImageBase(std::span<const uint8_t> Image);
 
 // The open base as an import found it, put back whole when the import does not reach Valider
 // (an error left it): its tables and settings, its file name and its modified marks, also when
@@ -309,7 +314,7 @@ class GardeBaseImport {
  private:
   bool Validee = false;
   bool Ouverte = false;
-  std::vector<uint8_t> Image;
+  OctetsBruts Image;
   BlocCompteurs Derniers;
   bool Chargee = false, Modifiee = false, SauvegardeModifiee = false;
   QString Nom, Repertoire, NomDeBase;

@@ -216,7 +216,7 @@ bool ImporterCopieProfesseur(const QString& Chemin) {
   const uint32_t s = ProfesseurCourant;
   RegenererCopie = RegenererParDefaut;
   // The school base as it is, put back when the copy fails halfway through.
-  const std::vector<uint8_t> image = ImageBase();
+  const OctetsBruts image = ImageBase();
   const uint32_t proprietaireAvant = IdentifiantProprietaire;
   const bool copieAvant = EstCopieProfesseur;
   const BlocCompteurs originesAvant = DerniersIdentifiantsOrigine;

@@ -6,6 +6,7 @@
 #include "KalColon.h"
 #include "KalCorrespondances.h"
 #include "KalDevoir.h"
+#include "KalDonneesProfesseur.h"
 #include "KalEleve.h"
 #include "KalJourFerie.h"
 #include "KalParametresImpression.h"
@@ -786,8 +787,11 @@ void ConnecterUtilisateur(bool fusion) {
       return Bloc == TypeMotDePasseCode{} || VerifierMotDePasse(MotDePasseVide, Bloc);
     };
     const TypeMotDePasseCode base = TableProfesseurs->MotDePasse;
-    // Two blocks of the empty password differ by their salt only: the base keeps its own.
-    if (StatutTable > 0 && base != programme && !(sansMotDePasse(base) && sansMotDePasse(programme))) {
+    // Blocks are salted: two blocks of one password differ. Two blocks of the empty password
+    // match; any other block is checked against the password given at the entry. A match
+    // keeps the base's own block.
+    if (StatutTable > 0 && base != programme && !(sansMotDePasse(base) && sansMotDePasse(programme)) &&
+        !BlocDuMotDePasseEtablissement(base)) {
       if (!sansMotDePasse(base) && !SaisirMotDePasseInitial()) {
         EchecChargement = true;
       } else {
@@ -937,7 +941,7 @@ bool OuvrirBase(const QString& Chemin) {
 
   // The readers hid every class, group and service from a teacher, in his copy too: his own are
   // shown again.
-  if (MasquerAutresProfs != 0 && ProfesseurCourant > 1) MarquerDonneesProfesseur();
+  if (DonneesAutresProfesseursMasquees()) MarquerDonneesProfesseur();
   FichierKAL.FixerNomFichier(nomFichier);
   FichierKAL.FixerRepertoire(info.absolutePath());
   FichierKAL.FixerCharge(true);
@@ -1322,14 +1326,15 @@ QString NomBaseSansGeneration(const QString& Nom) {
   return base.left(i) + QStringLiteral(".tut");
 }
 
-std::vector<uint8_t> ImageBase() {
-  std::vector<uint8_t> octets;
+OctetsBruts ImageBase() {
+  OctetsBruts octets;
   const bool mode = ModeCopieProfesseur;
   const bool echec = EchecChargement;
   const BlocCompteurs nombres = NombresEnregistrements;
   ModeCopieProfesseur = false;
   // Its size known before, the image is written once, never moved as it grows.
   octets.reserve(static_cast<std::size_t>(TailleBasePrevue()));
+  GrandesPages(octets.data(), octets.capacity());
   {
     TFluxEcriture flux(octets);
     EcrireTablesBase(flux);
@@ -1340,7 +1345,7 @@ std::vector<uint8_t> ImageBase() {
   return octets;
 }
 
-bool RestaurerImageBase(const std::vector<uint8_t>& Image) {
+bool RestaurerImageBase(std::span<const uint8_t> Image) {
   // What the image's header would change and the open base keeps; the current teacher by
   // his identifier, as record numbers change.
   uint32_t professeur = ProfesseurCourant;
@@ -1396,7 +1401,7 @@ bool RestaurerImageBase(const std::vector<uint8_t>& Image) {
   }
   EnregistrementDIdentifiant(professeur, SectionProfesseurs, ModeCopieProfesseur);
   ProfesseurCourant = professeur;
-  if (MasquerAutresProfs != 0 && ProfesseurCourant > 1) MarquerDonneesProfesseur();
+  if (DonneesAutresProfesseursMasquees()) MarquerDonneesProfesseur();
   FichierKAL.FixerCharge(charge);
   FichierKAL.FixerModifie(modifie);
   FichierSauvegarde.FixerModifie(sauvegarde);
@@ -1450,4 +1455,15 @@ GardeBaseImport::~GardeBaseImport() {
 
 bool FichierBaseLisible(const QString& Chemin) {
   return QFileInfo(Chemin).isFile() && RelireFichier(Chemin) == Relecture::Lisible;
+}
+
+bool EnTeteDeBaseValide(const uint8_t* Debut, std::size_t Taille, uint64_t TailleFichier) {
+  const EtatDeLaBaseOuverte etat;
+  const Drapeau copie(ModeCopieProfesseur, false);
+  TFluxLecture flux(Debut, static_cast<std::size_t>(std::min<uint64_t>(Taille, TailleFichier)));
+  ContexteLecture contexte;
+  uint32_t erreurs = 0;
+  if (!LireEnteteBase(flux, contexte, true, erreurs)) return false;
+  const int64_t annoncee = TailleAnnoncee(contexte);
+  return annoncee == -1 || (annoncee >= 0 && static_cast<uint64_t>(annoncee) == TailleFichier);
 }

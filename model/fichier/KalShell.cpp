@@ -38,6 +38,9 @@ void MettreAJourBasesRecentes() { ShellCourant->MettreAJourBasesRecentes(); }
 bool SaisirMotDePasseProfesseur() { return ShellCourant->SaisirMotDePasseProfesseur(); }
 bool SaisirMotDePasseInitial() { return ShellCourant->SaisirMotDePasseInitial(); }
 void LireMotDePasseEtablissement(TypeMotDePasseCode& Bloc) { ShellCourant->LireMotDePasseEtablissement(Bloc); }
+bool BlocDuMotDePasseEtablissement(const TypeMotDePasseCode& Bloc) {
+  return ShellCourant->BlocDuMotDePasseEtablissement(Bloc);
+}
 bool ChoisirFichierEnregistrement(const QString& Dossier, const QString& Nom, QString& Chemin) {
   return ShellCourant->ChoisirFichierEnregistrement(Dossier, Nom, Chemin);
 }

@@ -35,6 +35,8 @@ class TInterfaceShell {
   virtual bool SaisirMotDePasseInitial() { return false; }
   // The establishment password of the program's settings (default: the empty password's block).
   virtual void LireMotDePasseEtablissement(TypeMotDePasseCode& Bloc);
+  // Whether a block holds the establishment password given at the entry (default: none was given).
+  virtual bool BlocDuMotDePasseEtablissement(const TypeMotDePasseCode& Bloc) { return false; }
   // The save dialog: folder and name proposed, the chosen path; false when cancelled (default: cancelled).
   virtual bool ChoisirFichierEnregistrement(const QString& Dossier, const QString& Nom, QString& Chemin) { return false; }
   // The open dialog: initial folder, proposed name, filter (dialog form), index of the chosen
@@ -81,6 +83,7 @@ void MettreAJourBasesRecentes();
 bool SaisirMotDePasseProfesseur();
 bool SaisirMotDePasseInitial();
 void LireMotDePasseEtablissement(TypeMotDePasseCode& Bloc);
+bool BlocDuMotDePasseEtablissement(const TypeMotDePasseCode& Bloc);
 bool ChoisirFichierEnregistrement(const QString& Dossier, const QString& Nom, QString& Chemin);
 bool ShiftEnfonce();
 bool ApplicationActive();

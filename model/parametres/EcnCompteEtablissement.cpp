@@ -9,6 +9,8 @@
 #include <QSaveFile>
 
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 TypeCompteEtablissement* CompteEtablissement = nullptr;
@@ -20,6 +22,8 @@ constexpr char Signature[4] = {'E', 'C', 'P', 'T'};
 // The account file's path, written to the settings once the file exists, so that its loss is
 // not taken for a first start.
 const QString ValeurFichierComptes = QStringLiteral("Compte Etablissement");
+
+std::optional<std::string> MotDePasseEntree;
 
 void AjouterCompteParDefaut() {
   std::memset(static_cast<void*>(CompteEtablissement), 0, sizeof(TypeCompteEtablissement));
@@ -37,6 +41,7 @@ void SignalerCompte(const QString& Texte) {
 }  // namespace
 
 void DetruireTableComptes() {
+  MotDePasseEntree.reset();
   if (CompteEtablissement == nullptr) return;
   DetruireTable(CompteEtablissement);
   CompteEtablissement = nullptr;
@@ -83,10 +88,10 @@ bool AllerCompteEtablissement() {
   return StatutTable == StatutTrouve;
 }
 
-bool ChangerMotDePasseEtablissement(std::string_view MotDePasse) {
+bool ChangerMotDePasseEtablissement(const TypeMotDePasseCode& Bloc) {
   if (!AllerCompteEtablissement()) return false;
   const TypeMotDePasseCode ancien = CompteEtablissement->MotDePasse;
-  CoderMotDePasse(MotDePasse, CompteEtablissement->MotDePasse);
+  CompteEtablissement->MotDePasse = Bloc;
   ModifierEnregistrement(CompteEtablissement);
   if (StatutTable >= 0 && SauverComptes()) return true;
   // The installation keeps its password.
@@ -94,6 +99,16 @@ bool ChangerMotDePasseEtablissement(std::string_view MotDePasse) {
   CompteEtablissement->MotDePasse = ancien;
   ModifierEnregistrement(CompteEtablissement);
   return false;
+}
+
+void RetenirMotDePasseEntree(std::string_view MotDePasse) { MotDePasseEntree = std::string(MotDePasse); }
+
+void OublierMotDePasseEntree() { MotDePasseEntree.reset(); }
+
+bool BlocDuMotDePasseEntree(const TypeMotDePasseCode& Bloc) {
+  if (!MotDePasseEntree) return false;
+  if (MotDePasseEntree->empty()) return Bloc == TypeMotDePasseCode{} || VerifierMotDePasse(MotDePasseVide, Bloc);
+  return VerifierMotDePasse(*MotDePasseEntree, Bloc);
 }
 
 void LireMotDePasseEtablissementCompte(TypeMotDePasseCode& Bloc) {

@@ -34,9 +34,18 @@ void EcrireTableComptes(TFluxEcriture& Destination);
 void LireMotDePasseEtablissementCompte(TypeMotDePasseCode& Bloc);
 // Makes the "SPR" account current; false when there is none.
 bool AllerCompteEtablissement();
-// Scrambles a new establishment password into the "SPR" account and writes the table back;
+// Stores a new establishment password's block in the "SPR" account and writes the table back;
 // false, the account as it was, when there is none or the record or the file is refused.
-bool ChangerMotDePasseEtablissement(std::string_view MotDePasse);
+bool ChangerMotDePasseEtablissement(const TypeMotDePasseCode& Bloc);
+
+// The establishment password the head of establishment gave at the entry (or set since), kept
+// for the run: blocks are salted, so a base's block made under the same password on another
+// installation is recognised only by the password itself. Empty is the no-password value.
+void RetenirMotDePasseEntree(std::string_view MotDePasse);
+// No establishment password is known (a teacher's entry, or none yet).
+void OublierMotDePasseEntree();
+// The block holds the password given at the entry; false when none is known.
+bool BlocDuMotDePasseEntree(const TypeMotDePasseCode& Bloc);
 
 // The account file in the program's folder.
 QString NomFichierComptes();

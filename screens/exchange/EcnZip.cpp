@@ -1,5 +1,6 @@
 #include "EcnZip.h"
 
+#include "Chaines.h"
 #include "Compactage.h"
 #include "Interaction.h"
 #include "KalFichier.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -19,6 +21,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
 #include <vector>
 
 namespace {
@@ -94,14 +98,15 @@ QString NomArchiveProposee(const QString& Base) {
   return Base.left(Base.size() - 4) + (suffixe.isEmpty() ? QString() : QLatin1Char('.') + suffixe) + QStringLiteral(".zip");
 }
 
-std::vector<int> MembresBases(const std::vector<MembreZip>& Membres) {
+std::vector<int> MembresBases(ArchiveZipLue& Archive) {
   std::vector<int> bases;
-  for (int i = 0; i < static_cast<int>(Membres.size()); ++i) {
-    const MembreZip& m = Membres[static_cast<std::size_t>(i)];
-    const QString nom = QFileInfo(QString(m.Nom).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName().toLower();
-    if (!m.Repertoire && !m.Lien && nom.size() > 4 && (nom.endsWith(QStringLiteral(".kal")) || nom.endsWith(QStringLiteral(".tut"))))
+  QByteArray debut;
+  const std::vector<MembreZip>& membres = Archive.Membres();
+  for (int i = 0; i < static_cast<int>(membres.size()); ++i)
+    if (Archive.LireDebut(i, TailleEnteteBase, debut) &&
+        EnTeteDeBaseValide(reinterpret_cast<const uint8_t*>(debut.constData()), static_cast<std::size_t>(debut.size()),
+                           membres[static_cast<std::size_t>(i)].Taille))
       bases.push_back(i);
-  }
   return bases;
 }
 
@@ -116,15 +121,29 @@ QString NomBaseRestauree(const QString& Archive, const QString& Membre) {
   return nom;
 }
 
-QString CheminLibre(const QString& Dossier, const QString& Nom) {
-  const QDir dossier(Dossier);
-  QString chemin = dossier.filePath(Nom);
+namespace {
+
+// Nom in Dossier, else numbered from Numero on; Numero then follows the number given, so that
+// the same name asked again is not sought from 2 again.
+QString CheminNumerote(const QDir& Dossier, const QString& Nom, int& Numero) {
+  QString chemin = Dossier.filePath(Nom);
+  if (!QFileInfo::exists(chemin)) return chemin;
   const qsizetype point = Nom.lastIndexOf(QLatin1Char('.'));
   const QString racine = point > 0 ? Nom.left(point) : Nom, extension = point > 0 ? Nom.mid(point) : QString();
-  for (int n = 2; QFileInfo::exists(chemin); ++n)
-    chemin = dossier.filePath(racine + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')') + extension);
+  do
+    chemin = Dossier.filePath(racine + QStringLiteral(" (") + QString::number(Numero++) + QLatin1Char(')') + extension);
+  while (QFileInfo::exists(chemin));
   return chemin;
 }
+
+}  // namespace
+
+QString CheminLibre(const QString& Dossier, const QString& Nom) {
+  int numero = 2;
+  return CheminNumerote(QDir(Dossier), Nom, numero);
+}
+
+int64_t TPlaceRestauration::OctetsLibres(const QString& Dossier) { return OctetsLibresDisque(Dossier); }
 
 bool ChoisirFichiersArchive(bool Archive, TDialoguesArchive& Dialogues, ChoixArchive& Choix) {
   const QString dossier = FichierKAL.Repertoire();
@@ -158,7 +177,75 @@ bool ChoisirFichiersArchive(bool Archive, TDialoguesArchive& Dialogues, ChoixArc
                               Choix.Cible);
 }
 
-QString ArchiverRestaurerBase(bool Archive, TDialoguesArchive* Dialogues) {
+namespace {
+
+// The bases of the archive written into the folder chosen, each under a name of its own. False,
+// with Erreur: nothing written when the archive holds no base or its bases announce more than
+// the cap or the room, nor when the room fails on the way (what was written is removed); a
+// member found damaged ends the restore, the bases written before it kept and named.
+bool RestaurerBases(const ChoixArchive& Choix, TPlaceRestauration& Place, const ProgressionZip& Progression,
+                    QStringList& Restaurees, QString& Erreur) {
+  ArchiveZipLue archive;
+  if (!archive.Ouvrir(Choix.Source, Erreur)) return false;
+  const std::vector<int> bases = MembresBases(archive);
+  const QString nomArchive = QDir::toNativeSeparators(Choix.Source);
+  if (bases.empty()) {
+    Erreur = Utf8("L'archive ") + nomArchive + Utf8(" ne contient aucune base : rien n'a été récupéré.");
+    return false;
+  }
+  const QString rien = QLatin1Char('\n') + Utf8("Rien n'a été récupéré.");
+  uint64_t total = 0;
+  for (int i : bases) {
+    const uint64_t taille = archive.Membres()[static_cast<std::size_t>(i)].Taille;
+    total = taille > UINT64_MAX - total ? UINT64_MAX : total + taille;
+  }
+  if (total > Place.Plafond) {
+    Erreur = Utf8("Les bases de l'archive ") + nomArchive + Utf8(" annoncent ") + TexteTaille(total, true) +
+             Utf8(" : c'est bien plus que des bases (") + TexteTaille(Place.Plafond, false) + Utf8(" au plus).") + rien;
+    return false;
+  }
+  // The room the bases still to write need, asked again before each: another program may take it.
+  const auto placeSuffisante = [&](uint64_t Necessaires) {
+    const int64_t libres = Place.OctetsLibres(Choix.Cible);
+    if (libres >= 0 && Necessaires <= static_cast<uint64_t>(libres)) return true;
+    const QString quoi = Utf8("les bases de l'archive ") + nomArchive;
+    Erreur = libres >= 0 ? TextePlaceInsuffisante(quoi, Necessaires, static_cast<uint64_t>(libres))
+                         : Utf8("Place insuffisante sur le disque pour récupérer ") + quoi + QLatin1Char('.');
+    return false;
+  };
+  QStringList ecrites;
+  const auto toutDefaire = [&] {
+    for (const QString& chemin : ecrites) QFile::remove(chemin);
+    Restaurees.clear();
+    Erreur += rien;
+    return false;
+  };
+  const QDir dossier(Choix.Cible);
+  std::map<QString, int> numeros;  // by name: the next number to try
+  uint64_t restant = total;
+  for (int index : bases) {
+    const MembreZip& m = archive.Membres()[static_cast<std::size_t>(index)];
+    if (!placeSuffisante(restant)) return toutDefaire();
+    auto numero = numeros.try_emplace(NomBaseRestauree(Choix.Source, m.Nom), 2).first;
+    const QString cible = CheminNumerote(dossier, numero->first, numero->second);
+    switch (archive.Extraire(index, cible, Progression, Erreur)) {
+      case ExtractionZip::Faite:
+        ecrites << cible;
+        Restaurees << QDir::toNativeSeparators(cible);
+        restant -= m.Taille;
+        break;
+      case ExtractionZip::PlaceInsuffisante:
+        return toutDefaire();
+      case ExtractionZip::Refusee:
+        return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+QString ArchiverRestaurerBase(bool Archive, TDialoguesArchive* Dialogues, TPlaceRestauration* Place) {
   TDialoguesArchive defaut;
   ChoixArchive choix;
   if (!ChoisirFichiersArchive(Archive, Dialogues != nullptr ? *Dialogues : defaut, choix)) return QString();
@@ -173,20 +260,8 @@ QString ArchiverRestaurerBase(bool Archive, TDialoguesArchive* Dialogues) {
   if (Archive) {
     reussi = CompacterFichierZip(choix.Cible, choix.Source, progression, erreur);
   } else {
-    std::vector<MembreZip> membres;
-    reussi = LireMembresZip(choix.Source, membres, erreur);
-    const std::vector<int> bases = reussi ? MembresBases(membres) : std::vector<int>();
-    if (reussi && bases.empty()) {
-      reussi = false;
-      erreur = Utf8("L'archive ") + QDir::toNativeSeparators(choix.Source) +
-               Utf8(" ne contient aucune base (fichier .kal ou .tut) : rien n'a été récupéré.");
-    }
-    for (std::size_t i = 0; reussi && i < bases.size(); ++i) {
-      const int index = bases[i];
-      const QString cible = CheminLibre(choix.Cible, NomBaseRestauree(choix.Source, membres[static_cast<std::size_t>(index)].Nom));
-      reussi = ExtraireMembreZip(choix.Source, index, cible, progression, erreur);
-      if (reussi) restaurees << QDir::toNativeSeparators(cible);
-    }
+    TPlaceRestauration defautPlace;
+    reussi = RestaurerBases(choix, Place != nullptr ? *Place : defautPlace, progression, restaurees, erreur);
   }
   fiche.hide();
   if (!reussi) {

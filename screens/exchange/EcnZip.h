@@ -2,14 +2,16 @@
 // dialogs, the questions, and the progress panel TFicheZip.
 #pragma once
 
+#include "Compactage.h"
+
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <vector>
 
 class QLabel;
 class QProgressBar;
-struct MembreZip;
 
 // A frameless panel centred on the screen: the wait picture, the status text and the percent bar.
 class TFicheZip : public QWidget {
@@ -46,17 +48,30 @@ struct ChoixArchive {
 bool ChoisirFichiersArchive(bool Archive, TDialoguesArchive& Dialogues, ChoixArchive& Choix);
 // The archive proposed for a base: X.kal -> X.kal.zip.
 QString NomArchiveProposee(const QString& Base);
-// The members restored from an archive's members: its bases (files named .kal or .tut, not
-// folders nor links), in their order; none when it holds no base.
-std::vector<int> MembresBases(const std::vector<MembreZip>& Membres);
+// The members restored from an archive: those whose first bytes pass the open's check of a
+// base's header for the size they announce, whatever their names (not folders, links nor
+// encrypted members), in their order; none when it holds no base.
+std::vector<int> MembresBases(ArchiveZipLue& Archive);
 // The name of the restored base: the member's own file name when it is a base, else the
 // archive's name with ".kal" in place of ".zip" (a.kal.zip -> a.kal, sauvegarde.zip -> sauvegarde.kal).
 QString NomBaseRestauree(const QString& Archive, const QString& Membre);
 // Nom in Dossier, or "name (2).ext", "name (3).ext"... when taken: nothing is overwritten.
 QString CheminLibre(const QString& Dossier, const QString& Nom);
 
-// The whole command (archive flag); the default dialogs when none is given. An archive without
-// a base is refused, nothing written; an archive of several bases has each restored, all
-// named in the message. Returns the restored base when the user asked to open it (one base
-// restored), else an empty text.
-QString ArchiverRestaurerBase(bool Archive, TDialoguesArchive* Dialogues = nullptr);
+// The room a restore may take in its folder: the bytes free there, and a cap whatever the room.
+// Tests give their own.
+class TPlaceRestauration {
+ public:
+  virtual ~TPlaceRestauration() = default;
+  // -1 when it cannot be known.
+  virtual int64_t OctetsLibres(const QString& Dossier);
+  uint64_t Plafond = TailleMaximaleMembreZip;
+};
+
+// The whole command (archive flag); the default dialogs and room when none is given. Only the
+// members that are bases are restored. An archive without a base, or whose bases announce more
+// than the cap or the room, is refused with nothing written; the room failing on the way
+// leaves nothing written either. An archive of several bases has each restored, all named in
+// the message. Returns the restored base when the user asked to open it (one base restored),
+// else an empty text.
+QString ArchiverRestaurerBase(bool Archive, TDialoguesArchive* Dialogues = nullptr, TPlaceRestauration* Place = nullptr);

@@ -5,6 +5,7 @@
 #include "EcnAffNote.h"
 #include "EcnAffResultatEcartis.h"
 #include "EcnInactivite.h"
+#include "EcnNomsResultats.h"
 #include "EcnOnglets.h"
 #include "EcnOptionGraphe.h"
 #include "EcnVide.h"
@@ -41,6 +42,14 @@ constexpr int HauteurClasse = 38;
 constexpr TCouleur GrisClair = 0xE1E1E1;
 constexpr TCouleur FondMoyennesClasse = 0xDFBFFF;
 constexpr int32_t LargeursZone[4] = {400, 500, 600, 800};
+constexpr int LargeurNomMinimale = 140;
+constexpr int LargeurService = 40;
+
+// The rows' names and the service columns' titles as they are drawn, and the width the names
+// need whole.
+TTextesColonne NomsLignes, TitresColonnes;
+int32_t LargeurNomsEntiers = LargeurNomMinimale;
+QFont PoliceNoms() { return PolicePoints(QStringLiteral("Arial"), 9, true); }
 
 const QString ColNom = QStringLiteral("1");
 const QString ColGenerale = QStringLiteral("2");
@@ -79,10 +88,10 @@ void DessinerNom(TVekStringList* Liste, int32_t, int32_t ARow, QRect& R, TListVe
   QPainter* p = Liste->Canvas();
   if (p == nullptr || !AllerLigne(static_cast<uint32_t>(ARow - Liste->FixedRows() + 1))) return;
   const bool choisie = (Etat & gdSelected) != 0;
-  p->setFont(PolicePoints(QStringLiteral("Arial"), 9, true));
+  p->setFont(PoliceNoms());
   p->setBrush(CouleurQt(choisie ? clHighlight : clBtnFace));
   p->setPen(CouleurQt(choisie ? clWhite : clBlack));
-  EcrireTexteCellule(*p, R, 2, 2, ContexteEcran.Lignes->Nom.EnQString(), Gauche_);
+  EcrireTexteColonne(*p, NomsLignes, R, 2, 2, ContexteEcran.Lignes->Nom.EnQString(), Gauche_);
 }
 
 void DessinerValeur(TVekStringList* Liste, QRect& R, ValeurNote Valeur, TCouleur Fond, TCouleur Encre, bool Gras) {
@@ -130,6 +139,18 @@ void DessinerService(TVekStringList* Liste, int32_t ACol, int32_t ARow, QRect& R
   }
 }
 
+// The whole title of a service column: its equivalence's name by equivalence, else its subject's.
+QString TitreColonne(const TypeLigneServiceResultat& s) {
+  if (ContexteEcran.Services.ParEquivalence != 0) {
+    if (TableMetaMatieres == nullptr || s.Equivalence == 0) return {};
+    GardePosition garde(EmpilerPositionMetaMatieres, DepilerPositionMetaMatieres);
+    AllerAEnregistrement(TableMetaMatieres, s.Equivalence);
+    return StatutTable == StatutTrouve ? TableMetaMatieres->Nom.EnQString() : QString();
+  }
+  GardePosition garde(EmpilerPositionMatieres, DepilerPositionMatieres);
+  return AllerPositionNom(TableMatieres, s.Matiere) ? TableMatieres->Libelle.EnQString() : QString();
+}
+
 void DessinerTitreService(TVekStringList* Liste, int32_t ACol, int32_t ARow, QRect& R, TListVekDrawState) {
   QPainter* p = Liste->Canvas();
   if (p == nullptr) return;
@@ -140,11 +161,16 @@ void DessinerTitreService(TVekStringList* Liste, int32_t ACol, int32_t ARow, QRe
   }
   QFont f = PolicePoints(QStringLiteral("Arial"), 8);
   // A name uses the cell's whole width (no side margin): centred when it leaves room, else from
-  // the left edge, written smaller, then cut with "…" when it still does not fit.
+  // the left edge, written smaller, then cut so that it never reads as another column's.
   auto ecrire = [p](const QRect& r, const QString& t) {
-    const QFontMetrics fm(p->font(), p->device());
-    const bool centre = fm.horizontalAdvance(t) + 4 <= r.width() + 1;
-    EcrireTexteCellule(*p, r, 0, 2, t, centre ? Centre_ : Gauche_);
+    const QFont police = p->font();
+    QFont f = police;
+    const QString a = TitresColonnes.Ajuste(f, p->device(), t, r.width());
+    p->setFont(f);
+    const QFontMetrics fm(f, p->device());
+    const bool centre = fm.horizontalAdvance(a) + 4 <= r.width() + 1;
+    EcrireTexteCellule(*p, r, 0, 2, a, centre ? Centre_ : Gauche_);
+    p->setFont(police);
   };
   if (ContexteEcran.Services.ParEquivalence != 0) {
     // One cell over both rows in the equivalence's colour.
@@ -310,6 +336,17 @@ TFicheAffichageResultatGroupeClasseMoyenne::TFicheAffichageResultatGroupeClasseM
     FSynchronisation = false;
   };
 
+  // On hover, a row's whole name and a service column's whole title.
+  BullesCellules(l, [this](int32_t c, int32_t r) -> QString {
+    TVekStringList* L = ListeEleves->Liste();
+    if (L->NomColonneAffichee(c + 1) == ColNom)
+      return r >= L->FixedRows() && AllerLigne(static_cast<uint32_t>(r - L->FixedRows() + 1)) ? ContexteEcran.Lignes->Nom.EnQString()
+                                                                                              : QString();
+    const uint32_t colonne = ColonneService(L, c, PremiereColonneService());
+    TypeLigneServiceResultat s{};
+    return r < L->FixedRows() && colonne > 0 && LireColonne(colonne, s) ? TitreColonne(s) : QString();
+  });
+
   PanelNomEleve = PanneauEntete(PanelGrilleNote, "PanelNomEleve", QString());
   LabelNomEleve = new QLabel(PanelNomEleve);
   LabelNomEleve->setObjectName(QStringLiteral("LabelNomEleve"));
@@ -346,8 +383,19 @@ void TFicheAffichageResultatGroupeClasseMoyenne::DefinirColonnesTableauMoyennes(
   GardeContexteResultats garde(&ContexteEcran);
   const uint32_t colonnes = NombreColonnesResultats();
   const bool generale = MoyenneGeneraleVisible();
+  // The names whole and the titles, as the cells draw them.
+  QStringList noms, titres;
+  for (uint32_t p = 1; p <= NombreLignesResultats(); ++p)
+    if (AllerLigneResultats(p)) noms << ContexteEcran.Lignes->Nom.EnQString();
+  for (uint32_t c = 1; c <= colonnes; ++c) {
+    TypeLigneServiceResultat s{};
+    if (LireColonne(c, s)) titres << TitreColonne(s);
+  }
+  NomsLignes.Fixer(noms);
+  TitresColonnes.Fixer(titres);
+  LargeurNomsEntiers = LargeurColonneNoms(PoliceNoms(), l->Liste()->viewport(), noms, 2, LargeurNomMinimale, 1 << 16);
   l->ViderColonnes();
-  l->AjouterColonne(ColNom, 140, Remplir, nullptr, DessinerNom, nullptr, QString());
+  l->AjouterColonne(ColNom, LargeurNomsEntiers, Remplir, nullptr, DessinerNom, nullptr, QString());
   l->AjouterColonne(ColGenerale, 60, Remplir, nullptr,
                     [](TVekStringList* L, int32_t, int32_t r, QRect& R, TListVekDrawState) {
                       if (!AllerLigne(static_cast<uint32_t>(r - L->FixedRows() + 1))) return;
@@ -384,7 +432,7 @@ void TFicheAffichageResultatGroupeClasseMoyenne::DefinirColonnesTableauMoyennes(
           L->viewport()->update();
         }
       };
-    l->AjouterColonne(QString::number(PremiereColonneService() + static_cast<int32_t>(i)), 40, DessinerTitreService, nullptr,
+    l->AjouterColonne(QString::number(PremiereColonneService() + static_cast<int32_t>(i)), LargeurService, DessinerTitreService, nullptr,
                       DessinerService, basculer, QString());
   }
   l->AfficherColonneNommee(ColGenerale, generale);
@@ -464,6 +512,17 @@ void TFicheAffichageResultatGroupeClasseMoyenne::Disposer() {
   if (hauteur > maxH) {
     hauteur = std::max(LignesFixes + 1, (maxH - fixe) / pas) * pas + fixe;
     defile = true;
+  }
+  // The name column takes the width its longest name needs, leaving the other fixed columns and
+  // one service column their room.
+  if (l->NumeroColonne(ColNom) > 0) {
+    int autres = 0;
+    for (int32_t i = 0; i < l->FixedCols(); ++i) autres += l->ColWidths(i) + lh;
+    autres -= l->LargeurColonneNommee(ColNom);
+    if (l->ColCount() > l->FixedCols()) autres += LargeurService + lh;
+    const int place = PanelGrilleNote->width() - 6 - 7 - LargeurDefilement - autres;
+    const int nom = std::max(LargeurNomMinimale, std::min(LargeurNomsEntiers, place));
+    if (l->LargeurColonneNommee(ColNom) != nom) l->FixerLargeurColonneNommee(ColNom, nom);
   }
   int largeur = 7 + (defile ? LargeurDefilement : 0);
   for (int32_t i = 0; i < l->ColCount(); ++i) largeur += l->ColWidths(i) + lh;

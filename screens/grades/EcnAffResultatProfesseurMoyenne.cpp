@@ -3,6 +3,7 @@
 #include "Couleurs.h"
 #include "EcnAffResultatProfesseur.h"
 #include "EcnInactivite.h"
+#include "EcnNomsResultats.h"
 #include "EcnLstProfesseur.h"
 #include "EcnOnglets.h"
 #include "EcnVide.h"
@@ -32,6 +33,12 @@ constexpr int HauteurEnteteTri = 20;
 constexpr int LargeurValeur = 80;
 constexpr TCouleur GrisClair = 0xE1E1E1;
 constexpr int32_t LargeursZone[4] = {400, 500, 600, 800};
+constexpr int LargeurNomMinimale = 140;
+
+// The rows' names and the columns' titles as they are drawn, and the width the names need whole.
+TTextesColonne NomsLignes, TitresColonnes;
+int32_t LargeurNomsEntiers = LargeurNomMinimale;
+QFont PoliceNoms() { return PolicePoints(QStringLiteral("Arial"), 9, true); }
 
 const QString ColNom = QStringLiteral("1");
 const QString ColMoyenne = QStringLiteral("2");
@@ -79,10 +86,10 @@ void DessinerNom(TVekStringList* Liste, int32_t, int32_t ARow, QRect& R, TListVe
   QPainter* p = Liste->Canvas();
   if (p == nullptr || !AllerLigne(static_cast<uint32_t>(ARow - Liste->FixedRows() + 1))) return;
   const bool choisie = (Etat & gdSelected) != 0;
-  p->setFont(PolicePoints(QStringLiteral("Arial"), 9, true));
+  p->setFont(PoliceNoms());
   p->setBrush(CouleurQt(choisie ? clHighlight : clBtnFace));
   p->setPen(CouleurQt(choisie ? clWhite : clBlack));
-  EcrireTexteCellule(*p, R, 2, 2, ResultatsProfesseurEcran.Lignes->Nom.EnQString(), Gauche_);
+  EcrireTexteColonne(*p, NomsLignes, R, 2, 2, ResultatsProfesseurEcran.Lignes->Nom.EnQString(), Gauche_);
 }
 
 void DessinerMoyenne(TVekStringList* Liste, int32_t, int32_t ARow, QRect& R, TListVekDrawState) {
@@ -103,6 +110,16 @@ void DessinerValeur(TVekStringList* Liste, int32_t ACol, int32_t ARow, QRect& R,
   }
 }
 
+// The name and colour of a column's equivalence.
+QString EquivalenceColonne(const TypeLigneServiceResultat& s, TCouleur* Couleur = nullptr) {
+  if (TableMetaMatieres == nullptr || s.Equivalence == 0) return {};
+  GardePosition garde(EmpilerPositionMetaMatieres, DepilerPositionMetaMatieres);
+  AllerAEnregistrement(TableMetaMatieres, s.Equivalence);
+  if (StatutTable != StatutTrouve) return {};
+  if (Couleur != nullptr) *Couleur = TableMetaMatieres->Couleur;
+  return TableMetaMatieres->Nom.EnQString();
+}
+
 void DessinerTitre(TVekStringList* Liste, int32_t ACol, int32_t ARow, QRect& R, TListVekDrawState) {
   QPainter* p = Liste->Canvas();
   if (p == nullptr) return;
@@ -111,18 +128,13 @@ void DessinerTitre(TVekStringList* Liste, int32_t ACol, int32_t ARow, QRect& R, 
     p->fillRect(R, CouleurQt(clBtnFace));
     return;
   }
-  QString nom;
   TCouleur couleur = clWhite;
-  if (TableMetaMatieres != nullptr && s.Equivalence != 0) {
-    GardePosition garde(EmpilerPositionMetaMatieres, DepilerPositionMetaMatieres);
-    AllerAEnregistrement(TableMetaMatieres, s.Equivalence);
-    if (StatutTable == StatutTrouve) {
-      nom = TableMetaMatieres->Nom.EnQString();
-      couleur = TableMetaMatieres->Couleur;
-    }
-  }
-  // A name too wide for its column is written smaller, then cut with "…" (EcrireTexteRect).
-  p->setFont(PolicePoints(QStringLiteral("Arial"), 8, true));
+  QString nom = EquivalenceColonne(s, &couleur);
+  // A name too wide for its column is written smaller, then cut so that it never reads as
+  // another column's (room left for the cell's own inset when it cannot be centred).
+  QFont f = PolicePoints(QStringLiteral("Arial"), 8, true);
+  nom = TitresColonnes.Ajuste(f, p->device(), nom, R.width() - 8);
+  p->setFont(f);
   p->setBrush(CouleurQt(couleur));
   p->setPen(CouleurQt(CouleurTexteSurFond(couleur)));
   const bool deuxLignes = ResultatsProfesseurEcran.UnProfesseur == 0;
@@ -210,6 +222,18 @@ TFicheAffichageResultatProfesseurMoyenne::TFicheAffichageResultatProfesseurMoyen
     FSynchronisation = false;
   };
 
+  // On hover, a row's whole name and a column's whole title.
+  BullesCellules(l, [this](int32_t c, int32_t r) -> QString {
+    TVekStringList* L = ListeEleves->Liste();
+    if (L->NomColonneAffichee(c + 1) == ColNom)
+      return r >= L->FixedRows() && AllerLigne(static_cast<uint32_t>(r - L->FixedRows() + 1))
+                 ? ResultatsProfesseurEcran.Lignes->Nom.EnQString()
+                 : QString();
+    const uint32_t colonne = ColonneValeur(L, c);
+    TypeLigneServiceResultat s{};
+    return r < L->FixedRows() && colonne > 0 && LireColonne(colonne, s) ? EquivalenceColonne(s) : QString();
+  });
+
   PanelNomEleve = Panneau(PanelGrilleNote, "PanelNomEleve");
   PanelNomEleve->hide();
   LabelGenreRessource = new QLabel(PanelNomEleve);
@@ -257,8 +281,19 @@ void TFicheAffichageResultatProfesseurMoyenne::ReconstruireListes() {
   GardeResultatsProfesseur garde(&ResultatsProfesseurEcran);
   const uint32_t colonnes = NombreColonnesResultatsProfesseur();
   l->hide();
+  // The names whole and the titles, as the cells draw them.
+  QStringList noms, titres;
+  for (uint32_t p = 1; p <= NombreLignesResultatsProfesseur(); ++p)
+    if (AllerLigneResultatsProfesseur(p)) noms << ResultatsProfesseurEcran.Lignes->Nom.EnQString();
+  for (uint32_t c = 1; c <= colonnes; ++c) {
+    TypeLigneServiceResultat s{};
+    if (LireColonne(c, s)) titres << EquivalenceColonne(s);
+  }
+  NomsLignes.Fixer(noms);
+  TitresColonnes.Fixer(titres);
+  LargeurNomsEntiers = LargeurColonneNoms(PoliceNoms(), l->Liste()->viewport(), noms, 2, LargeurNomMinimale, 1 << 16);
   l->ViderColonnes();
-  l->AjouterColonne(ColNom, 140, Remplir, nullptr, DessinerNom, nullptr, QString());
+  l->AjouterColonne(ColNom, LargeurNomsEntiers, Remplir, nullptr, DessinerNom, nullptr, QString());
   l->AjouterColonne(ColMoyenne, 50, Remplir, nullptr, DessinerMoyenne, nullptr, QString());
   for (uint32_t i = 1; i <= colonnes; ++i)
     l->AjouterColonne(QString::number(2 + i), LargeurValeur, DessinerTitre, nullptr, DessinerValeur, nullptr, QString());
@@ -303,6 +338,14 @@ void TFicheAffichageResultatProfesseurMoyenne::DisposerMoyennesProfesseur() {
   int hauteur = pas * (lignes + LignesFixes) + fixe;
   const int reserve = l->ColCount() > 0 ? 38 : 0;
   const int maxH = std::max(0, PanelGrilleNote->height() - 3 - reserve);
+  // The name column takes the width its longest name needs, leaving the average and one value
+  // column their room.
+  if (l->NumeroColonne(ColNom) > 0) {
+    const int autres = l->LargeurColonneNommee(ColMoyenne) + (l->ColCount() > 2 ? LargeurValeur : 0) + 3 * lh;
+    const int place = PanelGrilleNote->width() - 6 - 7 - LargeurDefilement - autres;
+    const int nom = std::max(LargeurNomMinimale, std::min(LargeurNomsEntiers, place));
+    if (l->LargeurColonneNommee(ColNom) != nom) l->FixerLargeurColonneNommee(ColNom, nom);
+  }
   int largeur = 7;
   for (int32_t i = 0; i < l->ColCount(); ++i) largeur += l->ColWidths(i);
   largeur += lh * std::max(0, l->ColCount() - l->FixedCols());

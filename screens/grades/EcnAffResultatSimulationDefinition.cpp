@@ -22,6 +22,7 @@
 #include "Traduc.h"
 #include "VCLAlign.h"
 #include "VCLGraphique.h"
+#include "VCLListeSuppression.h"
 #include "Writetxt.h"
 
 #include <QApplication>
@@ -199,14 +200,7 @@ TFicheAffichageResultatSimulationDefinition::TFicheAffichageResultatSimulationDe
   ListeSimulations->SurSelection = [this](TVekSortedStringList*) { ChoisirSimulationSelectionnee(); };
   ListeSimulations->SurSuppression = [this](TVekSortedStringList*) { BtnSupprimerSimulationClick(); };
   // Suppr on a selected row deletes its simulation as the delete button does, with the same question.
-  l->OnKeyDown = [this](TVekCustomList* L, int& Touche, TShiftState Etat) {
-    if (Touche != Qt::Key_Delete || (Etat & (ssCtrl | ssAlt | ssShift)) != 0) return;
-    if (L->NombreLignesSelectionnees() == 0) return;
-    const int32_t rangee = L->FixedRows() + static_cast<int32_t>(L->LigneSelectionnee(1)) - 1;
-    if (!L->RequeteSuppression({L->FixedCols(), rangee})) return;
-    Touche = 0;
-    BtnSupprimerSimulationClick();
-  };
+  SupprimerAvecLaTouche(l);
   ListeSimulations->OnMouseDown = [this](TVekSortedStringList*, TMouseButton Bouton, TShiftState Etat, int X, int Y) {
     if (Bouton != mbLeft || (Etat & ssDouble) != 0) return;
     int32_t c = 0, r = 0;

@@ -7,6 +7,7 @@
 #include "Couleurs.h"
 #include "EcnAffResultatSimulation.h"
 #include "EcnInactivite.h"
+#include "EcnNomsResultats.h"
 #include "EcnLstClasse.h"
 #include "EcnOnglets.h"
 #include "EcnVide.h"
@@ -35,6 +36,13 @@ constexpr int LargeurMoyenne = 40;
 constexpr TCouleur GrisClair = 0xE1E1E1;
 constexpr TCouleur FondMoyennesClasse = 0xDFBFFF;
 constexpr int32_t LargeursVue[4] = {400, 500, 600, 800};
+constexpr int LargeurNomMinimale = 140;
+
+// The students' names and the service columns' titles as they are drawn, and the width the names
+// need whole.
+TTextesColonne NomsLignes, TitresServices;
+int32_t LargeurNomsEntiers = LargeurNomMinimale;
+QFont PoliceNoms() { return PolicePoints(QStringLiteral("Arial"), 9, true); }
 
 constexpr uint16_t Droite_ = DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
 constexpr uint16_t Gauche_ = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
@@ -54,10 +62,10 @@ void Remplir(TVekStringList* Liste, int32_t, int32_t, QRect& R, TListVekDrawStat
 void DessinerNom(TVekStringList* Liste, int32_t, int32_t ARow, QRect& R, TListVekDrawState) {
   QPainter* p = Liste->Canvas();
   if (p == nullptr || !AllerLigne(Liste, ARow)) return;
-  p->setFont(PolicePoints(QStringLiteral("Arial"), 9, true));
+  p->setFont(PoliceNoms());
   p->setBrush(CouleurQt(clBtnFace));
   p->setPen(CouleurQt(clBlack));
-  EcrireTexteCellule(*p, R, 2, 2, ContexteSimulation.Lignes->Nom.EnQString(), Gauche_);
+  EcrireTexteColonne(*p, NomsLignes, R, 2, 2, ContexteSimulation.Lignes->Nom.EnQString(), Gauche_);
 }
 
 void DessinerMoyenne(TVekStringList* Liste, int32_t ACol, int32_t ARow, QRect& R, TListVekDrawState) {
@@ -156,7 +164,10 @@ void DessinerTitreService(TVekStringList* Liste, int32_t ACol, int32_t ARow, QRe
   p->setFont(f);
   if (ARow == 0) {
     p->setPen(CouleurQt(clBlack));
-    EcrireTexteAligne(*p, R.adjusted(2, 0, -2, 0), Qt::AlignCenter, nom);
+    const QRect r = R.adjusted(2, 0, -2, 0);
+    const QString t = TitresServices.Ajuste(f, p->device(), nom, r.width());
+    p->setFont(f);
+    EcrireTexteAligne(*p, r, Qt::AlignCenter, t);
     return;
   }
   const int16_t c = CoefficientColonneSimulation(static_cast<uint32_t>(ARow), i);
@@ -227,6 +238,17 @@ TFicheAffichageResultatSimulationVisualisation::TFicheAffichageResultatSimulatio
     FSynchronisation = false;
   };
 
+  // On hover, a student's whole name and a service column's whole title.
+  BullesCellules(l, [this](int32_t c, int32_t r) -> QString {
+    TVekStringList* L = ListeEleves->Liste();
+    const int32_t n = NumeroGrille(L, c);
+    if (n == 1) return r >= L->FixedRows() && AllerLigne(L, r) ? ContexteSimulation.Lignes->Nom.EnQString() : QString();
+    const int32_t i = n - 1 - static_cast<int32_t>(NombreColonnesSimulation());
+    QString nom;
+    TCouleur couleur = clWhite;
+    return r < L->FixedRows() && i >= 1 && MatiereService(static_cast<uint32_t>(i), nom, couleur) ? nom : QString();
+  });
+
   PanelNomEleve = new TVekPanel(PanelGrilleNote);
   PanelNomEleve->setObjectName(QStringLiteral("PanelNomEleve"));
   PanelNomEleve->hide();
@@ -253,8 +275,20 @@ void TFicheAffichageResultatSimulationVisualisation::DefinirColonnesElevesSimula
   l->hide();
   const int32_t colonnes = static_cast<int32_t>(NombreColonnesSimulation());
   const int32_t services = static_cast<int32_t>(NombreServicesSimulation());
+  // The names whole and the services' titles, as the cells draw them.
+  QStringList noms, titres;
+  for (uint32_t p = 1; p <= NombreLignesSimulation(); ++p)
+    if (AllerLigneSimulation(p)) noms << ContexteSimulation.Lignes->Nom.EnQString();
+  for (uint32_t i = 1; i <= static_cast<uint32_t>(services); ++i) {
+    QString nom;
+    TCouleur couleur = clWhite;
+    if (MatiereService(i, nom, couleur)) titres << nom;
+  }
+  NomsLignes.Fixer(noms);
+  TitresServices.Fixer(titres);
+  LargeurNomsEntiers = LargeurColonneNoms(PoliceNoms(), l->Liste()->viewport(), noms, 2, LargeurNomMinimale, 1 << 16);
   l->ViderColonnes();
-  l->AjouterColonne(QStringLiteral("1"), 140, Remplir, nullptr, DessinerNom, nullptr, QString());
+  l->AjouterColonne(QStringLiteral("1"), LargeurNomsEntiers, Remplir, nullptr, DessinerNom, nullptr, QString());
   if (services > 0) {
     for (int32_t n = 1; n <= colonnes; ++n)
       l->AjouterColonne(QString::number(n + 1), LargeurMoyenne, DessinerTitreMoyenne, nullptr, DessinerMoyenne, nullptr, QString());
@@ -328,6 +362,16 @@ void TFicheAffichageResultatSimulationVisualisation::RetaillerVisualisationSimul
   if (hauteur > maxH) {
     hauteur = std::max(fixes + 1, (maxH - entete) / pas) * pas + entete;
     defile = true;
+  }
+  // The name column takes the width its longest name needs, leaving the average columns and one
+  // service column their room.
+  if (l->NumeroColonne(QStringLiteral("1")) > 0) {
+    int autres = 0;
+    for (int32_t i = 1; i < l->ColCount() && i <= static_cast<int32_t>(NombreColonnesSimulation()) + 1; ++i)
+      autres += l->ColWidths(i) + lh;
+    const int place = PanelGrilleNote->width() - 6 - 7 - LargeurDefilement - lh - autres;
+    const int nom = std::max(LargeurNomMinimale, std::min(LargeurNomsEntiers, place));
+    if (l->LargeurColonneNommee(QStringLiteral("1")) != nom) l->FixerLargeurColonneNommee(QStringLiteral("1"), nom);
   }
   int largeur = 7 + (defile ? LargeurDefilement : 0);
   for (int32_t i = 0; i < l->ColCount(); ++i) largeur += l->ColWidths(i) + lh;

@@ -3,6 +3,7 @@
 #include "AjustementTexte.h"
 
 #include "EcnInactivite.h"
+#include "EcnNomsResultats.h"
 #include "EcnLstEleveSelection.h"
 #include "EcnOnglets.h"
 #include "KalAffNote.h"
@@ -26,6 +27,9 @@ std::vector<uint32_t> DevoirsCourbes;
 TFicheGrapheCourbe* FicheGrapheCourbe = nullptr;
 
 namespace {
+
+// The curves' names as the legend draws them.
+TTextesColonne NomsLegende;
 
 // The grade grid of the curves: their own, the screen's one comes back however they end.
 class GrilleCourbes {
@@ -86,7 +90,10 @@ QString NomEleve(uint32_t Eleve) {
   if (TableEleves == nullptr) return {};
   GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
   AllerAEnregistrement(TableEleves, Eleve);
-  return StatutTable == StatutTrouve ? TableEleves->Nom.EnQString().left(20) : QString();
+  // Name and first name, whole: two cousins never read alike.
+  QString nom;
+  if (StatutTable == StatutTrouve) NomPrenomEleve(nom);
+  return nom;
 }
 
 QString LibelleMatiereService(uint32_t Service) {
@@ -263,6 +270,11 @@ TFicheGrapheCourbe::TFicheGrapheCourbe(QWidget* Parent) : QDialog(Parent) {
   ListeLegende->SetBorderStyle(bsNone);
   ListeLegende->SetDefaultRowHeight(18);
   ListeLegende->SetScrollBars(ssHorizontal);
+  // On hover, a curve's whole name.
+  BullesCellules(ListeLegende, [this](int32_t c, int32_t) -> QString {
+    const int k = ListeLegende->NomColonneAffichee(c + 1).toInt();
+    return k >= 0 && k < static_cast<int>(TableCourbes.size()) ? TableCourbes[static_cast<std::size_t>(k)].Nom : QString();
+  });
   BtnFermer = new QPushButton(Traduire("EcnGrapheCourbeBtnFermer", "Fermer"), this);
   BtnFermer->setObjectName(QStringLiteral("BtnFermer"));
   BtnFermer->setGeometry(700, 545, 80, 25);
@@ -285,6 +297,9 @@ void TFicheGrapheCourbe::Preparer(const QString& Titre) {
   const int place = std::max(0, BtnFermer->x() - 10);
   const int courbes = std::max<int>(1, static_cast<int>(TableCourbes.size()));
   const int w = std::min(120, place / courbes);
+  QStringList noms;
+  for (const TypeCourbe& c : TableCourbes) noms << c.Nom;
+  NomsLegende.Fixer(noms);
   ListeLegende->ViderColonnes();
   for (std::size_t k = 0; k < TableCourbes.size(); ++k) {
     TProcedureDessin dessin = [k](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
@@ -294,7 +309,11 @@ void TFicheGrapheCourbe::Preparer(const QString& Titre) {
       p.fillRect(R, CouleurQt(clSilver));
       p.fillRect(QRect(R.left() + 2, R.top() + (R.height() - 16) / 2, 16, 16), CouleurQt(TableCourbes[k].Couleur));
       p.setPen(Qt::black);
-      EcrireTexteAligne(p, R.adjusted(22, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, TableCourbes[k].Nom);
+      const QRect zone = R.adjusted(22, 0, 0, 0);
+      QFont f = p.font();
+      const QString nom = NomsLegende.Ajuste(f, p.device(), TableCourbes[k].Nom, zone.width());
+      p.setFont(f);
+      EcrireTexteAligne(p, zone, Qt::AlignVCenter | Qt::AlignLeft, nom);
       p.restore();
     };
     ListeLegende->AjouterColonne(QString::number(k), w, {}, {}, dessin, {}, QString());

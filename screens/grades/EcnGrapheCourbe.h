@@ -15,7 +15,7 @@
 
 struct TypeCourbe {
   int32_t Numero = 0;  // 0: the class or group
-  QString Nom;         // at most 20 characters
+  QString Nom;         // a student's name and first name, whole
   TCouleur Couleur = 0;
   std::vector<ValeurNote> Valeurs;
   std::vector<int32_t> DebutsPeriodes;  // curve 0: the columns where a period begins

@@ -15,6 +15,7 @@
 #include "Traduc.h"
 #include "VCLAlign.h"
 #include "VCLGraphique.h"
+#include "VCLListeSuppression.h"
 
 #include <QPainter>
 
@@ -112,14 +113,7 @@ TFicheAffichageDonneeMatiere::TFicheAffichageDonneeMatiere(QWidget* Parent) : QW
   l->Liste()->ReconstruireColonnes();
   l->SurSuppression = [](TVekSortedStringList*) { SupprimerSousMatieresSelectionnees(); };
   // Suppr deletes the selected names as a drag out of the list does, with the same questions.
-  l->Liste()->OnKeyDown = [](TVekCustomList* L, int& Touche, TShiftState Etat) {
-    if (Touche != Qt::Key_Delete || (Etat & (ssCtrl | ssAlt | ssShift)) != 0) return;
-    if (L->NombreLignesSelectionnees() == 0) return;
-    const int32_t rangee = L->FixedRows() + static_cast<int32_t>(L->LigneSelectionnee(1)) - 1;
-    if (!L->RequeteSuppression({L->FixedCols(), rangee})) return;
-    Touche = 0;
-    SupprimerSousMatieresSelectionnees();
-  };
+  SupprimerAvecLaTouche(l->Liste());
   l->SurSelection = [](TVekSortedStringList*) { ChoisirSousMatiereSelectionnee(); };
   l->SurParseur = [](TVekSortedStringList*, const QString& T) {
     if (TableNomsSousMatieres.empty()) return -1;

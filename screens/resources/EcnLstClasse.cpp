@@ -140,15 +140,21 @@ void RafraichirSiTrie(const QString& Colonne) {
 
 // ---- Texts ----
 
-uint32_t NombreElevesDeLaClasse(uint32_t Classe) {
+uint32_t NombreElevesDeLaClasse(uint32_t Classe) { return NombreElevesDeLaClasse(Classe, QDate::currentDate()); }
+
+uint32_t NombreElevesDeLaClasse(uint32_t Classe, const QDate& Jour) {
   if (TableRelationsClasseEleve == nullptr || Classe == 0) return 0;
-  const TypeDate aujourdhui = DateVersJours(QDate::currentDate());
   GardePosition garde(EmpilerPositionRelationsClasseEleve, DepilerPositionRelationsClasseEleve);
+  // On the index of the class, end and student: the class's memberships that end from that day on.
+  ViderRelationClasseEleve(*TableRelationsClasseEleve);
+  TableRelationsClasseEleve->Classe = Classe;
+  TableRelationsClasseEleve->Fin = DateVersJours(Jour);
+  TableRelationsClasseEleve->Eleve = 0;
+  ChercherCle(TableRelationsClasseEleve, 2);
   uint32_t n = 0;
-  PremierEnregistrement(TableRelationsClasseEleve, 0);
-  while (StatutTable > 0) {
-    if (TableRelationsClasseEleve->Classe == Classe && TableRelationsClasseEleve->Fin >= aujourdhui) ++n;
-    EnregistrementSuivant(TableRelationsClasseEleve, 0);
+  while (StatutTable > 0 && TableRelationsClasseEleve->Classe == Classe) {
+    ++n;
+    EnregistrementSuivant(TableRelationsClasseEleve, 2);
   }
   return n;
 }
@@ -414,8 +420,7 @@ void TFicheListeClasses::DefinirColonnes() {
         DessinerCreationColonne(L, R, Traduire("EcnLstClasseNouvelle", "Nouvelle"));
       },
       donnee([this](const TypeClasse& c, int32_t l, TCouleur& couleur) {
-        const uint32_t n = EnregistrementLigne(l);
-        if (NombreElevesDeLaClasse(n) == 0) couleur = clRed;
+        if (Effectif(EnregistrementLigne(l)) == 0) couleur = clRed;
         return c.Nom.EnQString();
       }, Qt::AlignLeft, 5),
       zone == OngletRessources && modifiable ? TProcedureEdition(editeur(1)) : TProcedureEdition{}, QString());
@@ -423,7 +428,7 @@ void TFicheListeClasses::DefinirColonnes() {
   if (zone != OngletBulletins)
     Liste->AjouterColonne(QStringLiteral("ColClasseEffectif"), LargeursEffectif[i], titre(Traduire("EcnLstClasseEff", "Eff.")),
                           {}, donnee([this](const TypeClasse&, int32_t l, TCouleur&) {
-                            return QString::number(NombreElevesDeLaClasse(EnregistrementLigne(l)));
+                            return QString::number(Effectif(EnregistrementLigne(l)));
                           }, Qt::AlignRight, i == 3 ? 5 : 2),
                           {}, QString());
   if ((zone == OngletRessources || zone == OngletServices || zone == OngletResultats) && Chef())
@@ -491,10 +496,11 @@ void TFicheListeClasses::RemplirLignes() {
         EnregistrementSuivant(TableClasses, 0);
       }
     }
+    CompterEffectifs(classes);
     for (uint32_t c : classes) {
       std::memset(static_cast<void*>(TableTriClasses), 0, sizeof(TypeLigneTri));
       TableTriClasses->NumeroLigne = c;
-      TableTriClasses->ValeurLigne = static_cast<int32_t>(NombreElevesDeLaClasse(c));
+      TableTriClasses->ValeurLigne = static_cast<int32_t>(Effectifs[c]);
       AjouterEnregistrement(TableTriClasses);
     }
   }
@@ -564,8 +570,32 @@ void TFicheListeClasses::AjusterLargeurs() {
 }
 
 void TFicheListeClasses::TrierLesClasses() {
+  // A cursor placed while the list is being shown: the display fills it next.
+  if (!Active()) return;
   RemplirLignesSelectionGardee();
   Liste->Invalidate();
+}
+
+void TFicheListeClasses::CompterEffectifs(const std::vector<uint32_t>& Classes) {
+  Effectifs.clear();
+  JourEffectifs = QDate::currentDate();
+  ProchainJour = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  for (uint32_t c : Classes) Effectifs[c] = NombreElevesDeLaClasse(c, JourEffectifs);
+  VersionEffectifs = TableRelationsClasseEleve != nullptr ? VersionTable(TableRelationsClasseEleve) : 0;
+}
+
+uint32_t TFicheListeClasses::Effectif(uint32_t Classe) {
+  // Counted again only once the memberships or the day changed since; the day (the clock read
+  // in the time zone) is looked at once a second.
+  const uint64_t version = TableRelationsClasseEleve != nullptr ? VersionTable(TableRelationsClasseEleve) : 0;
+  bool autreJour = false;
+  if (const auto maintenant = std::chrono::steady_clock::now(); maintenant >= ProchainJour) {
+    autreJour = QDate::currentDate() != JourEffectifs;
+    ProchainJour = maintenant + std::chrono::seconds(1);
+  }
+  if (version != VersionEffectifs || autreJour) CompterEffectifs(Lignes);
+  const auto e = Effectifs.find(Classe);
+  return e != Effectifs.end() ? e->second : NombreElevesDeLaClasse(Classe, JourEffectifs);
 }
 
 void TFicheListeClasses::ChoisirClassesSelectionnees() {

@@ -10,10 +10,13 @@
 #include "KalClasse.h"
 #include "KalColon.h"
 
+#include <QDate>
 #include <QPoint>
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class TFicheListeClasses : public TFicheListeRessource {
@@ -35,6 +38,15 @@ class TFicheListeClasses : public TFicheListeRessource {
   bool AvecSelecteurPeriode() const override { return true; }
 
  private:
+  // The sizes of the classes listed, counted once for a fill and read by the paints while the
+  // memberships and the day stay as they were.
+  void CompterEffectifs(const std::vector<uint32_t>& Classes);
+  uint32_t Effectif(uint32_t Classe);
+  std::unordered_map<uint32_t, uint32_t> Effectifs;
+  uint64_t VersionEffectifs = 0;
+  QDate JourEffectifs;
+  std::chrono::steady_clock::time_point ProchainJour;
+
   void EditerNom(int32_t ARow, int32_t ACol, int32_t& Pas, bool& Continuer);
   void EditerPicker(int32_t Colonne, int32_t ACol, int32_t ARow, int32_t& Pas, bool& Continuer);
 };
@@ -54,8 +66,9 @@ bool ListeClassesDuProfPrincipal();
 // Registers resource list 3 (at start-up, once the form exists).
 void InstallerListeClasses();
 
-// The students in the class today.
+// The students in the class today, or on Jour.
 uint32_t NombreElevesDeLaClasse(uint32_t Classe);
+uint32_t NombreElevesDeLaClasse(uint32_t Classe, const QDate& Jour);
 
 // What the list does to the classes, on the class table (each answers true when done).
 // A new class from ClasseCreation with that name; refused for an empty or used name.

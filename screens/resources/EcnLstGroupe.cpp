@@ -12,6 +12,7 @@
 #include "EcnVide.h"
 #include "Interaction.h"
 #include "KalClasse.h"
+#include "KalDonneesProfesseur.h"
 #include "KalEleve.h"
 #include "KalFichier.h"
 #include "KalPeriode.h"
@@ -161,7 +162,7 @@ void RemplirTableTriGroupes(const QString& Colonne) {
     AllerAEnregistrement(TableGroupes, g);
     LigneTriGroupe l;
     l.Numero = g;
-    l.Effectif = NombreElevesDuGroupe();
+    l.Effectif = NombreElevesVusDuGroupe();
     l.Cle2 = TableGroupes->Nom.EnQString();
     if (Colonne == ColClasse)
       l.Cle1 = TexteGroupeClasse();

@@ -13,6 +13,7 @@
 #include "Traduc.h"
 #include "VCLGraphique.h"
 #include "VCLListeColonnes.h"
+#include "VCLListeSuppression.h"
 #include "VclGrill.h"
 
 #include <QDateEdit>
@@ -147,6 +148,7 @@ TPageCalendrier::TPageCalendrier(QWidget* Parent) : QWidget(Parent) {
   ListeJoursFeries->SurRestaurerPointeurs = [](TVekCustomList*) { DepilerPositionsToutesTables(); };
   ListeJoursFeries->SurSelection = [this](TVekCustomList*) { ListeJoursFeriesSurSelection(); };
   ListeJoursFeries->SurSuppression = [this](TVekCustomList*) { SupprimerJourFerieSelectionne(); };
+  SupprimerAvecLaTouche(ListeJoursFeries);
 
   GrilleSaisieQuinzaine->OnDrawCell = [this](QWidget*, int Col, int Row, QPainter& p, QRect R) { DessinerJour(Col, Row, p, R); };
   GrilleSaisieQuinzaine->SurGrilleMouseDown = [this](TCustomGrille*, Qt::MouseButton B, Qt::KeyboardModifiers, int, int,

@@ -15,6 +15,7 @@
 #include "Traduc.h"
 #include "VCLGraphique.h"
 #include "VCLListeColonnes.h"
+#include "VCLListeSuppression.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -165,6 +166,7 @@ TPagePeriodes::TPagePeriodes(QWidget* Parent) : QWidget(Parent) {
     const uint32_t r = L->LigneSelectionnee(1);
     if (r >= 1 && r <= PeriodesLibres.size()) SupprimerPeriodeLibre(PeriodesLibres[r - 1]);
   };
+  SupprimerAvecLaTouche(ListePeriodes);
   ListePeriodes->SurAccederInfoFantome = [this](TVekCustomList* L, int, int ARow) {
     return LirePeriode(LigneVersPeriode(PeriodesLibres, L, ARow)).Nom;
   };

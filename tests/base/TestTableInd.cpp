@@ -793,6 +793,79 @@ TEST_F(TableFiches, DesChangementsAuHasardLaissentLesParcoursCommeLesPositions) 
   }
 }
 
+// A table filled in storage order with a few numbers freed, readied for changes: its indexes
+// read their entries from storage until a change of their block. Changes in the middle of those
+// blocks leave every index as the reference model orders it, its searches and walks with it.
+TEST_F(TableFiches, DesIndexLusDuStockageChangentCommeLeModele) {
+  constexpr uint32_t N = 3000;  // a dozen blocks of entries
+  Reference ref;
+  for (uint32_t i = 1; i <= N; ++i) {
+    ASSERT_EQ(Ajouter(10 * i, i / 3, i), i);
+    ref.Ajouter(i, {10 * i, i / 3, i});
+  }
+  const auto supprimer = [&](uint32_t Numero) {
+    Supprimer(Numero);
+    ASSERT_EQ(StatutTable, StatutAucun);
+    ref.Supprimer(Numero);
+  };
+  for (uint32_t n : {5u, 300u, 301u, 1777u}) supprimer(n);
+  PreparerChangements(T);
+  const auto ajouter = [&](Fiche f) {
+    const uint32_t n = ref.Candidat();
+    ASSERT_EQ(Ajouter(f.Id, f.Cle, f.Valeur), n);
+    ref.Ajouter(n, f);
+  };
+  const auto modifier = [&](uint32_t Numero, Fiche f) {
+    AllerAEnregistrement(T, Numero);
+    *T = f;
+    ModifierEnregistrement(T);
+    ASSERT_EQ(StatutTable, StatutAucun);
+    ref.Vivants[Numero] = f;
+  };
+  const struct {
+    const char* Nom;
+    std::function<void()> Faire;
+  } changements[] = {
+      {"aucun", [] {}},
+      {"un ajout entre deux clés, dans un numéro libre", [&] { ajouter({7005, 2000, 1}); }},
+      {"un ajout rangé avant toutes les clés", [&] { ajouter({1, 0, 2}); }},
+      {"un ajout après le dernier numéro, rangé au milieu", [&] {
+         for (uint32_t k = 0; k < 3; ++k) ajouter({20 * k + 15005, 400, 3});
+       }},
+      {"la suppression d'une fiche au milieu d'un bloc", [&] { supprimer(1000); }},
+      {"la suppression de la dernière fiche d'un bloc", [&] { supprimer(517); }},
+      {"une clé déplacée", [&] { modifier(2000, {3, 999, 4}); }},
+      {"une clé gardée", [&] { modifier(2100, {21000, 700, 5}); }},
+      {"des suppressions qui vident des blocs", [&] {
+         for (uint32_t n = 2200; n <= 2700; ++n) supprimer(n);
+       }},
+      {"un ajout dans les numéros vidés", [&] { ajouter({22005, 1, 6}); }},
+  };
+  for (const auto& c : changements) {
+    SCOPED_TRACE(c.Nom);
+    c.Faire();
+    ASSERT_EQ(NombreEnregistrements(T), ref.Vivants.size());
+    for (uint32_t i = 0; i <= 2; ++i) {
+      ASSERT_EQ(Parcours(i), ref.Ordre(static_cast<int>(i))) << "index " << i;
+      ParcoursCommeLesPositions(T, i);
+    }
+    // Each record found by its Id, and each Cle on the first record of its group.
+    for (const auto& [n, f] : ref.Vivants) {
+      T->Id = f.Id;
+      ChercherCle(T, 1);
+      ASSERT_EQ(StatutTable, StatutTrouve) << "Id " << f.Id;
+      ASSERT_EQ(NumeroEnregistrement(T), n);
+    }
+    const std::vector<uint32_t> ordre = ref.Ordre(2);
+    for (uint32_t cle = 0; cle <= 2001; cle += 37) {
+      const auto premier =
+          std::find_if(ordre.begin(), ordre.end(), [&](uint32_t n) { return ref.Vivants[n].Cle >= cle; });
+      T->Cle = cle;
+      ASSERT_EQ(ChercherCle(T, 2), static_cast<uint32_t>(premier - ordre.begin()) + 1) << "Cle " << cle;
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -216,7 +216,7 @@ TEST_F(FicheBasesGEP1Test, ConstruireBuildsSansNomFromTheExport) {
   const std::vector<uint32_t> attendu = {e.Eleves, e.Responsables, e.LiensGroupes, e.Services,
                                          e.Devoirs, e.Notes,       e.Absences,     e.Sequences};
   EXPECT_EQ(ComptesDonneesGEP(), attendu);
-  const std::vector<uint8_t> image = ImageBase();
+  const OctetsBruts image = ImageBase();
   LibererBase();
   ASSERT_TRUE(RestaurerImageBase(image));
   EXPECT_EQ(ComptesDonneesGEP(), attendu);

@@ -4,16 +4,24 @@
 #include "Compactage.h"
 #include "InteractionScriptee.h"
 #include "KalFichier.h"
+#include "KalEleve.h"
+#include "KalJourFerie.h"
 #include "KalShell.h"
+
+#include "Chaines.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <zip.h>
+
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -60,18 +68,67 @@ QByteArray Lire(const QString& Chemin) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// An archive as another tool writes it: Python's zipfile, members and contents given.
-void ArchivePython(const QString& Archive, const QStringList& Membres, const QByteArray& Contenu) {
-  QProcess p;
-  QStringList arguments{QStringLiteral("-c"),
-                        QStringLiteral("import sys, zipfile\n"
-                                       "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
-                                       "    for m in sys.argv[3:]: z.writestr(m, sys.argv[2] + ' ' + m)\n"),
-                        Archive, QString::fromUtf8(Contenu)};
-  p.start(QStringLiteral("/usr/bin/python3"), arguments + Membres);
-  ASSERT_TRUE(p.waitForFinished(30000));
-  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+// A base as the program writes it: a new school of that name and its 40 students.
+QByteArray OctetsDUneBase(const char* Etablissement) {
+  EXPECT_TRUE(NouvelleBase());
+  NomEtablissement.Affecter(QString::fromUtf8(Etablissement));
+  for (int i = 1; i <= 40; ++i) {
+    TypeEleve e{};
+    e.Nom = "ELEVE" + std::to_string(i);
+    e.Prenoms = "Camille";
+    EXPECT_TRUE(AjouterEleve(e, 0));
+  }
+  std::vector<uint8_t> octets;
+  TFluxEcriture flux(octets);
+  EcrireTablesBase(flux);
+  LibererBase();
+  return QByteArray(reinterpret_cast<const char*>(octets.data()), static_cast<qsizetype>(octets.size()));
 }
+
+// An archive whose members are each Taille bytes of zeros, deflated once and copied: a few
+// hundred kilobytes a member however large it announces itself.
+void ArchiveDeZeros(const QString& Archive, const QStringList& Membres, int64_t Taille) {
+  const QString zeros = Archive + QStringLiteral(".zeros"), modele = Archive + QStringLiteral(".modele");
+  {
+    QFile f(zeros);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(Taille));  // sparse: no disk used
+  }
+  int code = 0;
+  zip_t* z = zip_open(QFile::encodeName(modele).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  ASSERT_NE(z, nullptr);
+  ASSERT_GE(zip_file_add(z, "zeros", zip_source_file(z, QFile::encodeName(zeros).constData(), 0, -1), 0), 0);
+  ASSERT_EQ(zip_close(z), 0);
+  QFile::remove(zeros);
+  zip_t* source = zip_open(QFile::encodeName(modele).constData(), ZIP_RDONLY, &code);
+  ASSERT_NE(source, nullptr);
+  z = zip_open(QFile::encodeName(Archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  ASSERT_NE(z, nullptr);
+  for (const QString& m : Membres)
+    ASSERT_GE(zip_file_add(z, m.toUtf8().constData(), zip_source_zip(z, source, 0, 0, 0, -1), 0), 0);
+  ASSERT_EQ(zip_close(z), 0);
+  zip_discard(source);
+  QFile::remove(modele);
+}
+
+// The files of a folder, sorted.
+QStringList Fichiers(const QString& Dossier) {
+  return QDir(Dossier).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
+}
+
+// The room of the restore as a test gives it: the free bytes answered in turn (the last one
+// again once the list is used up), and the cap.
+class PlaceScriptee : public TPlaceRestauration {
+ public:
+  std::deque<int64_t> Libres{int64_t{1} << 40};
+  int Questions = 0;
+  int64_t OctetsLibres(const QString&) override {
+    ++Questions;
+    const int64_t l = Libres.front();
+    if (Libres.size() > 1) Libres.pop_front();
+    return l;
+  }
+};
 
 class EcnZipTest : public ::testing::Test {
  protected:
@@ -83,12 +140,21 @@ class EcnZipTest : public ::testing::Test {
     LibererBase();
     FichierKAL.FixerRepertoire(D.path());
   }
-  void TearDown() override { FixerInteraction(nullptr); }
+  void TearDown() override {
+    LibererBase();
+    FixerInteraction(nullptr);
+  }
+  // A real base written at Chemin, its bytes returned.
+  QByteArray UneBase(const QString& Chemin, const char* Etablissement = "Lycée") {
+    const QByteArray octets = OctetsDUneBase(Etablissement);
+    Ecrire(Chemin, octets);
+    return octets;
+  }
 };
 
 TEST(EcnZip, NomsProposes) {
   EXPECT_EQ(NomArchiveProposee("/b/lycee.kal"), "/b/lycee.kal.zip");
-  // The restored base: the member's name when it is a base, else the archive's with ".kal".
+  // The restored base: the member's name when it is named as a base, else the archive's with ".kal".
   struct Cas {
     const char* Archive;
     const char* Membre;
@@ -100,23 +166,6 @@ TEST(EcnZip, NomsProposes) {
                 Cas{"/b/sauvegarde.zip", "notes.dat", "sauvegarde.kal"}, Cas{"/b/lycee.kal.zip", "notes.dat", "lycee.kal"},
                 Cas{"/b/SAUVE.ZIP", "", "SAUVE.kal"}})
     EXPECT_EQ(NomBaseRestauree(c.Archive, c.Membre), QString::fromUtf8(c.Nom)) << c.Archive << " " << c.Membre;
-  // The bases among the members, every one of them; none when the archive holds no base.
-  auto membres = [](std::initializer_list<const char*> Noms) {
-    std::vector<MembreZip> m;
-    for (const char* n : Noms) m.push_back({n});
-    return m;
-  };
-  using Indices = std::vector<int>;
-  EXPECT_EQ(MembresBases(membres({"arch.kal"})), Indices{0});
-  EXPECT_EQ(MembresBases(membres({"arch.kal", "lisezmoi.txt"})), Indices{0});
-  EXPECT_EQ(MembresBases(membres({"a.txt", "b.txt", "arch.kal"})), Indices{2});
-  EXPECT_EQ(MembresBases(membres({"a.kal", "b.TUT", "c.csv", "d/e.Kal"})), (Indices{0, 1, 3}));
-  EXPECT_EQ(MembresBases(membres({"a.txt", "b.txt"})), Indices{});
-  EXPECT_EQ(MembresBases(membres({"dossier.kal/", ".kal", "kal", "a.kal.txt"})), Indices{});
-  std::vector<MembreZip> lien = membres({"lien.kal"});
-  lien[0].Lien = true;
-  EXPECT_EQ(MembresBases(lien), Indices{});
-  EXPECT_EQ(MembresBases({}), Indices{});
 }
 
 // A name already taken gets a number; nothing is overwritten.
@@ -132,31 +181,36 @@ TEST_F(EcnZipTest, UnNomPrisEstNumerote) {
 // member's name (or the archive's with ".kal"), numbered beside a file of that name, and the
 // message tells where it went.
 TEST_F(EcnZipTest, UneArchiveDAutreOutilDonneUneBaseNommee) {
+  const QString source = D.filePath("source");
+  const QByteArray base = UneBase(source);
   struct Cas {
     const char* Archive;
     QStringList Membres;
     const char* Deja;  // a file already in the folder, kept
     const char* Restauree;
-    const char* Membre;  // the member restored
   };
-  const Cas cas[] = {{"sauvegarde.zip", {"arch.kal"}, nullptr, "arch.kal", "arch.kal"},
-                     {"sauvegarde.zip", {"arch.kal"}, "arch.kal", "arch (2).kal", "arch.kal"},
-                     {"copie.zip", {"lisezmoi.txt", "base/Lycee.kal", "autre.txt"}, nullptr, "Lycee.kal", "base/Lycee.kal"}};
+  const QString b = QLatin1Char('<') + source;
+  const Cas cas[] = {{"sauvegarde.zip", {"arch.kal" + b}, nullptr, "arch.kal"},
+                     {"sauvegarde.zip", {"arch.kal" + b}, "arch.kal", "arch (2).kal"},
+                     {"copie.zip", {"lisezmoi.txt=lisez", "base/Lycee.kal" + b, "autre.txt=x"}, nullptr, "Lycee.kal"}};
   int n = 0;
   for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Restauree);
     QTemporaryDir dossier;
     const QString archive = D.filePath(QString::number(++n) + QLatin1Char('/') + QString::fromUtf8(c.Archive));
     ASSERT_TRUE(QDir(D.path()).mkpath(QString::number(n)));
-    ASSERT_NO_FATAL_FAILURE(ArchivePython(archive, c.Membres, "base"));
+    ASSERT_NO_FATAL_FAILURE(ArchivePython(archive, c.Membres));
     if (c.Deja != nullptr) Ecrire(dossier.filePath(c.Deja), "a garder");
     Interaction.Messages.clear();
     Interaction.Reponses = {mrNo};
     Dialogues.Reponses = {archive, dossier.path()};
     EXPECT_EQ(ArchiverRestaurerBase(false, &Dialogues), QString()) << "Non: rien à ouvrir";
     const QString restauree = dossier.filePath(QString::fromUtf8(c.Restauree));
-    EXPECT_EQ(Lire(restauree), QByteArray("base ") + c.Membre) << c.Archive;
-    if (c.Deja != nullptr) EXPECT_EQ(Lire(dossier.filePath(c.Deja)), "a garder");
-    ASSERT_EQ(Interaction.Messages.size(), 1u) << c.Archive;
+    EXPECT_EQ(Lire(restauree), base);
+    if (c.Deja != nullptr) {
+      EXPECT_EQ(Lire(dossier.filePath(c.Deja)), "a garder");
+    }
+    ASSERT_EQ(Interaction.Messages.size(), 1u);
     EXPECT_EQ(Interaction.Messages[0], QString::fromUtf8("La base a été récupérée dans le fichier ") +
                                            QDir::toNativeSeparators(restauree) +
                                            QString::fromUtf8(".\nVoulez-vous l'ouvrir ?"));
@@ -166,7 +220,7 @@ TEST_F(EcnZipTest, UneArchiveDAutreOutilDonneUneBaseNommee) {
     const QString ouverte = ArchiverRestaurerBase(false, &Dialogues);
     EXPECT_TRUE(ouverte.startsWith(dossier.path())) << ouverte.toStdString();
     EXPECT_NE(ouverte, restauree) << "pas d'écrasement";
-    EXPECT_EQ(Lire(ouverte), QByteArray("base ") + c.Membre);
+    EXPECT_EQ(Lire(ouverte), base);
   }
 }
 
@@ -174,21 +228,28 @@ TEST_F(EcnZipTest, UneArchiveDAutreOutilDonneUneBaseNommee) {
 // nothing at all) they are refused and nothing is written; with several bases each is
 // restored under its own name, all named in the message, and none is offered to open.
 TEST_F(EcnZipTest, UneArchiveSansBaseEstRefuseeEtPlusieursBasesSontToutesRecuperees) {
+  const char* const ecoles[] = {"Nord", "Sud", "A", "B", "Est"};
+  std::map<QString, QByteArray> bases;
+  for (const char* e : ecoles) bases[QString::fromUtf8(e)] = UneBase(D.filePath(QString::fromUtf8(e)), e);
+  const auto membre = [this](const char* Nom, const char* Ecole) {
+    return QString::fromUtf8(Nom) + QLatin1Char('<') + D.filePath(QString::fromUtf8(Ecole));
+  };
   const struct Cas {
     const char* Archive;
     QStringList Membres;
     QStringList Restaurees;  // the files written, in the message's order; none: refused
+    QStringList Ecoles;      // the base each holds
   } cas[] = {
-      {"notes.zip", {"notes.txt=des notes"}, {}},
-      {"textes.zip", {"lisezmoi.txt=lisez", "eleves.csv=NOM;PRENOM"}, {}},
-      {"lien.zip", {"Lycee.kal->../../etc/passwd"}, {}},
-      {"vide.zip", {}, {}},
-      {"deux.zip", {"Nord.kal=base nord", "Sud.kal=base sud"}, {"Nord.kal", "Sud.kal"}},
-      {"trois.zip", {"a/Nord.kal=base a", "lisezmoi.txt=x", "b/Nord.kal=base b", "Est.TUT=copie"},
-       {"Nord.kal", "Nord (2).kal", "Est.TUT"}},
+      {"notes.zip", {"notes.txt=des notes"}, {}, {}},
+      {"textes.zip", {"lisezmoi.txt=lisez", "eleves.csv=NOM;PRENOM"}, {}, {}},
+      {"lien.zip", {"Lycee.kal->../../etc/passwd"}, {}, {}},
+      {"vide.zip", {}, {}, {}},
+      {"deux.zip", {membre("Nord.kal", "Nord"), membre("Sud.kal", "Sud")}, {"Nord.kal", "Sud.kal"}, {"Nord", "Sud"}},
+      {"trois.zip",
+       {membre("a/Nord.kal", "A"), "lisezmoi.txt=x", membre("b/Nord.kal", "B"), membre("Est.TUT", "Est")},
+       {"Nord.kal", "Nord (2).kal", "Est.TUT"},
+       {"A", "B", "Est"}},
   };
-  const QByteArray contenus[][3] = {{}, {}, {}, {}, {"base nord", "base sud"}, {"base a", "base b", "copie"}};
-  int n = 0;
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.Archive);
     QTemporaryDir dossier;
@@ -198,33 +259,158 @@ TEST_F(EcnZipTest, UneArchiveSansBaseEstRefuseeEtPlusieursBasesSontToutesRecuper
     Interaction.Reponses = {mrYes};
     Dialogues.Reponses = {archive, dossier.path()};
     EXPECT_EQ(ArchiverRestaurerBase(false, &Dialogues), QString()) << "rien à ouvrir";
-    EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name),
-              [&] {
-                QStringList l = c.Restaurees;
-                l.sort();
-                return l;
-              }());
+    EXPECT_EQ(Fichiers(dossier.path()), [&] {
+      QStringList l = c.Restaurees;
+      l.sort();
+      return l;
+    }());
     ASSERT_EQ(Interaction.Messages.size(), 1u);
     if (c.Restaurees.isEmpty()) {
       EXPECT_EQ(Interaction.Messages[0], QString::fromUtf8("L'archive ") + archive +
-                                             QString::fromUtf8(" ne contient aucune base (fichier .kal ou .tut) : "
-                                                               "rien n'a été récupéré."));
+                                             QString::fromUtf8(" ne contient aucune base : rien n'a été récupéré."));
       EXPECT_EQ(Interaction.Genres[0], GenreAlerte);
     } else {
       QString attendu = QStringLiteral("Les ") + QString::number(c.Restaurees.size()) +
                         QString::fromUtf8(" bases de l'archive ont été récupérées dans les fichiers :");
       for (int i = 0; i < c.Restaurees.size(); ++i) {
         attendu += u'\n' + dossier.filePath(c.Restaurees[i]);
-        EXPECT_EQ(Lire(dossier.filePath(c.Restaurees[i])), contenus[n][i]) << c.Restaurees[i].toStdString();
+        EXPECT_EQ(Lire(dossier.filePath(c.Restaurees[i])), bases[c.Ecoles[i]]) << c.Restaurees[i].toStdString();
       }
       EXPECT_EQ(Interaction.Messages[0], attendu);
     }
-    ++n;
+  }
+}
+
+// A member is a base by what it holds, whatever its name: members named as bases that hold
+// zeros (eight of 150 MB, each under the bound of a member), a text or a base cut short are
+// neither written nor announced; a base named otherwise (a user's ".bak", the program's own
+// backup and automatic save, through its own archive command) is restored.
+TEST_F(EcnZipTest, UnMembreEstUneBaseParCeQuIlContient) {
+  const QByteArray base = UneBase(D.filePath("lycee.kal"));
+  ASSERT_GT(base.size(), 5000);
+  Ecrire(D.filePath("coupee"), base.left(5000));
+  ASSERT_TRUE(QDir(D.path()).mkdir("archives"));
+  const QString zeros = D.filePath("archives/zeros.zip");
+  QStringList huit;
+  for (int i = 1; i <= 8; ++i) huit << QStringLiteral("b%1.kal").arg(i);
+  ASSERT_NO_FATAL_FAILURE(ArchiveDeZeros(zeros, huit, int64_t{150} << 20));
+  ASSERT_LT(QFileInfo(zeros).size(), int64_t{2} << 20);
+  std::vector<MembreZip> membres;
+  QString erreur;
+  ASSERT_TRUE(LireMembresZip(zeros, membres, erreur));
+  ASSERT_EQ(membres.size(), 8u);
+  EXPECT_EQ(membres[7].Taille, uint64_t{150} << 20);
+  EXPECT_LT(membres[7].Taille, TailleMaximaleMembreZip);
+  // The program's own archives of its backup and automatic save.
+  for (const char* nom : {"lycee.kal.bak", "lycee.kal.tmp"}) {
+    Ecrire(D.filePath(QString::fromUtf8(nom)), base);
+    Dialogues.Reponses = {D.filePath(QString::fromUtf8(nom)), D.filePath("archives")};
+    ArchiverRestaurerBase(true, &Dialogues);
+    ASSERT_TRUE(QFileInfo::exists(D.filePath("archives/" + QString::fromUtf8(nom) + ".zip"))) << nom;
+  }
+  const QString l = QLatin1Char('<') + D.filePath("lycee.kal");
+  ASSERT_NO_FATAL_FAILURE(ArchivePython(D.filePath("archives/texte.zip"), {"notes.kal=une ligne de texte"}));
+  ASSERT_NO_FATAL_FAILURE(ArchivePython(D.filePath("archives/coupee.zip"), {"lycee.kal<" + D.filePath("coupee")}));
+  ASSERT_NO_FATAL_FAILURE(ArchivePython(D.filePath("archives/sauve.zip"), {"lycee.bak" + l}));
+  ASSERT_NO_FATAL_FAILURE(
+      ArchivePython(D.filePath("archives/melange.zip"), {"a.kal=texte", "lycee.bak" + l, "b.kal<" + D.filePath("coupee")}));
+  const struct {
+    const char* Archive;
+    const char* Restauree;  // none: refused
+  } cas[] = {
+      {"zeros.zip", nullptr},        {"texte.zip", nullptr},   {"coupee.zip", nullptr},
+      {"sauve.zip", "sauve.kal"},    {"melange.zip", "melange.kal"},
+      {"lycee.kal.bak.zip", "lycee.kal.bak.kal"},              {"lycee.kal.tmp.zip", "lycee.kal.tmp.kal"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Archive);
+    QTemporaryDir dossier;
+    const QString archive = D.filePath("archives/" + QString::fromUtf8(c.Archive));
+    Interaction.Messages.clear();
+    Interaction.Reponses = {mrNo};
+    Dialogues.Reponses = {archive, dossier.path()};
+    ArchiverRestaurerBase(false, &Dialogues);
+    ASSERT_EQ(Interaction.Messages.size(), 1u);
+    if (c.Restauree == nullptr) {
+      EXPECT_EQ(Fichiers(dossier.path()), QStringList());
+      EXPECT_EQ(Interaction.Messages[0], QString::fromUtf8("L'archive ") + archive +
+                                             QString::fromUtf8(" ne contient aucune base : rien n'a été récupéré."));
+    } else {
+      const QString restauree = dossier.filePath(QString::fromUtf8(c.Restauree));
+      EXPECT_EQ(Fichiers(dossier.path()), QStringList{QString::fromUtf8(c.Restauree)});
+      EXPECT_EQ(Lire(restauree), base);
+      EXPECT_EQ(Interaction.Messages[0], QString::fromUtf8("La base a été récupérée dans le fichier ") + restauree +
+                                             QString::fromUtf8(".\nVoulez-vous l'ouvrir ?"));
+      // It opens as the base it is.
+      ASSERT_TRUE(OuvrirBase(restauree));
+      EXPECT_EQ(NomEtablissement.EnQString(), QString::fromUtf8("Lycée"));
+      LibererBase();
+    }
+  }
+}
+
+// The whole restore is bounded before anything is written: its bases' announced total against
+// a cap the message states, and against the room of the folder; the room failing on the way
+// (another program taking it) leaves nothing of the restore behind.
+TEST_F(EcnZipTest, LaRecuperationEstBorneeParLaPlaceEtUnPlafond) {
+  QStringList membres;
+  uint64_t total = 0;
+  for (const char* e : {"Nord", "Sud", "Est"}) {
+    total += static_cast<uint64_t>(UneBase(D.filePath(QString::fromUtf8(e)), e).size());
+    membres << QString::fromUtf8(e) + QStringLiteral(".kal<") + D.filePath(QString::fromUtf8(e));
+  }
+  const QString archive = D.filePath("trois.zip");
+  ASSERT_NO_FATAL_FAILURE(ArchivePython(archive, membres + QStringList{"lisezmoi.txt=" + QString(4000, u'x')}));
+  const QString rien = QString::fromUtf8("\nRien n'a été récupéré.");
+  const QString place = QString::fromUtf8("Place insuffisante sur le disque pour récupérer les bases de l'archive ") + archive;
+  const struct {
+    const char* Nom;
+    uint64_t Plafond;
+    std::deque<int64_t> Libres;
+    QString Message;  // empty: the three restored
+  } cas[] = {
+      {"assez", total, {static_cast<int64_t>(total)}, {}},
+      {"plafond", total - 1, {int64_t{1} << 40},
+       QString::fromUtf8("Les bases de l'archive ") + archive + QString::fromUtf8(" annoncent ") + TexteTaille(total, true) +
+           QString::fromUtf8(" : c'est bien plus que des bases (") + TexteTaille(total - 1, false) +
+           QString::fromUtf8(" au plus).") + rien},
+      {"place", total, {static_cast<int64_t>(total) - 1}, TextePlaceInsuffisante(QString::fromUtf8("les bases de l'archive ") + archive, total, total - 1) + rien},
+      {"place prise en route", total, {int64_t{1} << 40, int64_t{1} << 40, 0}, {}},
+      {"place inconnue", total, {-1}, place + QLatin1Char('.') + rien},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    QTemporaryDir dossier;
+    PlaceScriptee p;
+    p.Plafond = c.Plafond;
+    p.Libres = c.Libres;
+    Interaction.Messages.clear();
+    Interaction.Reponses = {mrNo};
+    Dialogues.Reponses = {archive, dossier.path()};
+    ArchiverRestaurerBase(false, &Dialogues, &p);
+    ASSERT_EQ(Interaction.Messages.size(), 1u);
+    if (std::string(c.Nom) == "assez") {
+      EXPECT_EQ(Fichiers(dossier.path()), (QStringList{"Est.kal", "Nord.kal", "Sud.kal"}));
+      EXPECT_TRUE(Interaction.Messages[0].startsWith(QString::fromUtf8("Les 3 bases de l'archive ont été récupérées")))
+          << Interaction.Messages[0].toStdString();
+    } else if (std::string(c.Nom) == "place prise en route") {
+      // Two bases written, then the room gone before the third: both removed.
+      EXPECT_EQ(Fichiers(dossier.path()), QStringList());
+      EXPECT_EQ(p.Questions, 3);
+      EXPECT_TRUE(Interaction.Messages[0].startsWith(place + QStringLiteral(" (")))
+          << Interaction.Messages[0].toStdString();
+      EXPECT_TRUE(Interaction.Messages[0].endsWith(QString::fromUtf8(" libres).") + rien))
+          << Interaction.Messages[0].toStdString();
+      EXPECT_FALSE(Interaction.Messages[0].contains(QString::fromUtf8("Déjà récupérées")));
+    } else {
+      EXPECT_EQ(Fichiers(dossier.path()), QStringList());
+      EXPECT_EQ(Interaction.Messages[0], c.Message);
+    }
   }
 }
 
 TEST_F(EcnZipTest, ArchiverPuisRestaurerSousUnAutreNom) {
-  Ecrire(D.filePath("lycee.kal"), "contenu de la base");
+  const QByteArray base = UneBase(D.filePath("lycee.kal"));
   // The archive goes into the folder chosen, under the proposed name; the message says where.
   ASSERT_TRUE(QDir(D.path()).mkdir("archives"));
   Dialogues.Reponses = {D.filePath("lycee.kal"), D.filePath("archives")};
@@ -251,7 +437,7 @@ TEST_F(EcnZipTest, ArchiverPuisRestaurerSousUnAutreNom) {
   ArchiverRestaurerBase(false, &Dialogues);
   EXPECT_TRUE(Dialogues.Noms.empty()) << "aucun nom de fichier demandé";
   EXPECT_EQ(Dialogues.Repertoires, QStringList{QString::fromUtf8("Choix du répertoire où décompacter l'archive")});
-  EXPECT_EQ(Lire(D.filePath("restaurees/lycee.kal")), "contenu de la base");
+  EXPECT_EQ(Lire(D.filePath("restaurees/lycee.kal")), base);
   EXPECT_EQ(QDir(D.filePath("restaurees")).entryList(QDir::Files), QStringList{"lycee.kal"});
 }
 
@@ -270,7 +456,7 @@ TEST_F(EcnZipTest, LaBaseOuverteModifieeEstProposeeALEnregistrement) {
 }
 
 TEST_F(EcnZipTest, RienNEstEcraseSansLaQuestion) {
-  Ecrire(D.filePath("b.kal"), "nouvelle");
+  const QByteArray nouvelle = UneBase(D.filePath("b.kal"));
   Ecrire(D.filePath("b.kal.zip"), "ancienne archive");
   // Archive: "Non" keeps the old archive.
   Interaction.Reponses = {mrNo};
@@ -294,8 +480,8 @@ TEST_F(EcnZipTest, RienNEstEcraseSansLaQuestion) {
   ArchiverRestaurerBase(false, &Dialogues);
   ASSERT_EQ(Interaction.Messages.size(), 1u);
   EXPECT_TRUE(Interaction.Messages[0].contains(QDir::toNativeSeparators(D.filePath("b (2).kal"))));
-  EXPECT_EQ(Lire(D.filePath("b.kal")), "nouvelle");
-  EXPECT_EQ(Lire(D.filePath("b (2).kal")), "nouvelle");
+  EXPECT_EQ(Lire(D.filePath("b.kal")), nouvelle);
+  EXPECT_EQ(Lire(D.filePath("b (2).kal")), nouvelle);
   // A broken archive: told, nothing written.
   Ecrire(D.filePath("casse.zip"), "PK pas une archive");
   Interaction.Messages.clear();

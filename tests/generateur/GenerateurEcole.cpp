@@ -9,9 +9,11 @@
 #include "KalEleve.h"
 #include "KalFichier.h"
 #include "KalGroupe.h"
+#include "KalAbsence.h"
 #include "KalJourFerie.h"
 #include "KalMatiere.h"
 #include "KalMetaMatiere.h"
+#include "KalMotifDAbsence.h"
 #include "KalNiveau.h"
 #include "KalNoteDEleve.h"
 #include "KalPeriode.h"
@@ -31,6 +33,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <span>
 #include <string>
 #include <tuple>
@@ -63,6 +66,11 @@ struct Matiere {
   uint32_t Meta;  // index into the equivalences
 };
 
+struct NomEleve {
+  const char* Nom;
+  const char* Prenoms;
+};
+
 constexpr const char* NomsMetas[] = {"Lettres", "Sciences", "Langues", "Humanités", "Arts", "Sport"};
 constexpr const char* NomsMetasLongs[] = {"Lettres modernes", "Physique-Chimie", "Langues vivantes",
                                           "Histoire-Géographie", "Arts plastiques", "Éducation physique"};
@@ -74,12 +82,71 @@ constexpr Matiere Matieres[12] = {
     {"HG", "Histoire-Géo", 3},  {"PHY", "Physique", 1},      {"SVT", "SVT", 1},     {"SES", "SES", 3},
     {"PHI", "Philosophie", 0},  {"ART", "Arts plastiques", 4}, {"LAT", "Latin", 0}, {"EPS", "EPS", 5},
 };
+// The second school's choir, a group service of its own subject.
+constexpr Matiere Musique = {"MUS", "Éducation musicale", 4};
+constexpr uint32_t IndiceMusique = 12;
 constexpr uint32_t ServiceAvecSousServices = 0;  // Français: written and oral parts
 constexpr uint32_t ServiceFacultatifIndice = 10;  // Latin
 constexpr uint32_t ServiceDeGroupe = 3;            // Espagnol: one group for each pair of classes
 constexpr uint16_t Coefficients[3] = {50, 256, 512};  // 0.50, 1.00, 2.00
 constexpr uint32_t ElevesParClasse = 25;
 constexpr uint32_t ProfesseursGeneres = 40;
+
+// ---- The second school's names (UTF-8 here, Windows-1252 in the records) ----
+
+constexpr const char* NomsClassesReelles[4] = {"2nde-Européenne1", "2nde-Européenne2", "2nde-Générale3", "2nde-Générale4"};
+
+// Teachers: the first one (the choir's) fills both fields; two pairs share a family name.
+constexpr NomEleve ProfesseursReels[ProfesseursGeneres] = {
+    {"Lefèvre-Pontalis", "Marie-Christine"}, {"Le Bihan", "Yves"},       {"d'Estienne", "Jean-François"},
+    {"Kerbrat", "Anne"},                     {"Nguyen", "Thi Mai"},      {"Da Costa", "João"},
+    {"Saint-Exupéry", "Hélène"},             {"Le Floc'h", "Gaël"},      {"Morvan", "Françoise"},
+    {"Ben Ahmed", "Karim"},                  {"Quéré", "Loïc"},          {"Guillou", "Anne-Marie"},
+    {"Delaunay-Reix", "Bénédicte"},          {"Cadiou", "Hervé"},        {"Pellen", "Solenn"},
+    {"Riou", "Jean-Pierre"},                 {"Tanguy", "Maïwenn"},      {"Jaouen", "Erwan"},
+    {"Le Meur", "Céline"},                   {"Goasdoué", "Noël"},       {"Abgrall", "Véronique"},
+    {"Coënt", "Raphaël"},                    {"Larvor", "Élodie"},       {"Pérès", "Joël"},
+    {"Mével", "Annaïg"},                     {"Le Roux", "Stéphane"},    {"Bothorel", "Gwénola"},
+    {"Créac'h", "Frédéric"},                 {"Hamon", "Agnès"},         {"L'Hour", "Jérémie"},
+    {"Boëdec", "Léna"},                      {"Donnart", "René"},        {"Kervella", "Aurélie"},
+    {"Pichon", "Grégoire"},                  {"Salaün", "Maëlle"},       {"Thépaut", "Cédric"},
+    {"Martin", "Paul"},                      {"Martin", "Pauline"},      {"Le Bihan", "Yvonne"},
+    {"Kerbrat", "Annick"}};
+
+// The first class: five pairs that read alike over the first 20 characters of "NOM Prénom",
+// then names that fill both fields, and a family name of the 0x80-0x9F range of Windows-1252.
+constexpr NomEleve ElevesParticuliers[] = {
+    {"DUPONT-MARTINEZ", "Jean-Christophe"},      {"DUPONT-MARTINEZ", "Jean-Charles"},
+    {"d'Harcourt-Beaumont", "Pierre-Emmanuel"},  {"d'Harcourt-Beaumont", "Pierre-Edouard"},
+    {"Delacroix-Montmorenc", "Yann"},            {"Delacroix-Montmorent", "Yann"},
+    {"de La Tour du Pin", "Marie-Amélie"},       {"de La Tour du Pin", "Marie-Aude"},
+    {"Le Goff de Kerguélen", "Anne-Sophie"},     {"Le Goff de Kerguélen", "Anne-Solène"},
+    {"Lefèvre-Delacourtois", "Marie-Christine-Françoise"}, {"Lecœur", "Zoé"},
+};
+constexpr uint32_t PairesParticulieres = 5;
+// The second class's cousins of the first class's pairs, in the same Spanish group.
+constexpr NomEleve Cousins[] = {{"DUPONT-MARTINEZ", "Jean-Baptiste"}, {"d'Harcourt-Beaumont", "Pierre-Alexandre"}};
+constexpr const char* FamillesReelles[] = {
+    "Martin",    "Le Goff",   "N'Diaye",  "Nguyen",    "Bernard",      "Lefebvre", "Le Gall",  "Moreau",
+    "Da Silva",  "Dubois",    "Kerouédan", "Lambert",  "Fontaine",     "Rousseau", "Benaïssa", "Guého",
+    "Mercier",   "Le Borgne", "Boucher",  "Girard",    "Saint-Martin", "André",    "Roux-Lefèvre", "Chevalier",
+    "Barbier",   "Ménard",    "Colin",    "Picard",    "Texier",       "Hervé"};
+constexpr const char* PrenomsReels[] = {
+    "Léa",    "Maël",     "Chloé",   "Noé",      "Anaïs",    "Gaëlle", "Hugo",   "Inès",  "Loïc",
+    "Océane", "Théo",     "Zoé",     "Mathéo",   "Clémence", "Benoît", "Hélène", "Jérôme", "Maëlys",
+    "Aurélien", "Soizic", "Yannick", "Ronan",    "Gwenaëlle", "Anne-Laure", "Jean-Noël"};
+
+// The name of the i-th student of class k: the first class's and second class's particular
+// ones first, then a family and a first name of the lists, no two students alike.
+NomEleve NomEleveReel(uint32_t k, uint32_t i) {
+  constexpr uint32_t nParticuliers = std::size(ElevesParticuliers), nCousins = std::size(Cousins);
+  if (k == 0 && i < nParticuliers) return ElevesParticuliers[i];
+  if (k == 1 && i < nCousins) return Cousins[i];
+  // (j mod 30, (j + j / 30) mod 25) is one-to-one for the first 750 students.
+  const uint32_t j = k * ElevesParClasse + i;
+  constexpr uint32_t nf = std::size(FamillesReelles), np = std::size(PrenomsReels);
+  return {FamillesReelles[j % nf], PrenomsReels[(j + j / nf) % np]};
+}
 
 // About 3.5 % special grades (absent, exempt, not graded); the rest from 0.00 to 20.00.
 int16_t NoteAuHasard(Hasard& h, uint32_t& Speciales) {
@@ -95,6 +162,7 @@ int16_t NoteAuHasard(Hasard& h, uint32_t& Speciales) {
 struct Saisie {
   TypeDate Date;
   uint32_t Devoir;
+  uint32_t Cible;  // the class-level record of the assignment the students belong to
   std::vector<uint32_t> Eleves;
 };
 
@@ -108,10 +176,11 @@ struct Contexte {
   std::vector<Saisie> Saisies = {};
 };
 
-uint32_t CreerService(Contexte& c, uint32_t Indice, uint32_t Classe, uint32_t Groupe, uint32_t Numero) {
+uint32_t CreerService(Contexte& c, uint32_t Indice, uint32_t Classe, uint32_t Groupe, uint32_t Numero,
+                      uint32_t Professeur = 0) {
   ViderService(*TableServices);
   TableServices->Matiere = c.MatieresCrees[Indice];
-  TableServices->Professeur = c.Professeurs[(Numero * 7 + Indice) % ProfesseursGeneres];
+  TableServices->Professeur = Professeur != 0 ? Professeur : c.Professeurs[(Numero * 7 + Indice) % ProfesseursGeneres];
   TableServices->Coefficient = static_cast<int16_t>(Indice % 3 == 0 ? 512 : 256);
   TableServices->Visible = 1;
   if (!AjouterService(Classe, Groupe)) return 0;
@@ -167,26 +236,34 @@ void Noter(Contexte& c, uint32_t Devoir, const std::vector<uint32_t>& Eleves) {
   CalculerStatistiquesDevoirNumero(Devoir);
 }
 
+// The assignment in the buffer made for each record given (one per class) in that trimester,
+// and its grades given or kept for the end; 0 when refused.
+uint32_t CreerDevoir(Contexte& c, const std::vector<uint32_t>& Cibles, uint32_t Trimestre,
+                     const std::vector<std::vector<uint32_t>>& ElevesParCible) {
+  std::vector<PaireServicePeriode> liens;
+  for (uint32_t cible : Cibles) liens.push_back({cible, c.Ecole.Trimestres[Trimestre]});
+  if (!CreerDevoir(Cibles.front(), std::span<const PaireServicePeriode>(liens))) return 0;
+  const uint32_t d = NumeroEnregistrement(TableDevoirs);
+  for (std::size_t i = 0; i < ElevesParCible.size(); ++i) {
+    if (c.Differer)
+      c.Saisies.push_back({TableDevoirs->Date, d, Cibles[i], ElevesParCible[i]});
+    else
+      Noter(c, d, ElevesParCible[i]);
+  }
+  return d;
+}
+
 // Six assignments per trimester, linked to each record given (one per class).
 void CreerDevoirs(Contexte& c, const std::vector<uint32_t>& Cibles, uint32_t Premier, uint32_t Nombre,
                   const std::vector<std::vector<uint32_t>>& ElevesParCible, bool Optionnels) {
   for (uint32_t t = 0; t < 3; ++t) {
     for (uint32_t k = 0; k < Nombre; ++k) {
-      std::vector<PaireServicePeriode> liens;
-      for (uint32_t cible : Cibles) liens.push_back({cible, c.Ecole.Trimestres[t]});
       ViderDevoir(*TableDevoirs);
       TableDevoirs->Date = c.Debut + t * 91 + (Premier + k) * 12 + 5;
       TableDevoirs->Coefficient = Coefficients[c.H.Entre(3)];
       TableDevoirs->Optionnel = Optionnels && k == Nombre - 1 ? 1 : 0;
       TableDevoirs->Texte = "DS" + std::to_string(t * 6 + Premier + k + 1);
-      if (!CreerDevoir(Cibles.front(), std::span<const PaireServicePeriode>(liens))) continue;
-      const uint32_t d = NumeroEnregistrement(TableDevoirs);
-      for (const auto& eleves : ElevesParCible) {
-        if (c.Differer)
-          c.Saisies.push_back({TableDevoirs->Date, d, eleves});
-        else
-          Noter(c, d, eleves);
-      }
+      CreerDevoir(c, Cibles, t, ElevesParCible);
     }
   }
 }
@@ -209,7 +286,9 @@ uint32_t CiviliteNommee(const QString& Libelle) {
   return 0;
 }
 
-void AjouterResponsablesEtAppreciations(const EcoleGeneree& Ecole, uint32_t Trimestre) {
+// The guardians of the second school bear the student's family name (the second one, for one
+// student in four, another), compound first names and an address with accents.
+void AjouterResponsablesEtAppreciations(const EcoleGeneree& Ecole, uint32_t Trimestre, bool Reels) {
   const uint32_t monsieur = CiviliteNommee(QStringLiteral("M.")), madame = CiviliteNommee(QStringLiteral("Mme"));
   const QString texte = QStringLiteral(
       "Un trimestre sérieux, des résultats réguliers. Il faut maintenant approfondir l'oral et "
@@ -220,11 +299,23 @@ void AjouterResponsablesEtAppreciations(const EcoleGeneree& Ecole, uint32_t Trim
       ViderResponsable(*TableResponsables);
       for (int k = 0; k < 2; ++k) {
         TypePartieResponsable& p = TableResponsables->Parties[k];
-        p.Nom = "Famille" + std::to_string(e);
-        p.Prenoms = k == 0 ? "Pierre" : "Marie";
-        p.Adresse1 = std::to_string(e % 90 + 1) + " rue du Port";
-        p.CodePostal = "29000";
-        p.Ville = "Quimper";
+        if (Reels) {
+          AllerAEnregistrement(TableEleves, e);
+          if (k == 1 && n % 4 == 0)
+            p.Nom.Affecter(QString::fromUtf8("Le Hénaff-Quéméner"));
+          else
+            p.Nom = TableEleves->Nom;
+          p.Prenoms.Affecter(QString::fromUtf8(k == 0 ? "Jean-Baptiste" : "Marie-Hélène"));
+          p.Adresse1.Affecter(QString::number(e % 90 + 1) + QString::fromUtf8(" bis rue de l'Église"));
+          p.CodePostal = "29250";
+          p.Ville.Affecter(QString::fromUtf8("Saint-Pol-de-Léon"));
+        } else {
+          p.Nom = "Famille" + std::to_string(e);
+          p.Prenoms = k == 0 ? "Pierre" : "Marie";
+          p.Adresse1 = std::to_string(e % 90 + 1) + " rue du Port";
+          p.CodePostal = "29000";
+          p.Ville = "Quimper";
+        }
         p.Civilite = k == 0 ? monsieur : madame;
         p.Destinataire = (n % 3 == 0 || (n % 3 == 1 && k == 0)) ? 1 : 0;
       }
@@ -241,7 +332,106 @@ void AjouterResponsablesEtAppreciations(const EcoleGeneree& Ecole, uint32_t Trim
   }
 }
 
+// ---- The second school's untidy cases ----
+
+// The choir ("Chœur"): three pairs and the full names of the first class, and five students of the fourth;
+// its service goes to the teacher of the first class's first service, who teaches neither the
+// third nor the fourth class. After its first assignment a student of the third class joins it,
+// as in September: the model gives his class a part, and the next assignments include it.
+void CreerChorale(Contexte& c) {
+  EcoleGeneree& e = c.Ecole;
+  CasDeLEcoleReelle& cas = e.Cas;
+  if (e.Classes.size() < 4) return;
+  ViderGroupe(*TableGroupes);
+  TableGroupes->Nom.Affecter(QString::fromUtf8("Chœur"));
+  cas.Groupe = Ajoute(AjouterGroupe(), TableGroupes);
+  if (cas.Groupe == 0) return;
+  std::map<uint32_t, std::vector<uint32_t>> membres;  // by class
+  for (uint32_t i : {0u, 1u, 2u, 3u, 4u, 5u, 10u}) membres[e.Classes[0].Classe].push_back(e.Classes[0].Eleves[i]);
+  for (uint32_t i = 0; i < 5; ++i) membres[e.Classes[3].Classe].push_back(e.Classes[3].Eleves[i]);
+  for (const auto& [classe, eleves] : membres)
+    for (uint32_t x : eleves) AjouterRelationGroupeEleve(x, cas.Groupe);
+  cas.ProfesseurDuGroupe = c.Professeurs[0];
+  cas.ServiceDuGroupe = CreerService(c, IndiceMusique, 0, cas.Groupe, 0, cas.ProfesseurDuGroupe);
+  if (cas.ServiceDuGroupe == 0) return;
+  const auto devoir = [&](uint32_t Trimestre, TypeDate Date, const char* Texte) {
+    const std::vector<uint32_t> parties = Destinataires(cas.ServiceDuGroupe);
+    std::vector<std::vector<uint32_t>> eleves;
+    for (uint32_t p : parties) eleves.push_back(membres[ClasseDuService(p)]);
+    ViderDevoir(*TableDevoirs);
+    TableDevoirs->Date = Date;
+    TableDevoirs->Coefficient = 256;
+    TableDevoirs->Texte.Affecter(QString::fromUtf8(Texte));
+    return CreerDevoir(c, parties, Trimestre, eleves);
+  };
+  cas.PremierDevoirDuGroupe = devoir(0, c.Debut + 10, "Récital1");
+  cas.EleveTardif = e.Classes[2].Eleves[5];
+  if (AjouterRelationGroupeEleve(cas.EleveTardif, cas.Groupe)) membres[e.Classes[2].Classe].push_back(cas.EleveTardif);
+  devoir(0, c.Debut + 30, "Récital2");
+  devoir(0, c.Debut + 65, "Récital3");
+  for (uint32_t t = 1; t < 3; ++t) {
+    devoir(t, c.Debut + t * 91 + 20, "Récital4");
+    devoir(t, c.Debut + t * 91 + 50, "Récital5");
+  }
+}
+
+// A student of the third class moves to the fourth in the middle of the first trimester, before
+// any grade of his (a student with grades keeps his class): the model moves him, and a base
+// keeps only his membership of the class he joined. His grades are the fourth class's from that
+// date on, none of the third's.
+void ChangerDeClasse(Contexte& c) {
+  EcoleGeneree& e = c.Ecole;
+  CasDeLEcoleReelle& cas = e.Cas;
+  if (e.Classes.size() < 4 || !c.Differer) return;
+  ClasseGeneree &quittee = e.Classes[2], &rejointe = e.Classes[3];
+  const uint32_t eleve = quittee.Eleves[10];
+  const TypeDate date = c.Debut + 45;
+  if (!ChangerClasseEleve(eleve, rejointe.Classe, false)) return;
+  for (Saisie& s : c.Saisies) {
+    const uint32_t classe = ClasseDuService(s.Cible);
+    if (classe == quittee.Classe) std::erase(s.Eleves, eleve);
+    if (classe == rejointe.Classe && s.Date > date && std::find(s.Eleves.begin(), s.Eleves.end(), eleve) == s.Eleves.end())
+      s.Eleves.push_back(eleve);
+  }
+  std::erase(quittee.Eleves, eleve);
+  rejointe.Eleves.push_back(eleve);
+  cas.EleveDeplace = eleve;
+  cas.ClasseQuittee = quittee.Classe;
+  cas.ClasseRejointe = rejointe.Classe;
+  cas.DateDuChangement = date;
+}
+
+// A morning off sick for one student in six, and an appointment over two days for one in eleven.
+void AjouterAbsences(const EcoleGeneree& Ecole, TypeDate Debut) {
+  const auto motif = [](const char* Libelle) {
+    ViderMotifDAbsence(*TableMotifsDAbsence);
+    TableMotifsDAbsence->Libelle = Libelle;
+    return Ajoute(AjouterMotifDAbsence(), TableMotifsDAbsence);
+  };
+  const uint32_t maladie = motif("Maladie"), rendezVous = motif("Rendez-vous");
+  uint32_t n = 0;
+  for (const ClasseGeneree& g : Ecole.Classes) {
+    for (uint32_t e : g.Eleves) {
+      AllerAEnregistrement(TableEleves, e);
+      if (n % 6 == 1) AjouterAbsenceEleve(maladie, Debut + 14 + n % 40 + 8 / 24.0, Debut + 14 + n % 40 + 12 / 24.0, 0.8f);
+      AllerAEnregistrement(TableEleves, e);
+      if (n % 11 == 3) AjouterAbsenceEleve(rendezVous, Debut + 100 + n % 30 + 14 / 24.0, Debut + 101 + n % 30 + 17 / 24.0, 2.6f);
+      ++n;
+    }
+  }
+}
+
 }  // namespace
+
+ParametresEcole ParametresEcoleReelle() {
+  ParametresEcole p;
+  p.NombreEleves = 100;
+  p.AvecBulletins = true;
+  p.NotesDansLOrdreDeSaisie = true;
+  p.NomsLongs = true;
+  p.EcoleReelle = true;
+  return p;
+}
 
 EcoleGeneree GenererEcole(const ParametresEcole& Parametres) {
   Contexte c{Hasard(Parametres.Graine), {}, {}, {}, {}, {}};
@@ -260,7 +450,7 @@ EcoleGeneree GenererEcole(const ParametresEcole& Parametres) {
   // The classes' notation comes from the settings' default.
   const uint8_t notationParDefaut = TypeNotationParDefaut;
   TypeNotationParDefaut = 1;
-  const bool parNiveau = Parametres.ClassesParNiveau;
+  const bool parNiveau = Parametres.ClassesParNiveau, reelle = Parametres.EcoleReelle;
   for (const char* nom : parNiveau ? std::vector<const char*>{"6e", "5e", "4e", "3e"}
                                    : std::vector<const char*>{"2nde", "1ere", "Tle"}) {
     ViderNiveau(*TableNiveaux);
@@ -270,8 +460,13 @@ EcoleGeneree GenererEcole(const ParametresEcole& Parametres) {
   const uint32_t classesParNiveau = (nombreClasses + 3) / 4;
   for (uint32_t i = 0; i < ProfesseursGeneres; ++i) {
     std::memset(static_cast<void*>(TableProfesseurs), 0, sizeof(TypeProfesseur));
-    TableProfesseurs->Nom = "Prof" + std::to_string(i + 1);
-    TableProfesseurs->Prenom = "Camille";
+    if (reelle) {
+      TableProfesseurs->Nom.Affecter(QString::fromUtf8(ProfesseursReels[i].Nom));
+      TableProfesseurs->Prenom.Affecter(QString::fromUtf8(ProfesseursReels[i].Prenoms));
+    } else {
+      TableProfesseurs->Nom = "Prof" + std::to_string(i + 1);
+      TableProfesseurs->Prenom = "Camille";
+    }
     c.Professeurs.push_back(Ajoute(AjouterProfesseur(), TableProfesseurs));
   }
   for (const char* nom : Parametres.NomsLongs ? NomsMetasLongs : NomsMetas) {
@@ -279,11 +474,12 @@ EcoleGeneree GenererEcole(const ParametresEcole& Parametres) {
     TableMetaMatieres->Nom.Affecter(QString::fromUtf8(nom));
     c.Metas.push_back(Ajoute(AjouterMetaMatiere(), TableMetaMatieres));
   }
-  for (const Matiere& m : Matieres) {
+  for (std::size_t i = 0; i < std::size(Matieres) + (reelle ? 1 : 0); ++i) {
+    const Matiere& m = i < std::size(Matieres) ? Matieres[i] : Musique;
     ViderMatiere(*TableMatieres);
     TableMatieres->Code = m.Code;
-    const char* libelle = Parametres.NomsLongs && LibellesLongs[&m - Matieres] != nullptr ? LibellesLongs[&m - Matieres] : m.Libelle;
-    TableMatieres->Libelle.Affecter(QString::fromUtf8(libelle));
+    const bool long_ = i < std::size(LibellesLongs) && Parametres.NomsLongs && LibellesLongs[i] != nullptr;
+    TableMatieres->Libelle.Affecter(QString::fromUtf8(long_ ? LibellesLongs[i] : m.Libelle));
     TableMatieres->MetaMatiere = c.Metas[m.Meta];
     c.MatieresCrees.push_back(Ajoute(AjouterMatiere(TableMatieres->Couleur, false), TableMatieres));
   }
@@ -297,7 +493,11 @@ EcoleGeneree GenererEcole(const ParametresEcole& Parametres) {
   // Classes and students first: a group service makes its per-class parts from its members' classes.
   for (uint32_t k = 0; k < nombreClasses; ++k) {
     ViderClasse(*TableClasses);
-    if (parNiveau) {
+    if (reelle) {
+      TableClasses->Nom.Affecter(k < std::size(NomsClassesReelles) ? QString::fromUtf8(NomsClassesReelles[k])
+                                                                  : QStringLiteral("2nde-%1").arg(k + 1));
+      TableClasses->Niveau = c.Niveaux[0];
+    } else if (parNiveau) {
       const uint32_t niveau = k / classesParNiveau, rang = k % classesParNiveau;
       TableClasses->Nom = std::to_string(6 - niveau) + (rang < 10 ? "-0" : "-") + std::to_string(rang);
       TableClasses->Niveau = c.Niveaux[niveau];
@@ -314,9 +514,19 @@ EcoleGeneree GenererEcole(const ParametresEcole& Parametres) {
       if (Parametres.NomsLongs && i % 5 == 1) TableEleves->Nom.Affecter(QStringLiteral("Delacroix-Montmorin"));
       if (Parametres.NomsLongs && i % 5 == 2) TableEleves->Nom.Affecter(QString::fromUtf8("Le Goff de Kerguélen"));
       if (Parametres.NomsLongs && i % 5 == 3) TableEleves->Prenoms = std::string(25, 'W');
+      if (reelle) {
+        const NomEleve nom = NomEleveReel(k, i);
+        TableEleves->Nom.Affecter(QString::fromUtf8(nom.Nom));
+        TableEleves->Prenoms.Affecter(QString::fromUtf8(nom.Prenoms));
+      }
       g.Eleves.push_back(Ajoute(AjouterEleve(g.Classe), TableEleves));
     }
     c.Ecole.Classes.push_back(std::move(g));
+  }
+  if (reelle && nombreClasses > 0) {
+    const std::vector<uint32_t>& premiers = c.Ecole.Classes[0].Eleves;
+    for (uint32_t i = 0; i < PairesParticulieres; ++i) c.Ecole.Cas.Homonymes.push_back({premiers[2 * i], premiers[2 * i + 1]});
+    c.Ecole.Cas.NomsPleins = premiers[2 * PairesParticulieres];
   }
 
   for (uint32_t k = 0; k < nombreClasses; ++k) {
@@ -361,11 +571,16 @@ EcoleGeneree GenererEcole(const ParametresEcole& Parametres) {
     }
     std::sort(g.Services.begin(), g.Services.end());
   }
+  if (reelle) {
+    CreerChorale(c);
+    ChangerDeClasse(c);
+  }
   // A year of typing: each date's assignments in the order they were made, class after class.
   std::stable_sort(c.Saisies.begin(), c.Saisies.end(),
                    [](const Saisie& a, const Saisie& b) { return a.Date < b.Date; });
   for (const Saisie& s : c.Saisies) Noter(c, s.Devoir, s.Eleves);
-  if (Parametres.AvecBulletins) AjouterResponsablesEtAppreciations(c.Ecole, c.Ecole.Trimestres[0]);
+  if (Parametres.AvecBulletins) AjouterResponsablesEtAppreciations(c.Ecole, c.Ecole.Trimestres[0], reelle);
+  if (reelle) AjouterAbsences(c.Ecole, c.Debut);
   PeriodeCourante = periodeCourante;
   TypeNotationParDefaut = notationParDefaut;
   return c.Ecole;

@@ -7,6 +7,7 @@
 #include "KalNoteDEleve.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 struct ParametresEcole {
@@ -24,7 +25,19 @@ struct ParametresEcole {
   // Names as long as their fields take: students "Delacroix-Montmorin" and "Le Goff de Kerguélen",
   // first names of 25 W, equivalences and subjects such as "Physique-Chimie", one in five each.
   bool NomsLongs = false;
+  // A school as untidy as a real one (see ParametresEcoleReelle).
+  bool EcoleReelle = false;
 };
+
+// The second school: four classes of 2nde ("2nde-Européenne1", "2nde-Européenne2",
+// "2nde-Générale3", "2nde-Générale4") whose students bear real French names in Windows-1252
+// (hyphenated family names, particles, compound first names, names filling their fields, pairs
+// of one family that read alike over the first 20 characters of "NOM Prénom"); teachers named
+// the same way, long subject labels and a music choir. Its untidy cases, named in EcoleReelle:
+// the choir filled in two sittings around its first assignment, a student who changes class in
+// the middle of the first trimester, the choir's teacher teaching none of two of its classes;
+// guardians, absences and comments. Grades are typed at the end, as a year of typing leaves them.
+ParametresEcole ParametresEcoleReelle();
 
 struct ClasseGeneree {
   uint32_t Classe = 0;
@@ -34,11 +47,30 @@ struct ClasseGeneree {
   std::vector<uint32_t> Services;
 };
 
+// The untidy cases of the second school (zeros in the first).
+struct CasDeLEcoleReelle {
+  // Students of one class that share a family name and differ only past the 20th character
+  // of "NOM Prénom" (or at it, for two family names filling their field).
+  std::vector<std::pair<uint32_t, uint32_t>> Homonymes;
+  // Students whose name and first names fill their fields.
+  uint32_t NomsPleins = 0;
+  // The choir: a group of students of the first and fourth classes, whose service got its first
+  // assignment before a student of the third class joined it (AjouterRelationGroupeEleve).
+  uint32_t Groupe = 0, ServiceDuGroupe = 0, PremierDevoirDuGroupe = 0, EleveTardif = 0;
+  // The choir's teacher, who teaches the first class only.
+  uint32_t ProfesseurDuGroupe = 0;
+  // The student who left the third class for the fourth on that date, in the first trimester,
+  // before any grade: graded in the fourth from that date on.
+  uint32_t EleveDeplace = 0, ClasseQuittee = 0, ClasseRejointe = 0;
+  TypeDate DateDuChangement = 0;
+};
+
 struct EcoleGeneree {
   std::vector<ClasseGeneree> Classes;
   std::vector<uint32_t> Trimestres;  // period records of the three trimesters
   uint32_t NombreNotes = 0;
   uint32_t NombreNotesSpeciales = 0;
+  CasDeLEcoleReelle Cas;
 };
 
 // Creates every table anew (the open base is dropped without a question) and fills them.

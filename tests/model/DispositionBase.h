@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <span>
 #include <vector>
 
 #include "BaseExemple.h"
@@ -383,7 +384,7 @@ inline std::string DecrireChamp(const std::vector<Champ>& Champs, std::size_t De
 }
 
 // Where a byte of a written base lies: a header field, or a section, record and field.
-inline std::string DecrireDecalage(const std::vector<uint8_t>& Octets, std::size_t Decalage) {
+inline std::string DecrireDecalage(std::span<const uint8_t> Octets, std::size_t Decalage) {
   const std::string position = "décalage " + std::to_string(Decalage) + " : ";
   if (Decalage < static_cast<std::size_t>(TailleEnteteBase))
     return position + "en-tête, " + DecrireChamp(ChampsEnTete(), Decalage);

@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
       continue;
     }
     QFile fichier(chemin);
-    const std::vector<uint8_t> image = ImageBase();
+    const OctetsBruts image = ImageBase();
     const QByteArray octets = fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
     if (octets != QByteArray(reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size()))) {
       std::fprintf(stderr, "tour %d : le fichier ne tient pas la base enregistrée\n", t);

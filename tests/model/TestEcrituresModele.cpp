@@ -199,14 +199,16 @@ const CasEcriture Cas[] = {
     {"ChangerMotDePasseProfesseur",
      [](EcrituresModele& f) {
        AllerAEnregistrement(TableProfesseurs, f.Martin);
-       return ChangerMotDePasseProfesseur("secret") &&
+       TypeMotDePasseCode bloc{};
+       CoderMotDePasse("secret", bloc);
+       return ChangerMotDePasseProfesseur(bloc) &&
               VerifierMotDePasse(std::string_view("secret"), TableProfesseurs->MotDePasse);
      },
      true},
     {"ChangerMotDePasseProfesseurSansCourant",
      [](EcrituresModele&) {
        AllerAEnregistrement(TableProfesseurs, 999);
-       return ChangerMotDePasseProfesseur("secret");
+       return ChangerMotDePasseProfesseur(TypeMotDePasseCode{});
      },
      false, StatutModificationSansCourant},
     {"ChangerCiviliteProfesseurs", [](EcrituresModele& f) { return f.Civilite({f.Martin, f.Durand}); }, true},

@@ -35,8 +35,8 @@ void Jouer(TFluxEcriture& Flux, const std::vector<Appel>& Appels) {
 
 }  // namespace
 
-// Onto a device, writes and reservations around the chunk's size, past it and past the
-// buffer's room give the bytes and the count they give into a byte block.
+// Onto a device or into a block grown unzeroed, writes and reservations around the chunk's
+// size, past it and past the buffer's room give the bytes and the count they give into a byte block.
 TEST(FluxEcriture, UnPeripheriqueRecoitCeQueRecoitUnBloc) {
   constexpr std::size_t K = 1024;
   const std::vector<std::vector<Appel>> cas = {
@@ -65,6 +65,15 @@ TEST(FluxEcriture, UnPeripheriqueRecoitCeQueRecoitUnBloc) {
     }
     EXPECT_EQ(static_cast<std::size_t>(peripherique.data().size()), bloc.size());
     EXPECT_TRUE(std::equal(bloc.begin(), bloc.end(), reinterpret_cast<const uint8_t*>(peripherique.data().constData())));
+    // A block whose reservations are not zeroed first, as an image of the base is written.
+    OctetsBruts brut;
+    brut.reserve(bloc.size());
+    {
+      TFluxEcriture flux(brut);
+      Jouer(flux, cas[i]);
+      EXPECT_EQ(flux.Ecrits(), ecritsBloc);
+    }
+    EXPECT_TRUE(std::equal(bloc.begin(), bloc.end(), brut.begin(), brut.end()));
   }
 }
 

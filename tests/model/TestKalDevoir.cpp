@@ -407,6 +407,51 @@ std::vector<std::pair<uint32_t, uint32_t>> LiensDe(uint32_t Devoir) {
   return l;
 }
 
+// The group's assignment was made when only class A was in it: class B's part has no link. A
+// period chosen for that part creates its link; a pair that cannot be applied refuses the whole
+// change and writes nothing.
+TEST_F(Devoirs, UnePeriodeChoisiePourUnePartieSansLienLaLie) {
+  const ServiceDeGroupe g = CreerServiceDeGroupe(*this);
+  const uint32_t partieA = g.Parties[0], partieB = g.Parties[1];
+  ASSERT_EQ(ClasseDuService(partieB), ClasseB);
+  const uint32_t autreService = Service(Durand, Anglais, ClasseC, 0);
+  ASSERT_NE(autreService, 0u);
+  InverserCloturePeriode(3);
+  ASSERT_TRUE(PeriodeCloturee(3));
+
+  struct Cas {
+    const char* Nom;
+    std::vector<PaireServicePeriode> Paires;
+    bool Accepte;
+    std::vector<std::pair<uint32_t, uint32_t>> Liens;  // (service, period) after the change
+  };
+  const std::vector<Cas> cas = {
+      {"période choisie pour B", {{partieA, 1}, {partieB, 2}}, true, {{partieA, 1}, {partieB, 2}}},
+      {"A change, B sans période", {{partieA, 2}, {partieB, 0}}, true, {{partieA, 2}}},
+      {"B dans une période close", {{partieA, 2}, {partieB, 3}}, false, {{partieA, 1}}},
+      {"B dans une période absente", {{partieA, 2}, {partieB, 999}}, false, {{partieA, 1}}},
+      {"service d'un autre devoir", {{partieA, 2}, {autreService, 1}}, false, {{partieA, 1}}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    const uint32_t d = Devoir(partieA, 1, {});
+    AllerAEnregistrement(TableDevoirs, d);
+    TableDevoirs->Service = g.Groupe;
+    ModifierEnregistrement(TableDevoirs);
+    FichierKAL.FixerModifie(false);
+    const ValeursDevoir valeurs{45610, 512, 0, 0};
+    EXPECT_EQ(ModifierDevoir(d, valeurs, c.Paires), c.Accepte);
+    std::vector<std::pair<uint32_t, uint32_t>> attendus = c.Liens;
+    std::sort(attendus.begin(), attendus.end());
+    EXPECT_EQ(LiensDe(d), attendus);
+    AllerAEnregistrement(TableDevoirs, d);
+    // A refused change leaves the assignment and the base as they were.
+    EXPECT_EQ(TableDevoirs->Date, c.Accepte ? 45610 : 45600);
+    EXPECT_EQ(TableDevoirs->Coefficient, c.Accepte ? 512 : 256);
+    EXPECT_EQ(FichierKAL.Modifie(), c.Accepte);
+  }
+}
+
 TEST_F(Devoirs, LesDevoirsDUneAncienneBaseRetrouventServiceEtLiens) {
   const ServiceDeGroupe g = CreerServiceDeGroupe(*this);
   // Class C follows semesters: its first period is 4.

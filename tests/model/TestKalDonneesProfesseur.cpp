@@ -3,7 +3,10 @@
 #include "BaseExemple.h"
 #include "GenerateurEcole.h"
 #include "KalCorrespondances.h"
+#include "KalFichier.h"
+#include "KalGroupe.h"
 #include "KalRelationDevoirService.h"
+#include "KalRelationGroupeEleve.h"
 #include "KalService.h"
 #include "KalTables.h"
 
@@ -33,7 +36,7 @@ class DonneesProfesseur : public ::testing::Test {
     FixerInteraction(&InteractionSuite);
     ReinitialiserEtat();
     Ecole = new EcoleGeneree(GenererEcole(ParametresEcole{50, 3}));
-    Image = new std::vector<uint8_t>(ImageBase());
+    Image = new OctetsBruts(ImageBase());
   }
   static void TearDownTestSuite() {
     DetruireToutesTables();
@@ -78,8 +81,29 @@ class DonneesProfesseur : public ::testing::Test {
     return PositionDansIndex(TableServices, 2);
   }
 
+  // The members of the current group that the screens list, by record number.
+  static Ensemble ElevesVus() {
+    Ensemble v;
+    ParcourirElevesVusDuGroupe(
+        [](void* d) {
+          static_cast<Ensemble*>(d)->insert(NumeroEnregistrement(TableEleves));
+          return false;
+        },
+        &v);
+    return v;
+  }
+
+  // The members of group g that the copy holds, by record number.
+  static Ensemble ElevesDeLaCopie(const TypeListesCopie& l, uint32_t g) {
+    Ensemble v;
+    for (uint32_t m : Contenu(l.Ensembles[SectionRelationsGroupeEleve - 1]))
+      if (ChercherParIdentifiant(TableRelationsGroupeEleve, m) == StatutTrouve && TableRelationsGroupeEleve->Groupe == g)
+        v.insert(TableRelationsGroupeEleve->Eleve);
+    return v;
+  }
+
   static inline EcoleGeneree* Ecole = nullptr;
-  static inline std::vector<uint8_t>* Image = nullptr;
+  static inline OctetsBruts* Image = nullptr;
   static inline InteractionScriptee InteractionSuite;
   InteractionScriptee Interaction;
 };
@@ -228,6 +252,64 @@ TEST_F(DonneesProfesseur, LeMarquageRendVisiblesLesSeulesDonneesDuProfesseur) {
   AllerAEnregistrement(TableClasses, Ecole->Classes[0].Classe);
   EXPECT_EQ(TableClasses->Visible, 1);
   EXPECT_EQ(ProfesseurCourant, professeur);
+}
+
+// The base hides the other teachers' information and each teacher in turn logs in: every group
+// shows him exactly the members his copy holds. The first class's main teacher, who also teaches
+// the second class, sees the Spanish group of the two classes with the first class's members
+// alone, the group's part in the second class being another teacher's. The head, and every
+// teacher with the option off, see every member.
+TEST_F(DonneesProfesseur, SurLaBaseMasqueeUnGroupeMontreLesElevesDeLaCopie) {
+  const uint32_t premiere = Ecole->Classes[0].Classe, seconde = Ecole->Classes[1].Classe;
+  uint32_t principal = 0;
+  for (PremierEnregistrement(TableServices, 0); StatutTable > 0 && principal == 0; EnregistrementSuivant(TableServices, 0))
+    if (TableServices->Classe == seconde && TableServices->Groupe == 0) principal = TableServices->Professeur;
+  ASSERT_NE(principal, 0u);
+  AllerAEnregistrement(TableClasses, premiere);
+  TableClasses->ProfesseurPrincipal = principal;
+  ModifierEnregistrement(TableClasses);
+  std::vector<uint32_t> groupes;
+  for (PremierEnregistrement(TableGroupes, 0); StatutTable > 0; EnregistrementSuivant(TableGroupes, 0))
+    if (TableGroupes->Nom.Longueur != 0) groupes.push_back(NumeroEnregistrement(TableGroupes));
+  ASSERT_FALSE(groupes.empty());
+  const Ensemble premiers(Ecole->Classes[0].Eleves.begin(), Ecole->Classes[0].Eleves.end());
+
+  MasquerAutresProfs = 1;
+  for (uint32_t p = 2; p <= NombreEnregistrements(TableProfesseurs); ++p) {
+    SCOPED_TRACE(p);
+    // The flags as the readers leave them for a teacher, then his login's marking.
+    for (void* table : {static_cast<void*>(TableServices), static_cast<void*>(TableClasses), static_cast<void*>(TableGroupes)})
+      for (PremierEnregistrement(table, 0); StatutTable > 0; EnregistrementSuivant(table, 0)) {
+        if (table == TableServices) TableServices->Visible = 0;
+        if (table == TableClasses) TableClasses->Visible = 0;
+        if (table == TableGroupes) TableGroupes->Visible = 0;
+        ModifierEnregistrement(table);
+      }
+    ProfesseurCourant = p;
+    MarquerDonneesProfesseur();
+    const TypeListesCopie l = Collecter(p);
+    for (uint32_t g : groupes) {
+      AllerAEnregistrement(TableGroupes, g);
+      const Ensemble vus = ElevesVus();
+      EXPECT_EQ(vus, ElevesDeLaCopie(l, g)) << "groupe " << g;
+      EXPECT_EQ(NombreElevesVusDuGroupe(), vus.size());
+      if (p == principal) {
+        AllerAEnregistrement(TableClasses, seconde);
+        ASSERT_NE(TableClasses->Visible, 0) << "la seconde classe est la sienne";
+        EXPECT_EQ(vus, premiers);
+        EXPECT_LT(vus.size(), NombreElevesDuGroupe());
+      }
+    }
+  }
+
+  for (const auto& [masquer, professeur] : {std::pair{uint16_t{1}, 0u}, std::pair{uint16_t{0}, principal}}) {
+    MasquerAutresProfs = masquer;
+    ProfesseurCourant = professeur;
+    for (uint32_t g : groupes) {
+      AllerAEnregistrement(TableGroupes, g);
+      EXPECT_EQ(NombreElevesVusDuGroupe(), NombreElevesDuGroupe()) << masquer << " " << professeur;
+    }
+  }
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ bool LireBase(const std::vector<uint8_t>& Octets) {
   return LireEnteteBase(flux, contexte, false, erreurs) && LireTablesBase(flux, contexte);
 }
 
-void ComparerOctets(const std::vector<uint8_t>& Attendu, const std::vector<uint8_t>& Obtenu) {
+void ComparerOctets(std::span<const uint8_t> Attendu, std::span<const uint8_t> Obtenu) {
   ASSERT_EQ(Attendu.size(), Obtenu.size());
   for (std::size_t i = 0; i < Attendu.size(); ++i)
     ASSERT_EQ(Attendu[i], Obtenu[i]) << "première différence, " << DecrireDecalage(Attendu, i);
@@ -490,7 +490,7 @@ TEST_F(FichierBase, LeControleDUneSauvegardeJugeLesNotesCommeUneLecture) {
     std::vector<uint8_t> octets = saine;
     for (const auto& [mise, note] : c.Mises) AbimerNote(octets, note, mise);
     ASSERT_TRUE(LireBase(saine));
-    const std::vector<uint8_t> image = ImageBase();
+    const OctetsBruts image = ImageBase();
     const bool controle = BaseRelisible(octets.data(), octets.size());
     ComparerOctets(image, ImageBase());
     EXPECT_EQ(controle, LireBase(octets));
@@ -651,7 +651,7 @@ TEST_F(FichierBase, LeControleDUnEnregistrementRefuseCeQuUneLectureRefuse) {
     ModifierEnregistrement(TableEleves);
     AllerAEnregistrement(TableNotesDEleve, 40);
     const std::vector<uint32_t> numeros = courants();
-    const std::vector<uint8_t> avant = ImageBase();
+    const OctetsBruts avant = ImageBase();
     const uint32_t professeur = ProfesseurCourant;
     const bool mono = BaseMonoProfesseur;
     const bool principal = EstProfesseurPrincipal;
@@ -1035,7 +1035,7 @@ TEST_F(FichierBase, LeControleDUneBaseAncienneNeMarquePasLaBaseOuverte) {
     const std::vector<uint8_t> ancienne = ConstruireEnteteAncienne(version);
     marques = 0;
     FixerMarquageBase([] { ++marques; });
-    const std::vector<uint8_t> avant = ImageBase();
+    const OctetsBruts avant = ImageBase();
     EXPECT_TRUE(BaseRelisible(ancienne.data(), ancienne.size()));
     FixerMarquageBase(nullptr);
     EXPECT_EQ(marques, 0);

@@ -3,6 +3,7 @@
 #include "ShellScripte.h"
 #include "KalAnnexes.h"
 #include "KalColon.h"
+#include "KalEleve.h"
 #include "KalFichier.h"
 #include "KalShell.h"
 #include "KalMEF.h"
@@ -661,6 +662,19 @@ TEST_F(CycleBase, LeMotDePasseDeLEtablissementEstVerifie) {
   LireMotDePasseEtablissement(programme);
   EXPECT_EQ(TableProfesseurs->MotDePasse, programme);
   EXPECT_TRUE(FichierKAL.Modifie());
+  LibererBase();
+
+  // The password given at the entry is the base's, under another salt: no question, the base
+  // keeps its block and opens unmodified.
+  Shell.BlocDuMotDePasseEtablissement = [](const TypeMotDePasseCode& Bloc) {
+    return VerifierMotDePasse(std::string_view("secret"), Bloc);
+  };
+  ASSERT_TRUE(OuvrirBase(chemin));
+  Shell.BlocDuMotDePasseEtablissement = nullptr;
+  EXPECT_EQ(demandes, 2);
+  AllerAEnregistrement(TableProfesseurs, 1);
+  EXPECT_TRUE(VerifierMotDePasse(std::string_view("secret"), TableProfesseurs->MotDePasse));
+  EXPECT_FALSE(FichierKAL.Modifie());
 }
 
 TEST_F(CycleBase, SansNomFichierDUneEnTeteAucunCheminNeSortDuDossier) {
@@ -1928,6 +1942,96 @@ TEST_F(CycleBase, UneCopieRefuseeLaisseLaBaseOuverteEtInchangee) {
     EXPECT_EQ(ProfesseurCourant, 0u);
     EXPECT_EQ(IdentifiantProprietaire, 0u);
     EXPECT_TRUE(NomBaseOrigine == origine.Vue());
+  }
+}
+
+// A school of a real size (2,000 students in 80 classes, their 432,000 grades and their
+// first-trimester comments), generated once for the suite and written by the base writer.
+class EcoleDeDeuxMilleEleves : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ReinitialiserEtat();
+    Ecole = GenererEcole(ParametresEcole{2000, 11, true});
+    std::vector<uint8_t> octets;
+    TFluxEcriture flux(octets);
+    EcrireTablesBase(flux);
+    Octets = QByteArray(reinterpret_cast<const char*>(octets.data()), static_cast<qsizetype>(octets.size()));
+    LibererBase();
+    ReinitialiserEtat();
+  }
+  static void TearDownTestSuite() {
+    Octets.clear();
+    Ecole = {};
+  }
+  void SetUp() override {
+    ASSERT_TRUE(Dossier.isValid());
+    Programme = Dossier.path() + QStringLiteral("/programme");
+    QDir().mkpath(Programme);
+    FixerRepertoireProgramme(Programme);
+    InitialiserRegistre(InitialiserVersion, Dossier.path() + QStringLiteral("/reglages.ini"));
+    FixerInteraction(&Interaction);
+    ReinitialiserEtat();
+    // The base was not made with this program's establishment password: the user gives it.
+    Shell.SaisirMotDePasseInitial = [] { return true; };
+  }
+  void TearDown() override {
+    FixerInteraction(nullptr);
+    LibererBase();
+    FichierKAL.FixerNomFichier(QString());
+    FichierKAL.FixerRepertoire(QString());
+    LibererRegistre();
+    FixerRepertoireProgramme(QString());
+    ReinitialiserEtat();
+  }
+
+  static inline EcoleGeneree Ecole;
+  static inline QByteArray Octets;
+  ShellScripte Shell;
+  QTemporaryDir Dossier;
+  QString Programme;
+  InteractionScriptee Interaction;
+};
+
+TEST_F(EcoleDeDeuxMilleEleves, LEcoleSOuvreEntiere) {
+  const QString chemin = Dossier.filePath(QStringLiteral("Lycée.kal"));
+  QFile f(chemin);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  ASSERT_EQ(f.write(Octets), Octets.size());
+  f.close();
+  ASSERT_TRUE(OuvrirBase(chemin)) << (Interaction.Messages.empty() ? std::string() : Interaction.Messages[0].toStdString());
+  EXPECT_EQ(NombreEleves(), 2000u);
+  EXPECT_EQ(NombreNotesDEleve(), Ecole.NombreNotes);
+  EXPECT_EQ(Ecole.NombreNotes, 2000u * 12 * 18);
+}
+
+// Each section in turn is given a count that covers the whole rest of a 2 GB file (sparse: the
+// base's own bytes, then a hole): the sections before it are the school's, so the base holds
+// some 450,000 records by the time the section is read. The open refuses the file having read
+// no more than the base's own bytes and a few megabytes, whatever the records before.
+TEST_F(EcoleDeDeuxMilleEleves, UnEnTeteForgeDeChaqueSectionEstRefuseSansLireLeFichier) {
+  const int64_t taille = int64_t{1} << 31;
+  const QString chemin = Dossier.filePath(QStringLiteral("Forgée.kal"));
+  for (int32_t section = 1; section <= NombreSections; ++section) {
+    SCOPED_TRACE(testing::Message() << "section " << section);
+    QByteArray b = Octets;
+    const qsizetype debut = DebutSectionFichier(b, section);
+    for (int32_t s = section + 1; s <= NombreSections; ++s) std::memset(b.data() + 1166 + 4 * (SlotDeSection(s) - 1), 0, 4);
+    const auto n = static_cast<int32_t>((taille - debut) / DescriptionSection(section).Taille(1));
+    std::memcpy(b.data() + 1166 + 4 * (SlotDeSection(section) - 1), &n, 4);
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(b), b.size());
+    ASSERT_TRUE(f.resize(debut + DescriptionSection(section).Taille(n)));
+    f.close();
+    Interaction.Messages.clear();
+    const int64_t lus = OctetsLus();
+    ASSERT_GE(lus, 0);
+    EXPECT_FALSE(OuvrirBase(chemin));
+    EXPECT_LT(OctetsLus() - lus, Octets.size() + (int64_t{48} << 20)) << "octets lus";
+    ASSERT_FALSE(Interaction.Messages.empty());
+    EXPECT_TRUE(Interaction.Messages[0].startsWith(QStringLiteral("Chargement Impossible")))
+        << Interaction.Messages[0].toStdString();
+    EXPECT_FALSE(FichierKAL.Charge());
   }
 }
 

@@ -1,9 +1,11 @@
 // The small graded school of the results print tests: class A (Yann, Anne: English with its oral
 // part by Martin, maths by Durand), class B (Maiwenn: English by Martin), 1ere C without
-// students today; the first trimester chosen, the results area on, the PDF printer.
+// students today; the first trimester chosen, the results area on, the PDF printer. The same on
+// a school that adds to it (EcoleHomonymes).
 #pragma once
 
 #include "../model/EcoleDeuxClasses.h"
+#include "../model/EcoleHomonymes.h"
 
 #include "DemandeDirecte.h"
 #include "KalPrChoix.h"
@@ -22,15 +24,16 @@
 #include <map>
 #include <vector>
 
-class ResultatsImprimes : public EcoleDeuxClasses {
+template <class Ecole>
+class ResultatsImprimesSur : public Ecole {
  protected:
   void SetUp() override {
-    EcoleDeuxClasses::SetUp();
+    Ecole::SetUp();
     InitialiserParametresImpression();
-    Noter(S, {{Yann, 12 * 256}, {Anne, 16 * 256}});
-    Noter(S, {{Yann, 14 * 256}});
-    Noter(MathsA, {{Yann, 8 * 256}});
-    Noter(AnglaisB, {{Maiwenn, 15 * 256}});
+    this->Noter(this->S, {{this->Yann, 12 * 256}, {this->Anne, 16 * 256}});
+    this->Noter(this->S, {{this->Yann, 14 * 256}});
+    this->Noter(this->MathsA, {{this->Yann, 8 * 256}});
+    this->Noter(this->AnglaisB, {{this->Maiwenn, 15 * 256}});
     for (auto& d : DescripteursListesRessources) ViderEnsemble(d.Selection);
     NomEtablissement.Affecter(u"Lycée de l'Essai"_s);
     OngletCourant = OngletResultats;
@@ -46,7 +49,7 @@ class ResultatsImprimes : public EcoleDeuxClasses {
     VarianteResultats = 0;
     ChoixDocuments = ChoixSelection;
     InitialiserParametresImpression();
-    EcoleDeuxClasses::TearDown();
+    Ecole::TearDown();
   }
 
   void Choisir(uint8_t Liste, std::initializer_list<uint32_t> Enregistrements) {
@@ -77,3 +80,5 @@ class ResultatsImprimes : public EcoleDeuxClasses {
   uint8_t ListeChoisie = 0;
   std::vector<uint32_t> Choisis[6];
 };
+
+using ResultatsImprimes = ResultatsImprimesSur<EcoleDeuxClasses>;

@@ -238,6 +238,20 @@ TEST_F(PagesGrapheImprimees, BarresSurDeuxPages) {
       << Pixel(page, 86, haut + 63).name().toStdString();
 }
 
+// Copies on the PDF file printer: the pages again, as many times; the printer's copies come back.
+TEST_F(PagesGrapheImprimees, DeuxCopiesDansLeFichier) {
+  std::vector<TypeGrapheMatiere> donnees;
+  for (int i = 0; i < 12; ++i) donnees.push_back(GrapheEssai(u"Matière%1"_s.arg(i), Orange, N(10), {{N(15), {}}}, i));
+  Construire(1, std::move(donnees));
+  ASSERT_EQ(Pages.size(), 2u);
+  const int copies = Imprimante.Copies();
+  ImprimerPagesGraphe(Pages, 0, 0, 2);
+  EXPECT_EQ(Imprimante.Copies(), copies);
+  const QStringList pages = TextePdf(Fichier).split(u'\f', Qt::SkipEmptyParts);
+  ASSERT_EQ(pages.size(), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(pages[i].contains(u"Page %1/2"_s.arg(i % 2 + 1))) << i;
+}
+
 TEST_F(PagesGrapheImprimees, RayonsEtBlocs) {
   AvecMoyenneClasse = 0;
   // Four spokes at 0, 90, 180 and 270 degrees: the second runs right from the centre.

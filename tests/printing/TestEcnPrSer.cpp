@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include <cstring>
@@ -402,6 +403,32 @@ TEST_F(DialoguesFiches, ServicesDesProfesseursChoisisDepuisLeDialogue) {
   ASSERT_EQ(pages.size(), 2);
   EXPECT_TRUE(pages[0].contains(u"du Professeur Martin"_s));
   EXPECT_TRUE(pages[1].contains(u"du Professeur Durand"_s));
+}
+
+// "Nombre de copies" on the PDF file printer: the file holds the document that many times.
+TEST_F(DialoguesFiches, DeuxCopiesDansLeFichierDoublentLesPages) {
+  OngletCourant = OngletServices;
+  ListeRessourceCourante = 2;
+  AjouterElement(Martin, DescripteursListesRessources[2].Selection);
+  AjouterElement(Durand, DescripteursListesRessources[2].Selection);
+  {
+    Scenario s;
+    s.Actions = {[](TFicheParamImpSimple& f) {
+      f.ComboBoxNumCopies->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(f.ComboBoxNumCopies, Qt::Key_2);
+      ASSERT_EQ(f.ComboBoxNumCopies->currentText(), u"2"_s);
+      QTest::mouseClick(f.BtnValider, Qt::LeftButton);
+    }};
+    ParametrerImpressionServices(TagImpressionServices());
+    EXPECT_TRUE(s.Actions.empty());
+  }
+  const QStringList pages = Pages();
+  ASSERT_EQ(pages.size(), 4);
+  for (int i : {0, 2}) {
+    EXPECT_TRUE(pages[i].contains(u"du Professeur Martin"_s)) << i;
+    EXPECT_TRUE(pages[i + 1].contains(u"du Professeur Durand"_s)) << i;
+  }
+  EXPECT_EQ(InfoPdf(Fichier, u"Pages"_s), u"4"_s);
 }
 
 TEST_F(DialoguesFiches, LesMatieresOuvrentLeDialogueSansMoteur) {

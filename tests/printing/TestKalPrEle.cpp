@@ -89,11 +89,17 @@ TEST_F(FichesImprimees, LesDocumentsParListeEtChoix) {
   const uint32_t latin = Latin;
   DansGroupe(Maiwenn, latin);
   DansGroupe(Yann, latin);
-  // A teacher of a base hiding the other teachers' information sees 2nde A alone.
+  // A teacher of a base hiding the other teachers' information sees 2nde A alone, and of the
+  // group's service its part in 2nde A.
   for (uint32_t c : {ClasseA, ClasseB, ClasseC}) {
     AllerAEnregistrement(TableClasses, c);
     TableClasses->Visible = c == ClasseA ? 1 : 0;
     ModifierEnregistrement(TableClasses);
+  }
+  ASSERT_NE(Service(Durand, Anglais, 0, latin), 0u);
+  for (PremierEnregistrement(TableServices, 0); StatutTable > 0; EnregistrementSuivant(TableServices, 0)) {
+    TableServices->Visible = TableServices->Classe == ClasseB ? 0 : 1;
+    ModifierEnregistrement(TableServices);
   }
   struct Cas {
     uint8_t Liste, Choix;

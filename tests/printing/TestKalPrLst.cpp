@@ -102,6 +102,30 @@ TEST_F(ListesImprimees, LaDeuxiemeColonneCommenceAuPixelPres) {
   EXPECT_EQ(LargeurImprimee(60, 461 * 7), 61 * 7);
 }
 
+// A naming column as wide as its longest text: the room left on the page's right first, then
+// the other columns in proportion to their widths, the naming columns that fit untouched.
+TEST(LargeursColonnesListe, UnNomLongPrendLaPlaceLibrePuisCelleDesAutres) {
+  // Catalogue width c prints at (c + 1) * 10 pixels here.
+  LargeurReference = 600;
+  const int32_t W = 6000;
+  struct Cas {
+    const char* Quoi;
+    std::vector<int32_t> Largeurs, Besoins, Attendues;
+  };
+  const Cas cas[] = {
+      {"tout tient", {99, 99, 99}, {500, 0, 0}, {1000, 1000, 1000}},
+      {"place libre", {99, 99, 99}, {1600, 0, 0}, {1600, 1000, 1000}},
+      {"pris aux autres", {199, 199, 199}, {3000, 0, 0}, {3000, 1500, 1500}},
+      {"pris aux autres en proportion", {199, 99, 199, 99}, {2600, 0, 0, 0}, {2600, 850, 1700, 850}},
+      {"la place libre puis les autres", {99, 99, 99, 99}, {3500, 0, 0, 0}, {3500, 834, 833, 833}},
+      {"deux noms, un qui tient", {199, 99, 199, 99}, {1000, 1600, 0, 0}, {2000, 1600, 1600, 800}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Quoi);
+    EXPECT_EQ(LargeursColonnesListe(c.Largeurs, c.Besoins, W), c.Attendues);
+  }
+}
+
 TEST_F(ListesImprimees, ClassesAvecLeursElevesUnePageParClasse) {
   VarianteListes = 6;
   MoteurListeElevesParClasseOuGroupe(DemandeDe(OngletRessources, 3, {}, ChoixTout));

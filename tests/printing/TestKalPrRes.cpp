@@ -4,12 +4,14 @@
 #include "EcoleResultats.h"
 
 #include "EcnAffResultatGroupeClasseMoyenne.h"
+#include "EcnInactivite.h"
 #include "KalAffResultatProfesseurMoyenne.h"
 #include "PatienterImp.h"
 
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -135,17 +137,20 @@ TEST_F(ResultatsClasses, UneClasseLesValeursDeLaVueDeLEcran) {
 TEST_F(ResultatsClasses, LesChoixDesColonnesDeLEcranPassentDansLaDemande) {
   Choisir(3, {ClasseA});
   ContexteResultatsClasse* ecran = ContexteTableauMoyennes();
-  QString nom;
+  uint32_t eleve = 0;
   {
     GardeContexteResultats garde(ecran);
     CalculerClasse(ClasseA);
     ASSERT_TRUE(AllerLigneResultats(1));
-    nom = ecran->Lignes->Nom.EnQString();
+    eleve = ecran->Lignes->Enregistrement;
     ecran->Choix[ecran->Lignes->Colonnes] = {1, 0};
   }
+  ASSERT_TRUE(eleve == Yann || eleve == Anne);
+  // By the student's record, a student row's kind being 0.
+  const std::pair<uint8_t, uint32_t> cle{0, eleve};
   const TDemandeImpression d = DemandeImpressionEcrans();
-  ASSERT_EQ(d.ChoixColonnesResultats.count(nom), 1u);
-  EXPECT_EQ(d.ChoixColonnesResultats.at(nom), (std::vector<uint32_t>{1, 0}));
+  ASSERT_EQ(d.ChoixColonnesResultats.count(cle), 1u);
+  EXPECT_EQ(d.ChoixColonnesResultats.at(cle), (std::vector<uint32_t>{1, 0}));
   GardeContexteResultats garde(ecran);
   ViderResultatsClasse();
   EXPECT_TRUE(DemandeImpressionEcrans().ChoixColonnesResultats.empty());
@@ -263,6 +268,8 @@ TEST_F(ResultatsClasses, UnEnseignantSousMasqueNImprimeQueLesGroupesQuIlVoit) {
     TableGroupes->Visible = g == Latin ? 1 : 0;
     ModifierEnregistrement(TableGroupes);
   }
+  // His service of Latin, with its part in 2nde A: the students he sees of the group.
+  ASSERT_NE(Service(Durand, Maths, 0, Latin), 0u);
   VarianteResultats = 2;
   for (bool masque : {false, true}) {
     SCOPED_TRACE(masque);
@@ -607,6 +614,124 @@ TEST_F(ResultatsProfesseurs, LesLignesSuiventLeTriDeLEcran) {
     EXPECT_GE(ligne(c.Premier), 0);
     EXPECT_LT(ligne(c.Premier), ligne(c.Second));
   }
+}
+
+// 2nde A with its look-alike students, and a namesake of one of them.
+class ResultatsHomonymes : public ResultatsImprimesSur<EcoleHomonymes> {
+ protected:
+  void SetUp() override {
+    ResultatsImprimesSur<EcoleHomonymes>::SetUp();
+    auto e = Zero<TypeEleve>();
+    e.Identifiant = 290;
+    e.Nom = "DUPONT-MARTINEZ";
+    e.Prenoms = "Jean-Charles";
+    e.DateNaissance = 38000;  // his cousin's is not known
+    e.Annees[1].Classe = ClasseA;
+    Homonyme = Inserer(TableEleves, e);
+    Membre(390, ClasseA, Homonyme);
+    int points = 15;
+    for (uint32_t s : ServicesMatieres) Noter(s, {{Homonyme, static_cast<ValeurNote>(points-- * 256)}});
+    // Each assignment's statistics and each teacher's habits by equivalence, that the Ecartis
+    // averages compare.
+    for (uint32_t d = 1; d <= NumeroMaximalTable(TableDevoirs); ++d)
+      if (EnregistrementStocke(TableDevoirs, d) != nullptr) CalculerStatistiquesDevoirNumero(d);
+    RecalculerStatistiquesEcartis();
+  }
+  void TearDown() override {
+    FermerTableauMoyennes();
+    PanneauEcartisOuvert = false;
+    AffichageEcartis = 0;
+    LibererFichesDifferees();
+    ResultatsImprimesSur<EcoleHomonymes>::TearDown();
+  }
+  // The lines of a page that begin with Debut (after blanks).
+  static QStringList LignesCommencant(const QString& Page, const QString& Debut) {
+    QStringList l;
+    for (const QString& ligne : Page.split(u'\n'))
+      if (ligne.trimmed().startsWith(Debut)) l << ligne.simplified();
+    return l;
+  }
+  uint32_t Homonyme = 0;
+};
+
+// The class's results print each student's whole name, the look-alike ones on a line each,
+// and each subject's whole title.
+TEST_F(ResultatsHomonymes, LesNomsSontImprimesEntiers) {
+  Choisir(3, {ClasseA});
+  ImprimerResultatsClasses(Demande());
+  const QString texte = TextePdf(Fichier);
+  for (const QString& nom : NomsSosies()) {
+    SCOPED_TRACE(nom.toStdString());
+    // The namesake prints as his cousin does.
+    EXPECT_EQ(LignesCommencant(texte, nom + u' ').size(), nom == u"DUPONT-MARTINEZ Jean-charles"_s ? 2 : 1);
+  }
+  // The slanted titles, read in the order they are written, blanks aside: each subject whole.
+  const QString titres = SortieOutil(u"pdftotext"_s, {u"-raw"_s, Fichier, u"-"_s}).remove(QRegularExpression(u"\\s"_s));
+  for (const QString& titre : TitresMatieres())
+    EXPECT_TRUE(titres.contains(QString(titre).remove(u' ') + u"(1)"_s)) << titre.toStdString();
+}
+
+// In the Ecartis tab, a double click on a cell of one of two students named alike chooses his
+// Ecartis average there; the print shows it on his row only.
+TEST_F(ResultatsHomonymes, LeChoixEcartisDUnEleveResteLeSien) {
+  Choisir(3, {ClasseA});
+  PanneauEcartisOuvert = true;
+  AffichageEcartis = 2;
+  QWidget hote;
+  hote.resize(1000, 600);
+  hote.show();
+  OuvrirTableauMoyennes(&hote);
+  ASSERT_NE(FicheAffichageResultatGroupeClasseMoyenne, nullptr);
+  TVekStringList* l = FicheAffichageResultatGroupeClasseMoyenne->ListeEleves->Liste();
+  ContexteResultatsClasse* ecran = ContexteTableauMoyennes();
+  const uint32_t cible = Sosies[1];  // DUPONT-MARTINEZ Jean-charles, the namesake's cousin
+  // The grid row of a student, the slot of his row.
+  auto ligne = [&](uint32_t Eleve, uint32_t& Emplacement) {
+    GardeContexteResultats garde(ecran);
+    for (uint32_t p = 1; p <= NombreLignesResultats(); ++p)
+      if (AllerLigneResultats(p) && CleLigneResultats() == std::pair<uint8_t, uint32_t>{0, Eleve}) {
+        Emplacement = ecran->Lignes->Colonnes;
+        return static_cast<int32_t>(p) + l->FixedRows() - 1;
+      }
+    return -1;
+  };
+  uint32_t slot = 0, slotHomonyme = 0;
+  const int32_t rangee = ligne(cible, slot);
+  ASSERT_GE(rangee, 0);
+  ASSERT_GE(ligne(Homonyme, slotHomonyme), 0);
+  // The first service cell whose Ecartis average is a grade other than the average.
+  uint32_t choisie = 0;
+  for (uint32_t c = 1; c <= ecran->MoyennesEcartis[slot].Longueur && choisie == 0; ++c) {
+    const ValeurNote moyenne = static_cast<ValeurNote>(ecran->Moyennes[slot].Notes[c - 1]);
+    const ValeurNote ecartis = static_cast<ValeurNote>(ecran->MoyennesEcartis[slot].Notes[c - 1]);
+    if (!EstNote(ecartis) || ecartis == moyenne) continue;
+    const QPoint cellule(l->XColonneNommee(QString::number(4 + c)) + 5, l->CellRect(0, rangee).top() + 5);
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, cellule);
+    QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, cellule);
+    choisie = c;
+  }
+  ASSERT_NE(choisie, 0u) << "no Ecartis average apart from its average";
+  ASSERT_GE(ecran->Choix[slot].size(), choisie);
+  EXPECT_EQ(ecran->Choix[slot][choisie - 1], 1u);
+  EXPECT_EQ(std::count(ecran->Choix[slotHomonyme].begin(), ecran->Choix[slotHomonyme].end(), 1u), 0);
+
+  // The rows as the screen shows them: the print has the same, the choice on its student's only.
+  QStringList attendues;
+  {
+    GardeContexteResultats garde(ecran);
+    for (uint32_t p = 1; p <= NombreLignesResultats(); ++p) {
+      const QStringList v = ValeursEcran(p);
+      if (ecran->Lignes->Nom.EnQString().startsWith(u"DUPONT-MARTINEZ Jean-charles"_s))
+        attendues << ecran->Lignes->Nom.EnQString() + u' ' + v.join(u' ');
+    }
+  }
+  ASSERT_EQ(attendues.size(), 2);
+  EXPECT_NE(attendues[0], attendues[1]);
+  TDemandeImpression d = Demande();
+  d.ChoixColonnesResultats = DemandeImpressionEcrans().ChoixColonnesResultats;
+  ImprimerResultatsClasses(d);
+  EXPECT_EQ(LignesCommencant(TextePdf(Fichier), u"DUPONT-MARTINEZ Jean-charles"_s).join(u'\n').toStdString(),
+            attendues.join(u'\n').toStdString());
 }
 
 }  // namespace

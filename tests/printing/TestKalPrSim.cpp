@@ -2,6 +2,7 @@
 #include "KalPrSim.h"
 
 #include "EcoleSimulations.h"
+#include "../model/EcoleHomonymes.h"
 #include "PatienterImp.h"
 
 #include <QImage>
@@ -362,6 +363,49 @@ TEST_F(SimulationsPdf, LesReglagesDuDialogueDesResultatsPourLesMatieresEtLesProf
     EXPECT_FALSE(texte.contains(u"Liste des Simulations"_s));
     EXPECT_TRUE(InfoPdf(Fichier, u"Page size"_s).startsWith(u"595 x 842"_s)) << InfoPdf(Fichier, u"Page size"_s).toStdString();
   }
+}
+
+// 2nde A with its look-alike students, printed to PDF from the class list.
+class SimulationsHomonymes : public EcoleHomonymes {
+ protected:
+  void SetUp() override {
+    EcoleHomonymes::SetUp();
+    InitialiserParametresImpression();
+    for (auto& d : DescripteursListesRessources) ViderEnsemble(d.Selection);
+    OngletCourant = OngletResultats;
+    ListeRessourceCourante = 3;
+    VarianteSimulations = 3;
+    ChoixDocuments = ChoixSelection;
+    Fichier = Dossier.filePath(u"simulations.pdf"_s);
+    ImprimerVersPdf(Fichier);
+    ReglerSelonBoutonImpression(1);
+  }
+  void TearDown() override {
+    ViderVisualisationSimulation();
+    ContexteVisualisationSimulationCourant = nullptr;
+    for (auto& d : DescripteursListesRessources) LibererEnsemble(d.Selection);
+    OngletCourant = 0;
+    ListeRessourceCourante = 0;
+    VarianteSimulations = 0;
+    InitialiserParametresImpression();
+    OublierCalendrier();
+    EcoleHomonymes::TearDown();
+  }
+  QTemporaryDir Dossier;
+  QString Fichier;
+};
+
+// Each look-alike student's whole name on a line of his own, each subject's whole title.
+TEST_F(SimulationsHomonymes, LesNomsSontImprimesEntiers) {
+  ImprimerSimulations(DemandeDe(OngletResultats, 3, {ClasseA}, ChoixSelection, 3));
+  const QStringList lignes = TextePdf(Fichier).split(u'\n');
+  for (const QString& nom : NomsSosies()) {
+    SCOPED_TRACE(nom.toStdString());
+    EXPECT_EQ(lignes.filter(QRegularExpression(u"^\\s*"_s + QRegularExpression::escape(nom) + u"\\s"_s)).size(), 1);
+  }
+  // The slanted titles, read in the order they are written, blanks aside: each subject whole.
+  const QString titres = SortieOutil(u"pdftotext"_s, {u"-raw"_s, Fichier, u"-"_s}).remove(QRegularExpression(u"\\s"_s));
+  for (const QString& titre : TitresMatieres()) EXPECT_TRUE(titres.contains(QString(titre).remove(u' '))) << titre.toStdString();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "KalTables.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPrinter>
@@ -585,6 +586,73 @@ TEST_F(ApercuParInterface, FermetureOuInterruptionArreteLeMoteur) {
   Executer();
   EXPECT_EQ(PagesDessinees, 3);
   EXPECT_EQ(interrompu.PagesMontrees.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// A wait window whose user interrupts once a number of pages is drawn.
+struct AttenteInterrompue : TInterfaceAttenteImpression {
+  bool Interruption = false;
+  bool Interrompu() const override { return Interruption; }
+};
+
+// Copies on the PDF file printer: the pages are written that many times, in one file; an
+// interruption stops at the copy under way and the file is still whole.
+TEST(CopiesDansUnFichier, LesPagesAutantDeFoisQueDeCopies) {
+  QTemporaryDir dossier;
+  const QString fichier = dossier.filePath(u"copies.pdf"_s);
+  struct Cas {
+    int32_t Copies;
+    int InterrompreApres;  // pages drawn in all, 0: never
+    int Pages;
+    int Passages;          // runs of the engine
+  };
+  const Cas cas[] = {{1, 0, 5, 1}, {2, 0, 10, 2}, {3, 0, 15, 3}, {0, 0, 5, 1}, {3, 7, 7, 2}};
+  for (const Cas& c : cas) {
+    QFile::remove(fichier);
+    ImprimerVersPdf(fichier);
+    VekCanvasDestination.SetSurImprimante(true);
+    PoursuivreApercu = 1;
+    AttenteInterrompue attente;
+    FixerInterfaceAttenteImpression(&attente);
+    MoteurEssai moteur;
+    int dessinees = 0, passages = 0;
+    moteur.AvantFin = [&](int) {
+      if (++dessinees == c.InterrompreApres) attente.Interruption = true;
+    };
+    const auto passage = [&] {
+      ++passages;
+      moteur();
+    };
+    PatienterImpression(u"Impression en cours ..."_s, passage, c.Copies);
+    FixerInterfaceAttenteImpression(nullptr);
+    EXPECT_FALSE(Imprimante.ImpressionEnCours) << c.Copies;
+    EXPECT_EQ(passages, c.Passages) << c.Copies;
+    ASSERT_EQ(InfoPdf(fichier, u"Pages"_s), QString::number(c.Pages)) << c.Copies;
+    const QStringList pages = TextePdf(fichier).split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), c.Pages) << c.Copies;
+    for (int i = 0; i < c.Pages; ++i) {
+      EXPECT_TRUE(pages[i].contains(u"Page %1"_s.arg(i % 5 + 1))) << c.Copies << " " << i;
+      EXPECT_TRUE(pages[i].contains(TexteMarqueProduit)) << c.Copies << " " << i;
+    }
+  }
+  InstallerFenetresImpression();
+}
+
+// The preview shows one copy whatever the number asked.
+TEST_F(ApercuParInterface, LApercuMontreUneSeuleCopie) {
+  MoteurEssai moteur;
+  int passages = 0;
+  const auto passage = [&] {
+    ++passages;
+    moteur();
+  };
+  PatienterImpression(u"Traitement en cours ..."_s, passage, 3);
+  EXPECT_EQ(passages, 1);
+  EXPECT_EQ(moteur.PagesDessinees, 5);
+  EXPECT_EQ(Apercu.PagesMontrees, std::vector<bool>(4, false));
 }
 
 }  // namespace

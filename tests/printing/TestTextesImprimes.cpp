@@ -159,10 +159,14 @@ TEST_F(TextesImprimes, ListesEntieresAuDessusDuPlancherEtDansLeursColonnes) {
     const double titres = Y0 + 3.8 * h * k, lignes = Y0 + 6 * h * k, bas = Y0 + HauteurUtile * k;
     int32_t x = 0;
     int verifies = 0;
+    // The widths the page was laid out with (a naming column widened to its longest text).
+    const std::vector<int32_t> largeurs = DernieresLargeursListe;
+    std::size_t rang = 0;
     for (const TypeColonne& col : ColonnesDuGenre(c.Genre)) {
       if ((col.Drapeaux & ColonneAutorisee) == 0 || (col.Drapeaux & ColonneAffichee) == 0) continue;
       if (x >= W) break;
-      const int32_t l = LargeurImprimee(col.Largeurs[IndiceLargeurImpression], W);
+      ASSERT_LT(rang, largeurs.size());
+      const int32_t l = largeurs[rang++];
       const int32_t droite = std::min(x + l, W);
       const double g = X0 + x * k, d = X0 + droite * k;
       // Nothing past the column's right edge, titles and rows.

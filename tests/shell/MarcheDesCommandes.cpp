@@ -112,6 +112,7 @@
 #include <iostream>
 #include <functional>
 #include <map>
+#include <utility>
 #include <set>
 #include <string>
 #include <vector>
@@ -400,15 +401,21 @@ Ecart HorsLiensSuivants(const std::string& Table, const std::vector<const char*>
   return reste;
 }
 
+std::map<std::string, std::string> LignesEnAttente;
+
+void FixerLignesEnAttente(std::map<std::string, std::string> Lignes) { LignesEnAttente = std::move(Lignes); }
+
 // Runs each command with its driver: the fields typed, the pick list and the dialogs answered
 // as they show; then checks what it changed and that no other table moved.
-void Parcourir(const std::vector<Commande>& Commandes, InteractionScriptee& Interaction,
-               const std::set<std::string>& EnAttente) {
+void Parcourir(const std::vector<Commande>& Commandes, InteractionScriptee& Interaction) {
+  std::string laissees;
   for (const Commande& c : Commandes) {
     SCOPED_TRACE(c.Nom);
     // A row whose mend is not in is left out and named, unless asked for.
-    if (EnAttente.contains(c.Nom) && qEnvironmentVariableIsEmpty("ESKOLAN_LIGNES_EN_ATTENTE")) {
-      std::cout << "[ EN ATTENTE ] " << c.Nom << std::endl;
+    if (const auto attente = LignesEnAttente.find(c.Nom);
+        attente != LignesEnAttente.end() && qEnvironmentVariableIsEmpty("ESKOLAN_LIGNES_EN_ATTENTE")) {
+      std::cout << "[ EN ATTENTE ] " << c.Nom << " : " << attente->second << std::endl;
+      laissees += "\n" + attente->first + " : " + attente->second;
       continue;
     }
     Marche m;
@@ -509,6 +516,7 @@ void Parcourir(const std::vector<Commande>& Commandes, InteractionScriptee& Inte
     }
     EXPECT_EQ(ChampEnCours(), nullptr);
   }
+  if (!laissees.empty()) GTEST_SKIP() << "lignes en attente d'une correction :" << laissees;
 }
 
 // The message texts noted, joined for a failure's report.
@@ -734,17 +742,16 @@ QByteArray CorpsMaquette(uint32_t Maquette) {
 
 using namespace commandes;
 
-void CommandesDesEcrans::SetUpTestSuite() {
+void CommandesDesEcrans::Ecrire(const ParametresEcole& Parametres) {
   Dossier = new QTemporaryDir;
   ASSERT_TRUE(Dossier->isValid());
-  ParametresEcole parametres;
-  parametres.NombreEleves = 100;
-  parametres.AvecBulletins = true;
-  const EcoleGeneree ecole = GenererEcole(parametres);
+  Donnees = {};
+  const EcoleGeneree ecole = GenererEcole(Parametres);
+  Donnees.Cas = ecole.Cas;
   // A student who came without a class.
   ViderEleve(*TableEleves);
-  TableEleves->Nom = "Arrivant";
-  TableEleves->Prenoms = "Lou";
+  TableEleves->Nom.Affecter(QString::fromUtf8(Parametres.EcoleReelle ? "N'Guessan" : "Arrivant"));
+  TableEleves->Prenoms.Affecter(QString::fromUtf8(Parametres.EcoleReelle ? "Aya-Grâce" : "Lou"));
   ASSERT_TRUE(AjouterEleve(0u));
   Donnees.SansClasse = NumeroEnregistrement(TableEleves);
   // The teacher of the first class's first service, with a password.
@@ -769,6 +776,18 @@ void CommandesDesEcrans::SetUpTestSuite() {
   ASSERT_TRUE(EcrireBase(Dossier->filePath(QStringLiteral("Ecole.kal")), false));
   LibererBase();
   FichierKAL.FixerCharge(false);
+}
+
+// The rows that fail on the second school through a fault whose mend is under way.
+const std::map<std::string, std::string> LignesEnAttenteDeLEcoleReelle = {
+    {"Chœur › l'élève arrivé après le premier devoir, noté à ce devoir",
+     "la partie de classe créée pour un membre arrivé après le premier devoir du groupe n'est pas liée à ce "
+     "devoir : sa cellule reste grise et ne s'ouvre pas"},
+};
+
+void CommandesDeLEcoleReelle::SetUpTestSuite() {
+  Ecrire(ParametresEcoleReelle());
+  FixerLignesEnAttente(LignesEnAttenteDeLEcoleReelle);
 }
 
 void CommandesDesEcrans::TearDownTestSuite() {

@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include "GenerateurEcole.h"
 #include "InteractionScriptee.h"
 #include "KalAffService.h"
 #include "TableInd.h"
@@ -114,11 +115,14 @@ struct Commande {
 };
 
 // Runs each command with its driver: the fields typed, the pick list and the dialogs answered
-// as they show; then checks what it changed and that no other table moved. The rows named in
-// EnAttente (a known fault not yet mended, written as the command must behave) are left out
-// and named in the output, unless ESKOLAN_LIGNES_EN_ATTENTE=1 asks for them.
-void Parcourir(const std::vector<Commande>& Commandes, InteractionScriptee& Interaction,
-               const std::set<std::string>& EnAttente = {});
+// as they show; then checks what it changed and that no other table moved. The rows waiting
+// for the mend of a known fault (FixerLignesEnAttente) are left out, and the test is marked
+// skipped with their names and faults, unless ESKOLAN_LIGNES_EN_ATTENTE=1 asks for them.
+void Parcourir(const std::vector<Commande>& Commandes, InteractionScriptee& Interaction);
+
+// The rows of the school walked that a known fault, not mended yet, makes fail, each with a
+// short account of the fault; written as the command must behave.
+void FixerLignesEnAttente(std::map<std::string, std::string> Lignes);
 
 // The running in-place field, of whichever kind, or null.
 QWidget* ChampEnCours();
@@ -260,6 +264,7 @@ struct Ecole {
   uint32_t SansClasse = 0;    // a student of no class, who has no grade
   QString Enseignant;         // the teacher with a password, and his classes
   std::set<uint32_t> ClassesEnseignant;
+  CasDeLEcoleReelle Cas;      // the second school's untidy cases
 };
 
 }  // namespace commandes
@@ -268,11 +273,32 @@ struct Ecole {
 // the base and its own program start.
 class CommandesDesEcrans : public ::testing::Test {
  protected:
-  static void SetUpTestSuite();
+  static void SetUpTestSuite() {
+    Ecrire(ParametresEcole{.NombreEleves = 100, .AvecBulletins = true});
+    commandes::FixerLignesEnAttente({});
+  }
+  // The school generated and written, with a student of no class and a teacher's password.
+  static void Ecrire(const ParametresEcole& Parametres);
   static void TearDownTestSuite();
   void SetUp() override;
   void TearDown() override;
   void Lancer(const commandes::Entree& E);
+  // The walks, each beside its rows; the tests give them on either school.
+  void LesBulletinsEtLesAppreciations();
+  void LesAppreciationsDUnEnseignant();
+  void ChaqueCommandeDuChefAgitSurLaLigneSurlignee();
+  void ChaqueCommandeDUnEnseignantAgitSurSesClasses();
+  void LaFicheDeLEleveEtSesOnglets();
+  void LaFicheDeLEleveVueParUnEnseignant();
+  void LesNotesEtLesDevoirs();
+  void LesNotesDUnEnseignant();
+  void LesFichesDesClassesEtDesGroupes();
+  void LesFichesDesClassesEtDesGroupesDUnEnseignant();
+  void LesResultatsEtLesGraphes();
+  void LesResultatsDUnEnseignant();
+  void LesServicesEtLeursRattachements();
+  void LesServicesDUnEnseignant();
+  void LesCasDeLEcoleReelle();
 
   static inline QTemporaryDir* Dossier = nullptr;
   static inline commandes::Ecole Donnees;
@@ -280,4 +306,10 @@ class CommandesDesEcrans : public ::testing::Test {
   QString Chemin;
   InteractionScriptee interaction;
   TInterfaceImpression* impressionAvant = nullptr;
+};
+
+// The same walks on the second school, as untidy as a real one (ParametresEcoleReelle).
+class CommandesDeLEcoleReelle : public CommandesDesEcrans {
+ protected:
+  static void SetUpTestSuite();
 };

@@ -3,6 +3,8 @@
 
 #include "MarcheDesCommandes.h"
 
+#include "../components/OutilsPdf.h"
+
 #include "EcnAffAppreciationBulletin.h"
 #include "EcnAffBulletin.h"
 #include "EcnAffBulletinClient.h"
@@ -15,6 +17,7 @@
 #include "EcnAffPeriode.h"
 #include "EcnMenus.h"
 #include "EcnModelesBulletins.h"
+#include "EcnPrBulletinClient.h"
 #include "EcnParamAppreciation.h"
 #include "EcnPersoBulletin.h"
 #include "EcnSelectPeriodeBulletin.h"
@@ -26,6 +29,7 @@
 #include "KalClasse.h"
 #include "KalEleve.h"
 #include "KalFamilleGenerique.h"
+#include "KalFichier.h"
 #include "KalPersoBulletin.h"
 #include "KalProfesseur.h"
 #include "KalService.h"
@@ -35,6 +39,7 @@
 #include "Saisies.h"
 #include "KalAnnexes.h"
 #include "TableInd.h"
+#include "VclPrint.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,12 +47,14 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <climits>
 #include <cstring>
 #include <optional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -1156,9 +1163,14 @@ std::vector<Commande> CommandesDuBulletin() {
          EXPECT_EQ(m.ChampsVus, 2);
          const Ecart& e = m.Changes("appréciations");
          EXPECT_EQ(e.Modifies.size(), 2u) << Decrire(e) << Messages(m);
-         std::set<QString> textes;
-         for (uint32_t n : e.Modifies) textes.insert(Appreciation(n).Texte.EnQString());
-         EXPECT_EQ(textes, (std::set<QString>{QStringLiteral("Un"), QStringLiteral("Deux")}));
+         // Each text in the rubric of its cell, on the card of the student shown.
+         std::map<uint32_t, QString> textes;
+         for (uint32_t n : e.Modifies) {
+           const TypeAppreciation a = Appreciation(n);
+           textes[a.Rubrique] = a.Texte.EnQString();
+           EXPECT_TRUE(DeLEleve(a.Eleve, m.Cible)) << "appréciation de l'élève " << a.Eleve;
+         }
+         EXPECT_EQ(textes, (std::map<uint32_t, QString>{{1, QStringLiteral("Un")}, {3, QStringLiteral("Deux")}}));
          AssistantSaisieActif = true;
        }},
       {"Bulletins › les onglets du chef d'établissement", {},
@@ -1492,6 +1504,19 @@ void TaperDansLesGraphiques(Marche& m, const QString& Texte, int32_t Rang) {
   m.Verifie = static_cast<uint32_t>(assistant.Vus);
 }
 
+// The PDF file the comment sheets print to.
+QString FichierFeuilles() {
+  static QTemporaryDir dossier;
+  return dossier.filePath(QStringLiteral("appreciations.pdf"));
+}
+// The subject's name a sheet prints for a service.
+QString MatiereImprimee(uint32_t Service) {
+  AllerAEnregistrement(TableServices, Service);
+  QString t;
+  NomMatiereService(t);
+  return t;
+}
+
 std::vector<Commande> CommandesDeLEnseignant(const std::set<uint32_t>& Siennes) {
   const uint32_t classe = *Siennes.begin();
   return {
@@ -1529,6 +1554,47 @@ std::vector<Commande> CommandesDeLEnseignant(const std::set<uint32_t>& Siennes) 
                    QString::fromUtf8("Appréciations pour le service  ") + TableMatieres->Libelle.EnQString());
          AllerAEnregistrement(TableEleves, m.Cible);
          EXPECT_TRUE(DeLEleve(a.Eleve, TableEleves->Identifiant) || a.Eleve == m.Cible) << a.Eleve;
+       }},
+      {"Enseignant › Saisie des appréciations, Imprimer la feuille de son service", {},
+       [classe](Marche& m) {
+         // The head lets the teachers print ("Impression des bulletins et des relevés de notes").
+         AutoriserImprBulletin = 1;
+         ASSERT_NO_FATAL_FAILURE(SonService(m, classe));
+         QFile::remove(FichierFeuilles());
+         m.Dialogue = [&m](QDialog* d) {
+           auto* f = qobject_cast<TFicheParamImpBulletinClient*>(d);
+           if (f == nullptr) {
+             d->reject();
+             return;
+           }
+           m.Verifie = f->RadioBtnSelection->isEnabled() && f->RadioBtnSelection->isChecked();
+           Imprimante.SetPrinterIndex(static_cast<int>(Imprimante.Printers().indexOf(TVekPrinter::NomImprimantePdf())));
+           Imprimante.FichierPdf = FichierFeuilles();
+           QTest::mouseClick(f->BtnValider, Qt::LeftButton);
+         };
+         ASSERT_NO_FATAL_FAILURE(Menu("CmdImpressionContexte"));
+         Imprimante.FichierPdf.clear();
+       },
+       [](Marche& m) {
+         AutoriserImprBulletin = 0;
+         EXPECT_EQ(m.Verifie, 1u) << "« des services sélectionnés » choisi";
+         const QStringList pages = TextePdf(FichierFeuilles()).split(u'\f', Qt::SkipEmptyParts);
+         ASSERT_FALSE(pages.isEmpty());
+         // Every page is the sheet of the highlighted service; no other service of the list is printed.
+         const QString sien = QStringLiteral("Service : ") + MatiereImprimee(m.Choisi) + QStringLiteral(" /");
+         std::set<uint32_t> autres;
+         for (PremierEnregistrement(ListeServicesEcran.Lignes, 1); StatutTable > 0;
+              EnregistrementSuivant(ListeServicesEcran.Lignes, 1))
+           if (const uint32_t s = ListeServicesEcran.Lignes->Service; s != m.Choisi) autres.insert(s);
+         for (const QString& p : pages) {
+           EXPECT_TRUE(p.contains(QStringLiteral("APPRECIATIONS"))) << p.toStdString();
+           EXPECT_EQ(p.count(QStringLiteral("Service : ")), 1) << p.toStdString();
+           EXPECT_TRUE(p.simplified().contains(sien)) << sien.toStdString() << "\n" << p.toStdString();
+         }
+         for (uint32_t a : autres) {
+           const QString nom = QStringLiteral("Service : ") + MatiereImprimee(a) + QStringLiteral(" /");
+           if (nom != sien) EXPECT_FALSE(pages.join(QString()).simplified().contains(nom)) << nom.toStdString();
+         }
        }},
       {"Enseignant › Saisie des appréciations, appréciation vidée", {"appréciations"},
        [classe](Marche& m) {
@@ -1700,17 +1766,24 @@ std::vector<Commande> CommandesDeLEnseignant(const std::set<uint32_t>& Siennes) 
 
 // The head of establishment gives each command of the report-card screens once, on the record
 // he highlighted.
-TEST_F(CommandesDesEcrans, LesBulletinsEtLesAppreciations) {
+void CommandesDesEcrans::LesBulletinsEtLesAppreciations() {
   ASSERT_NO_FATAL_FAILURE(Lancer({}));
   std::vector<Commande> commandes = CommandesDesMaquettes();
   for (auto* f : {CommandesDeLaMiseEnPage, CommandesDuBulletin, CommandesDeLaBibliotheque})
     for (Commande& c : f()) commandes.push_back(std::move(c));
   Parcourir(commandes, interaction);
 }
+TEST_F(CommandesDesEcrans, LesBulletinsEtLesAppreciations) { LesBulletinsEtLesAppreciations(); }
+// On the second school, the report card and its comments, where its students' names and comments
+// show; the templates, the layout and the library hold no student and are walked on the first.
+TEST_F(CommandesDeLEcoleReelle, LesBulletinsEtLesAppreciations) {
+  ASSERT_NO_FATAL_FAILURE(Lancer({}));
+  Parcourir(CommandesDuBulletin(), interaction);
+}
 
 // A teacher enters the comments of his services, in the list and student by student; the
 // template and layout tabs are not his.
-TEST_F(CommandesDesEcrans, LesAppreciationsDUnEnseignant) {
+void CommandesDesEcrans::LesAppreciationsDUnEnseignant() {
   ASSERT_NO_FATAL_FAILURE(Lancer({true, Donnees.Enseignant, QStringLiteral("SECRET")}));
   ASSERT_GT(ProfesseurCourant, 1u);
   ASSERT_FALSE(Donnees.ClassesEnseignant.empty());
@@ -1718,3 +1791,5 @@ TEST_F(CommandesDesEcrans, LesAppreciationsDUnEnseignant) {
   // The view the teacher left outlives his start in this process: the next start is the head's.
   ModeAffichageAppreciations = 1;
 }
+TEST_F(CommandesDesEcrans, LesAppreciationsDUnEnseignant) { LesAppreciationsDUnEnseignant(); }
+TEST_F(CommandesDeLEcoleReelle, LesAppreciationsDUnEnseignant) { LesAppreciationsDUnEnseignant(); }

@@ -3,6 +3,7 @@
 // nothing else, or shows its refusal.
 
 #include "MarcheDesCommandes.h"
+#include "TextesRognes.h"
 
 #include "ClavierAzerty.h"
 #include "Cryptage.h"
@@ -150,8 +151,9 @@ std::vector<Commande> CommandesDuChef(const Ecole& E) {
        [](Marche& m) {
          EXPECT_GE(m.ChoixVus, 1);
          EXPECT_EQ(m.Changes("matières").Modifies, std::set<uint32_t>{m.Cible}) << Messages(m);
+         ASSERT_NE(m.Choisi, 0u);
          AllerAEnregistrement(TableMatieres, m.Cible);
-         EXPECT_NE(TableMatieres->MetaMatiere, 0u);
+         EXPECT_EQ(TableMatieres->MetaMatiere, m.Choisi);
        }},
       {"Matières › sous-matière, Nouveau", {"sous-matières"},
        [](Marche& m) {
@@ -1074,16 +1076,18 @@ std::vector<Commande> AutresCommandesDuChef() {
 
 // The head of establishment gives every command of the resource, grade and report-card
 // screens once, on the record he highlighted.
-TEST_F(CommandesDesEcrans, ChaqueCommandeDuChefAgitSurLaLigneSurlignee) {
+void CommandesDesEcrans::ChaqueCommandeDuChefAgitSurLaLigneSurlignee() {
   ASSERT_NO_FATAL_FAILURE(Lancer({}));
   std::vector<Commande> commandes = CommandesDuChef(Donnees);
   for (Commande& c : AutresCommandesDuChef()) commandes.push_back(std::move(c));
   Parcourir(commandes, interaction);
 }
+TEST_F(CommandesDesEcrans, ChaqueCommandeDuChefAgitSurLaLigneSurlignee) { ChaqueCommandeDuChefAgitSurLaLigneSurlignee(); }
+TEST_F(CommandesDeLEcoleReelle, ChaqueCommandeDuChefAgitSurLaLigneSurlignee) { ChaqueCommandeDuChefAgitSurLaLigneSurlignee(); }
 
 // A teacher opens the school base with his password: the class list and the grade screens
 // offer his classes and his services, and the lists he may not edit have no creation row.
-TEST_F(CommandesDesEcrans, ChaqueCommandeDUnEnseignantAgitSurSesClasses) {
+void CommandesDesEcrans::ChaqueCommandeDUnEnseignantAgitSurSesClasses() {
   ASSERT_NO_FATAL_FAILURE(Lancer({true, Donnees.Enseignant, QStringLiteral("SECRET")}));
   ASSERT_GT(ProfesseurCourant, 1u);
   const std::set<uint32_t> siennes = Donnees.ClassesEnseignant;
@@ -1147,4 +1151,15 @@ TEST_F(CommandesDesEcrans, ChaqueCommandeDUnEnseignantAgitSurSesClasses) {
        }},
   };
   Parcourir(services, interaction);
+}
+TEST_F(CommandesDesEcrans, ChaqueCommandeDUnEnseignantAgitSurSesClasses) { ChaqueCommandeDUnEnseignantAgitSurSesClasses(); }
+TEST_F(CommandesDeLEcoleReelle, ChaqueCommandeDUnEnseignantAgitSurSesClasses) { ChaqueCommandeDUnEnseignantAgitSurSesClasses(); }
+
+// The clipping walk on the second school: its names at their fields' lengths, its classes and
+// subjects with long names, every screen, dialog and first print page in three sizes.
+TEST_F(CommandesDeLEcoleReelle, AucunTexteNEstRogneDansLesEcrans) {
+  ASSERT_NO_FATAL_FAILURE(Lancer({}));
+  textes::TextesRognes rognes;
+  textes::Parcourir(rognes);
+  EXPECT_TRUE(rognes.Textes.isEmpty()) << rognes.Textes.join(QLatin1Char('\n')).toStdString();
 }

@@ -251,6 +251,16 @@ void SurLesAbsences(Marche& M) {
   ASSERT_GT(l->RowCount(), l->FixedRows());
 }
 
+// The student's first absence in the list (the earliest), as it stands.
+TypeAbsence PremiereAbsence(uint32_t Eleve) {
+  TypeAbsence premiere{};
+  for (uint32_t n = 1; n <= NumeroMaximalTable(TableAbsences); ++n)
+    if (const auto* r = static_cast<const TypeAbsence*>(EnregistrementStocke(TableAbsences, n));
+        r != nullptr && static_cast<uint32_t>(r->Eleve) == Eleve && (premiere.Eleve == 0 || r->Debut < premiere.Debut))
+      premiere = *r;
+  return premiere;
+}
+
 // A double-click on a cell of the first absence, the column by name.
 void DoubleCliquerAbsence(const char* Colonne) {
   TVekStringList* l = FicheAbsencesEleve->ListeAbsences;
@@ -1287,10 +1297,9 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
       {"Absences › Date de fin, ramenée au jour du début", {"absences"},
        [](Marche& m) {
          ASSERT_NO_FATAL_FAILURE(SurLesAbsences(m));
-         m.Dialogue = [](QDialog* d) {
-           PremierEnregistrement(TableAbsences, 0);
-           const TypeDate debut = TableAbsences->Debut, fin = TableAbsences->Fin;
-           DeplacerDansLeCalendrier(d, Qt::Key_Left, static_cast<int>(std::floor(fin) - std::floor(debut)));
+         m.Dialogue = [&m](QDialog* d) {
+           const TypeAbsence a = PremiereAbsence(m.Cible);
+           DeplacerDansLeCalendrier(d, Qt::Key_Left, static_cast<int>(std::floor(a.Fin) - std::floor(a.Debut)));
          };
          DoubleCliquerAbsence("3");
        },
@@ -1545,16 +1554,18 @@ std::vector<Commande> CommandesDeLEleve(const Ecole& E) {
 
 // The head of establishment gives every command of the student list, the student record and
 // its pages once, on the student he highlighted.
-TEST_F(CommandesDesEcrans, LaFicheDeLEleveEtSesOnglets) {
+void CommandesDesEcrans::LaFicheDeLEleveEtSesOnglets() {
   ASSERT_NO_FATAL_FAILURE(Lancer({}));
   // The school's lesson time slots, as the yearly import brings them.
   if (NombreSequencesAbsence() == 0) AjouterSequencesAbsenceParDefaut();
   Parcourir(CommandesDeLEleve(Donnees), interaction);
 }
+TEST_F(CommandesDesEcrans, LaFicheDeLEleveEtSesOnglets) { LaFicheDeLEleveEtSesOnglets(); }
+TEST_F(CommandesDeLEcoleReelle, LaFicheDeLEleveEtSesOnglets) { LaFicheDeLEleveEtSesOnglets(); }
 
 // A teacher sees the identity page alone, read-only, and the student list without creation row
 // nor editing.
-TEST_F(CommandesDesEcrans, LaFicheDeLEleveVueParUnEnseignant) {
+void CommandesDesEcrans::LaFicheDeLEleveVueParUnEnseignant() {
   ASSERT_NO_FATAL_FAILURE(Lancer({true, Donnees.Enseignant, QStringLiteral("SECRET")}));
   ASSERT_GT(ProfesseurCourant, 1u);
   static uint32_t eleve = 0;
@@ -1605,3 +1616,5 @@ TEST_F(CommandesDesEcrans, LaFicheDeLEleveVueParUnEnseignant) {
   };
   Parcourir(commandes, interaction);
 }
+TEST_F(CommandesDesEcrans, LaFicheDeLEleveVueParUnEnseignant) { LaFicheDeLEleveVueParUnEnseignant(); }
+TEST_F(CommandesDeLEcoleReelle, LaFicheDeLEleveVueParUnEnseignant) { LaFicheDeLEleveVueParUnEnseignant(); }

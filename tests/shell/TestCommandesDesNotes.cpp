@@ -216,10 +216,34 @@ uint32_t AppreciationReleve(uint32_t Eleve) {
   return 0;
 }
 
+// The setting an option of the grade grid writes: the shown service's for the period shown,
+// carried to that service's periods without an assignment; every changed record holds the
+// value (Tient), the periods with assignments keep theirs, and no other service's moved.
+void ReglageDuSeulService(const Marche& M, uint32_t Service, const std::function<bool(const TypeRelationPeriodeService&)>& Tient) {
+  const Ecart& e = M.Changes("périodes des services");
+  EXPECT_TRUE(e.Supprimes.empty() && e.Ajoutes.empty()) << Decrire(e);
+  bool courante = false;
+  for (uint32_t n : e.Modifies) {
+    const auto* r = static_cast<const TypeRelationPeriodeService*>(EnregistrementStocke(TableRelationsPeriodeService, n));
+    ASSERT_NE(r, nullptr);
+    const TypeRelationPeriodeService l = *r;
+    EXPECT_EQ(l.Service, Service) << "réglage " << n << " du service " << l.Service << Messages(M);
+    EXPECT_TRUE(Tient(l)) << "réglage " << n << " de la période " << l.Periode;
+    if (l.Periode == static_cast<uint32_t>(PeriodeCourante)) {
+      courante = true;
+      continue;
+    }
+    AllerAEnregistrement(TablePeriodes, l.Periode);
+    AllerAEnregistrement(TableServices, l.Service);
+    EXPECT_FALSE(ServiceADevoirDansPeriode()) << "la période " << l.Periode << " a des devoirs et garde son réglage";
+  }
+  EXPECT_TRUE(courante) << "le réglage de la période affichée n'a pas changé" << Decrire(e) << Messages(M);
+}
+
 // The weight of the highest or lowest grade, typed in its panel: the service's setting for the
-// period and the panel's caption.
+// period, and no other, and the panel's caption.
 Commande Ponderation(const char* Nom, TVekPanel* TFicheAffichageNote::*Panneau, const char* Frappe, int16_t Valeur,
-                     int16_t (*Lire)()) {
+                     int16_t (*Lire)(), int16_t TypeRelationPeriodeService::*Poids) {
   return {Nom, {"périodes des services"},
           [Panneau, Frappe](Marche& m) {
             m.Cible = ServiceCourantSelection;
@@ -227,7 +251,8 @@ Commande Ponderation(const char* Nom, TVekPanel* TFicheAffichageNote::*Panneau, 
             m.Remplacer = true;
             QTest::mouseClick(FicheAffichageNote->*Panneau, Qt::LeftButton);
           },
-          [Panneau, Valeur, Lire](Marche& m) {
+          [Panneau, Valeur, Lire, Poids](Marche& m) {
+            ReglageDuSeulService(m, m.Cible, [Poids, Valeur](const TypeRelationPeriodeService& l) { return l.*Poids == Valeur; });
             AllerAEnregistrement(TableServices, m.Cible);
             EXPECT_EQ(Lire(), Valeur) << Messages(m);
             EXPECT_EQ((FicheAffichageNote->*Panneau)->Caption(), QString::number(Valeur / 256) + QStringLiteral(",") +
@@ -308,12 +333,11 @@ std::vector<Commande> CommandesDesNotes(const Ecole& E) {
          Cocher(FicheAffichageNote->CheckBoxArrondiDemi);
        },
        [](Marche& m) {
+         ReglageDuSeulService(m, m.Cible, [](const TypeRelationPeriodeService& l) { return l.Arrondi == 1; });
          AllerAEnregistrement(TableServices, m.Cible);
          EXPECT_EQ(TypeArrondiService(), 1);
          EXPECT_TRUE(FicheAffichageNote->CheckBoxArrondiDemi->isChecked());
          EXPECT_FALSE(FicheAffichageNote->CheckBoxArrondiDixieme->isChecked());
-         EXPECT_FALSE(m.Changes("périodes des services").Vide());
-         EXPECT_TRUE(m.Changes("périodes des services").Supprimes.empty());
        }},
       {"Notes › bonus tapé", {"bonus des élèves"},
        [](Marche& m) {
@@ -342,17 +366,18 @@ std::vector<Commande> CommandesDesNotes(const Ecole& E) {
        [](Marche& m) {
          // The box turns the service's bonus for the period over, and the column with it.
          const bool bonus = m.Verifie == 0;
+         ReglageDuSeulService(m, m.Cible, [bonus](const TypeRelationPeriodeService& l) { return (l.BonusMalus != 0) == bonus; });
          AllerAEnregistrement(TableServices, m.Cible);
          EXPECT_EQ(BonusMalusService(), bonus);
          EXPECT_EQ(FicheAffichageNote->CheckBoxBonus->isChecked(), bonus);
          EXPECT_EQ(FicheAffichageNote->ListeEleves->ColonneNommeeAffichee(QStringLiteral("BONUS")), bonus);
          EXPECT_EQ(FicheAffichageNote->PanelBonus->isHidden(), !bonus);
-         EXPECT_FALSE(m.Changes("périodes des services").Vide());
        }},
-      Ponderation("Notes › Pondérer la note la plus haute", &TFicheAffichageNote::PanelCoeffHaute, "2", 512,
-                  CoefficientNoteHaute),
-      Ponderation("Notes › Pondérer la note la plus basse", &TFicheAffichageNote::PanelCoeffBasse, "0,5", 50,
-                  CoefficientNoteBasse),
+      // Weights the generated schools never hold: the typed value is a change.
+      Ponderation("Notes › Pondérer la note la plus haute", &TFicheAffichageNote::PanelCoeffHaute, "1,5", 256 + 50,
+                  CoefficientNoteHaute, &TypeRelationPeriodeService::PoidsPlusHaute),
+      Ponderation("Notes › Pondérer la note la plus basse", &TFicheAffichageNote::PanelCoeffBasse, "0,75", 75,
+                  CoefficientNoteBasse, &TypeRelationPeriodeService::PoidsPlusBasse),
       {"Notes › ordre chronologique", {},
        [](Marche&) { QTest::mouseClick(FicheAffichageNote->BtnOrdreChronologique, Qt::LeftButton); },
        [](Marche&) {
@@ -971,21 +996,117 @@ std::vector<Commande> CommandesDeLEnseignant(const std::set<uint32_t>& Siennes) 
   };
 }
 
+// ---- The second school's untidy cases ----
+
+// The grid row (from 1) of a student and the column (from 1) of an assignment shown, 0 when not.
+uint32_t LigneDeLEleve(uint32_t Eleve) {
+  for (uint32_t l = 1; l <= NombreEnregistrements(ContexteGrille->Lignes); ++l)
+    if (Cellule(l, 1).Eleve == Eleve) return l;
+  return 0;
+}
+uint32_t ColonneDuDevoir(uint32_t Devoir) {
+  for (uint32_t n = 1; n <= NombreEnregistrements(ContexteGrille->Colonnes); ++n)
+    if (Cellule(1, n).Devoir == Devoir) return n;
+  return 0;
+}
+TypeDate DateDuDevoir(uint32_t Devoir) {
+  AllerAEnregistrement(TableDevoirs, Devoir);
+  return TableDevoirs->Date;
+}
+
+// A grade typed in a student's cell of an assignment shown: stored for that student and that
+// assignment, the only grade that moved.
+void VerifierNoteTapee(const Marche& M, const CelluleNote& C, ValeurNote Note) {
+  EXPECT_EQ(Valeur(C), Note) << Messages(M);
+  const Ecart& e = M.Changes("notes");
+  EXPECT_EQ(e.Ajoutes.size() + e.Modifies.size(), 1u) << Decrire(e);
+  EXPECT_TRUE(e.Supprimes.empty());
+}
+
+// The grade grid of a class in trimester 1 on the class's service that holds the student's row
+// and an assignment the test accepts; the student and the assignment kept in the cell.
+void OuvrirNotesDeLEleve(uint32_t Classe, uint32_t Eleve, const std::function<bool(uint32_t)>& Devoir, CelluleNote& C) {
+  ASSERT_NO_FATAL_FAILURE(OuvrirNotes(Classe));
+  TVekStringList* services = FicheListeServicesSelection->ListeServicesSelection->Liste();
+  for (int32_t r = services->FixedRows(); r < services->RowCount(); ++r) {
+    CliquerLigne(services, r);
+    if (LigneDeLEleve(Eleve) == 0) continue;
+    for (uint32_t n = 1; n <= NombreEnregistrements(ContexteGrille->Colonnes); ++n) {
+      const uint32_t d = Cellule(1, n).Devoir;
+      if (Devoir(d)) {
+        C = {Eleve, d};
+        return;
+      }
+    }
+  }
+  FAIL() << "aucun devoir de la classe " << Classe << " pour l'élève " << Eleve;
+}
+
+std::vector<Commande> CommandesDesCasReels(const Ecole& E) {
+  static CasDeLEcoleReelle cas;
+  static CelluleNote cellule;
+  cas = E.Cas;
+  return {
+      {"Chœur › l'élève arrivé après le premier devoir, noté à ce devoir", {"notes", "devoirs des services"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherNotesSaisieGroupe"));
+         ASSERT_NO_FATAL_FAILURE(SurlignerGroupe(cas.Groupe));
+         if (SelecteurPeriodeAffiche) {
+           ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(FicheAffichagePeriode->CBPeriode, QStringLiteral("Trimestre 1")));
+         }
+         CliquerLigne(FicheListeServicesSelection->ListeServicesSelection->Liste(),
+                      FicheListeServicesSelection->ListeServicesSelection->Liste()->FixedRows());
+         const uint32_t ligne = LigneDeLEleve(cas.EleveTardif), colonne = ColonneDuDevoir(cas.PremierDevoirDuGroupe);
+         ASSERT_GT(ligne, 0u) << "l'élève arrivé n'est pas dans la grille";
+         ASSERT_GT(colonne, 0u) << "le premier devoir n'est pas dans la grille";
+         m.Frappes = {QStringLiteral("14")};
+         m.Remplacer = true;
+         DoubleCliquerNote(ligne, colonne);
+       },
+       [](Marche& m) {
+         EXPECT_GE(m.ChampsVus, 1) << "la cellule ne s'ouvre pas";
+         VerifierNoteTapee(m, {cas.EleveTardif, cas.PremierDevoirDuGroupe}, 14 * 256);
+       }},
+      {"Notes › l'élève qui a changé de classe, noté dans la nouvelle après la date", {"notes"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(OuvrirNotesDeLEleve(
+             cas.ClasseRejointe, cas.EleveDeplace, [](uint32_t d) { return DateDuDevoir(d) > cas.DateDuChangement; }, cellule));
+         m.Frappes = {QStringLiteral("17")};
+         m.Remplacer = true;
+         DoubleCliquerNote(LigneDeLEleve(cellule.Eleve), ColonneDuDevoir(cellule.Devoir));
+       },
+       [](Marche& m) { VerifierNoteTapee(m, cellule, 17 * 256); }},
+  };
+}
+
 }  // namespace
 
 // The head of establishment gives every command of the grade screens once: the grade cells
 // and their special grades, the options of the service, the assignment dialog opened on an
 // assignment, the service pick list in each resource list, the statement and the assignment list.
-TEST_F(CommandesDesEcrans, LesNotesEtLesDevoirs) {
+void CommandesDesEcrans::LesNotesEtLesDevoirs() {
   ASSERT_NO_FATAL_FAILURE(Lancer({}));
   Parcourir(CommandesDesNotes(Donnees), interaction);
 }
+TEST_F(CommandesDesEcrans, LesNotesEtLesDevoirs) { LesNotesEtLesDevoirs(); }
+TEST_F(CommandesDeLEcoleReelle, LesNotesEtLesDevoirs) { LesNotesEtLesDevoirs(); }
 
 // A teacher sees the grade screens of his classes: every service of the class is listed, but
 // only his own open their cells, their options and their assignments to changes.
-TEST_F(CommandesDesEcrans, LesNotesDUnEnseignant) {
+void CommandesDesEcrans::LesNotesDUnEnseignant() {
   ASSERT_NO_FATAL_FAILURE(Lancer({true, Donnees.Enseignant, QStringLiteral("SECRET")}));
   ASSERT_GT(ProfesseurCourant, 1u);
   ASSERT_FALSE(Donnees.ClassesEnseignant.empty());
   Parcourir(CommandesDeLEnseignant(Donnees.ClassesEnseignant), interaction);
 }
+TEST_F(CommandesDesEcrans, LesNotesDUnEnseignant) { LesNotesDUnEnseignant(); }
+TEST_F(CommandesDeLEcoleReelle, LesNotesDUnEnseignant) { LesNotesDUnEnseignant(); }
+
+// The second school's own cases, through the grade grids: the member who joined the choir after
+// its first assignment, the student who joined a class in the middle of the trimester.
+void CommandesDesEcrans::LesCasDeLEcoleReelle() {
+  ASSERT_NO_FATAL_FAILURE(Lancer({}));
+  ASSERT_NE(Donnees.Cas.EleveTardif, 0u);
+  Parcourir(CommandesDesCasReels(Donnees), interaction);
+}
+TEST_F(CommandesDeLEcoleReelle, LesCasDeLEcoleReelle) { LesCasDeLEcoleReelle(); }

@@ -205,6 +205,13 @@ void VerifierPeriodesDeLaClasse(const Marche& M) {
 }
 
 // A row of the label-list dialog clicked (data row from 1), then "Valider".
+// The civility a row of the civility list stands for: the record of that rank on the first
+// index, which the list reads, the first row ("Aucune") standing for the first record.
+uint32_t CiviliteDeLaLigne(int32_t Ligne) {
+  AllerAPosition(TableCivilites, 1, static_cast<uint32_t>(Ligne));
+  return StatutTable > 0 ? NumeroEnregistrement(TableCivilites) : 0;
+}
+
 void ValiderLigneListeSelection(TFicheListeSelection* F, int32_t Ligne) {
   TVekStringList* l = F->ListeSelection->Liste();
   const int32_t r = Ligne - 1 + l->FixedRows();
@@ -731,8 +738,9 @@ std::vector<Commande> SelectionsMultiples() {
          CliquerLigne(GrilleProfesseurs(), LigneProfesseur(m.Cible));
          CtrlCliquerLigne(GrilleProfesseurs(), LigneProfesseur(m.Verifie));
          ASSERT_EQ(DescripteursListesRessources[2].Selection.Nombre, 2u);
-         m.Dialogue = AuPremierDialogue<TFicheListeSelection>(m, [](TFicheListeSelection* f) {
+         m.Dialogue = AuPremierDialogue<TFicheListeSelection>(m, [&m](TFicheListeSelection* f) {
            // The last civility of the list.
+           m.Choisi = CiviliteDeLaLigne(f->NombreLignes);
            ValiderLigneListeSelection(f, f->NombreLignes);
          });
          ASSERT_NO_FATAL_FAILURE(Menu("CmdAffecterLaCivilite"));
@@ -743,10 +751,11 @@ std::vector<Commande> SelectionsMultiples() {
          for (uint32_t p : {m.Cible, m.Verifie})
            if (m.Avant.at("professeurs").at(p) != Prendre(TableProfesseurs)[p]) attendus.insert(p);
          EXPECT_EQ(m.Changes("professeurs").Modifies, attendus);
-         AllerAEnregistrement(TableProfesseurs, m.Cible);
-         const uint32_t civilite = TableProfesseurs->Civilite;
-         AllerAEnregistrement(TableProfesseurs, m.Verifie);
-         EXPECT_EQ(TableProfesseurs->Civilite, civilite);
+         ASSERT_NE(m.Choisi, 0u);
+         for (uint32_t p : {m.Cible, m.Verifie}) {
+           AllerAEnregistrement(TableProfesseurs, p);
+           EXPECT_EQ(TableProfesseurs->Civilite, m.Choisi) << "professeur " << p;
+         }
          EXPECT_FALSE(attendus.empty()) << "les deux avaient déjà cette civilité";
        }},
       {"Professeurs › A, A et B, A B et C, puis B et C : l'ordre de sélection", {},
@@ -1192,15 +1201,18 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
          m.Verifie = TableProfesseurs->Civilite;
          m.Dialogue = AuPremierDialogue<TFicheListeSelection>(m, [&m](TFicheListeSelection* f) {
            // The second civility, or the first when he has it.
-           ValiderLigneListeSelection(f, m.Verifie == 0 ? 3 : 2);
+           const int32_t ligne = m.Verifie == 0 ? 3 : 2;
+           m.Choisi = CiviliteDeLaLigne(ligne);
+           ValiderLigneListeSelection(f, ligne);
          });
          ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleProfesseurs(), LigneProfesseur(m.Cible), "ColProfCiv"));
        },
        [](Marche& m) {
          EXPECT_GE(m.DialoguesVus, 1);
          VerifierSeulModifie(m, "professeurs");
+         ASSERT_NE(m.Choisi, 0u);
          AllerAEnregistrement(TableProfesseurs, m.Cible);
-         EXPECT_NE(TableProfesseurs->Civilite, m.Verifie);
+         EXPECT_EQ(TableProfesseurs->Civilite, m.Choisi);
        }},
       {"Professeurs › Affecter une civilité, Aucune", {"professeurs"},
        [](Marche& m) {
@@ -1812,7 +1824,7 @@ std::vector<Commande> CommandesDesListes(const Ecole& E) {
 
 // The head of establishment gives every command of the resource lists and of the class and
 // group data sheets once, on the record he highlighted.
-TEST_F(CommandesDesEcrans, LesFichesDesClassesEtDesGroupes) {
+void CommandesDesEcrans::LesFichesDesClassesEtDesGroupes() {
   ASSERT_NO_FATAL_FAILURE(Lancer({}));
   std::vector<Commande> commandes = CommandesDesListes(Donnees);
   for (Commande& c : RecherchesAuClavier()) commandes.push_back(std::move(c));
@@ -1821,6 +1833,8 @@ TEST_F(CommandesDesEcrans, LesFichesDesClassesEtDesGroupes) {
   for (Commande& c : PeriodesEtOnglets()) commandes.push_back(std::move(c));
   Parcourir(commandes, interaction);
 }
+TEST_F(CommandesDesEcrans, LesFichesDesClassesEtDesGroupes) { LesFichesDesClassesEtDesGroupes(); }
+TEST_F(CommandesDeLEcoleReelle, LesFichesDesClassesEtDesGroupes) { LesFichesDesClassesEtDesGroupes(); }
 
 namespace {
 
@@ -1932,9 +1946,11 @@ std::vector<Commande> CommandesDeLEnseignant(const Ecole& E) {
 
 // A teacher sees the same lists read-only: no creation row, no in-place edit, no pick list, no
 // deletion, and the teachers' tab hidden.
-TEST_F(CommandesDesEcrans, LesFichesDesClassesEtDesGroupesDUnEnseignant) {
+void CommandesDesEcrans::LesFichesDesClassesEtDesGroupesDUnEnseignant() {
   ASSERT_NO_FATAL_FAILURE(Lancer({true, Donnees.Enseignant, QStringLiteral("SECRET")}));
   ASSERT_GT(ProfesseurCourant, 1u);
   ASSERT_FALSE(Donnees.ClassesEnseignant.empty());
   Parcourir(CommandesDeLEnseignant(Donnees), interaction);
 }
+TEST_F(CommandesDesEcrans, LesFichesDesClassesEtDesGroupesDUnEnseignant) { LesFichesDesClassesEtDesGroupesDUnEnseignant(); }
+TEST_F(CommandesDeLEcoleReelle, LesFichesDesClassesEtDesGroupesDUnEnseignant) { LesFichesDesClassesEtDesGroupesDUnEnseignant(); }

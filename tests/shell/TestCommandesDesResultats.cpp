@@ -583,7 +583,7 @@ void EtatDeDemarrage() {
 
 }  // namespace
 
-TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
+void CommandesDesEcrans::LesResultatsEtLesGraphes() {
   EtatDeDemarrage();
   ASSERT_NO_FATAL_FAILURE(Lancer({}));
   static uint32_t professeur = 0, classe = 0, equivalence = 0;
@@ -1473,10 +1473,12 @@ TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) {
   };
   Parcourir(selections, interaction);
 }
+TEST_F(CommandesDesEcrans, LesResultatsEtLesGraphes) { LesResultatsEtLesGraphes(); }
+TEST_F(CommandesDeLEcoleReelle, LesResultatsEtLesGraphes) { LesResultatsEtLesGraphes(); }
 
 // A teacher sees the classes tab for his classes only, without the teachers' and Ecartis tabs;
 // the general average, the profile and gap graphs and the level option are the main teacher's.
-TEST_F(CommandesDesEcrans, LesResultatsDUnEnseignant) {
+void CommandesDesEcrans::LesResultatsDUnEnseignant() {
   // Its copy of the school makes him main teacher of a class he does not teach.
   static uint32_t principale = 0;
   {
@@ -1646,3 +1648,5 @@ TEST_F(CommandesDesEcrans, LesResultatsDUnEnseignant) {
   };
   Parcourir(simulations, interaction);
 }
+TEST_F(CommandesDesEcrans, LesResultatsDUnEnseignant) { LesResultatsDUnEnseignant(); }
+TEST_F(CommandesDeLEcoleReelle, LesResultatsDUnEnseignant) { LesResultatsDUnEnseignant(); }

@@ -846,7 +846,11 @@ std::vector<Commande> CommandesDesServices() {
          ASSERT_GT(s.Grille, 0);
          CiblerLigne(m, s);
          ASSERT_TRUE(FicheAffichageService->BtnDetail->isEnabled());
-         // In the dialog, the part's heading: its attachment cell, the first service offered.
+         // In the dialog, the part's heading: its attachment cell, the first service offered
+         // (the list's second row, after "Aucun").
+         const std::vector<uint32_t> offerts = ServicesDeRattachement(m.Cible);
+         ASSERT_FALSE(offerts.empty());
+         m.Choisi = offerts.front();
          m.Choix = PrendreLaLigne(2);
          const uint32_t partie = m.Cible;
          DansLeDetail(m, "ColServiceServiceRattachement", 20, [partie](TFicheDetailService* f, TVekStringList* l) {
@@ -868,6 +872,7 @@ std::vector<Commande> CommandesDesServices() {
            if (const TypeService* s = Service(n); s != nullptr && (n == partie.Rattachement || s->Identifiant == partie.Rattachement))
              cible = n;
          ASSERT_NE(cible, 0u);
+         EXPECT_EQ(cible, m.Choisi);
          EXPECT_EQ(Service(cible)->Classe, partie.Classe);
          EXPECT_EQ(Service(cible)->Groupe, 0u);
          for (uint32_t n : e.Modifies)
@@ -1102,7 +1107,8 @@ std::vector<Commande> CommandesDesServices() {
          CiblerLigne(m, s);
          ASSERT_TRUE(FicheAffichageService->BtnDetail->isEnabled());
          m.Choix = PrendreLaLigne(2);
-         // Its parts as headings, one per class; the second one's attachment given.
+         // Its parts as headings, one per class; the second one's attachment given: the first
+         // service offered to it.
          DansLeDetail(m, "ColServiceServiceRattachement", 20, [&m](TFicheDetailService* f, TVekStringList* l) {
            EXPECT_EQ(f->Mode(), ModeDetailService::Groupe);
            std::vector<std::pair<int32_t, uint32_t>> tetes;
@@ -1115,6 +1121,9 @@ std::vector<Commande> CommandesDesServices() {
            for (const auto& [ligne, partie] : tetes) EXPECT_EQ(Service(partie)->Parent, m.Cible) << "partie " << partie;
            if (tetes.size() != 2) return -1;
            m.Verifie = tetes[1].second;
+           const std::vector<uint32_t> offerts = ServicesDeRattachement(m.Verifie);
+           EXPECT_FALSE(offerts.empty());
+           m.Choisi = offerts.empty() ? 0 : offerts.front();
            return tetes[1].first;
          });
        },
@@ -1125,6 +1134,10 @@ std::vector<Commande> CommandesDesServices() {
          EXPECT_TRUE(m.Changes("services").Modifies.contains(m.Verifie)) << Decrire(m.Changes("services")) << Messages(m);
          const TypeService partie = *Service(m.Verifie);
          EXPECT_NE(partie.Rattachement, 0u);
+         // Attached to the service picked, by record or identifier.
+         ASSERT_NE(m.Choisi, 0u);
+         EXPECT_TRUE(partie.Rattachement == m.Choisi || partie.Rattachement == Service(m.Choisi)->Identifiant)
+             << partie.Rattachement << " / " << m.Choisi;
          for (uint32_t n : m.Changes("services").Modifies)
            EXPECT_TRUE(n == m.Verifie || Service(n)->Classe == partie.Classe) << "service " << n;
        }},
@@ -1229,10 +1242,10 @@ std::vector<Commande> CommandesDeLEnseignant(const Ecole& E) {
          EXPECT_EQ(GrilleServices()->FixedRows(), 1);
          EXPECT_TRUE(FicheAffichageService->BtnDetail->isHidden());
          EXPECT_FALSE(FicheAffichageService->BtnCreer->isHidden());
-         // His service, and the class's others.
+         // His service of the class (not a group's part), and the class's others.
          const std::set<uint32_t> affiches = ServicesAffiches(true);
          for (uint32_t n : affiches)
-           if (Service(n)->Professeur == ProfesseurCourant && Service(n)->EstService == 1) sien = n;
+           if (Service(n)->Professeur == ProfesseurCourant && Service(n)->EstService == 1 && Service(n)->Groupe == 0) sien = n;
          EXPECT_NE(sien, 0u) << "son service n'est pas listé";
          EXPECT_GT(affiches.size(), 1u);
        }},
@@ -1335,15 +1348,19 @@ std::vector<Commande> CommandesDeLEnseignant(const Ecole& E) {
 }  // namespace
 
 // The head of establishment gives each command of the services screens once.
-TEST_F(CommandesDesEcrans, LesServicesEtLeursRattachements) {
+void CommandesDesEcrans::LesServicesEtLeursRattachements() {
   ASSERT_NO_FATAL_FAILURE(Lancer({}));
   Parcourir(CommandesDesServices(), interaction);
 }
+TEST_F(CommandesDesEcrans, LesServicesEtLeursRattachements) { LesServicesEtLeursRattachements(); }
+TEST_F(CommandesDeLEcoleReelle, LesServicesEtLeursRattachements) { LesServicesEtLeursRattachements(); }
 
 // A teacher edits only his own services and sub-services, and cannot attach.
-TEST_F(CommandesDesEcrans, LesServicesDUnEnseignant) {
+void CommandesDesEcrans::LesServicesDUnEnseignant() {
   ASSERT_NO_FATAL_FAILURE(Lancer({true, Donnees.Enseignant, QStringLiteral("SECRET")}));
   ASSERT_GT(ProfesseurCourant, 1u);
   ASSERT_FALSE(Donnees.ClassesEnseignant.empty());
   Parcourir(CommandesDeLEnseignant(Donnees), interaction);
 }
+TEST_F(CommandesDesEcrans, LesServicesDUnEnseignant) { LesServicesDUnEnseignant(); }
+TEST_F(CommandesDeLEcoleReelle, LesServicesDUnEnseignant) { LesServicesDUnEnseignant(); }

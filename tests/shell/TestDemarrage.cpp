@@ -1,4 +1,5 @@
 #include "AjustementTexte.h"
+#include "TextesRognes.h"
 #include "ArchivePython.h"
 #include "GenerateurEcole.h"
 #include "KalAnnexes.h"
@@ -35,6 +36,8 @@
 #include "EcnLstClasse.h"
 #include "EcnLstGroupe.h"
 #include "EcnPrLst.h"
+#include "EcnPrEle.h"
+#include "EcnAffDonneeClasse.h"
 #include "EcnLstService.h"
 #include "EcnNote.h"
 #include "EcnInactivite.h"
@@ -50,6 +53,7 @@
 #include "Cryptage.h"
 #include "EcnPreference.h"
 #include "EcnLstProfesseur.h"
+#include "EcnCompteEtablissement.h"
 #include "EcnMotDePasse.h"
 #include "EcnOnglets.h"
 #include "EcnPrincipal.h"
@@ -68,7 +72,9 @@
 #include "EcnImprimerAffichage.h"
 #include "EcnPrSim.h"
 #include "VclPrint.h"
+#include "KalDevoir.h"
 #include "KalLstDevoir.h"
+#include "KalRelationDevoirService.h"
 #include "KalNoteDEleve.h"
 #include "KalSaisie.h"
 #include "KalPeriode.h"
@@ -145,6 +151,8 @@ void Attendre(int Millisecondes) {
 struct Reponses {
   bool Enseignant = false;
   bool AnnulerEntree = false;
+  // The establishment password typed at the head's entry.
+  QString MotDePasseEntree;
   // The teacher login: typed when a name is given, cancelled otherwise.
   QString Nom, MotDePasse;
   int Dialogues[5] = {};
@@ -162,6 +170,7 @@ QTimer* Repondre(Reponses& R) {
       ++R.Dialogues[f->TypeDialogue];
       if (f->TypeDialogue == 1 && !R.AnnulerEntree) {
         (R.Enseignant ? f->RadioEnseignant : f->RadioChef)->click();
+        if (!R.MotDePasseEntree.isEmpty()) QTest::keyClicks(f->PasswordEtablissement, R.MotDePasseEntree);
         f->BtnOkClick();
       } else if (f->TypeDialogue == 2 && !R.Nom.isEmpty()) {
         f->UserName->setText(R.Nom);
@@ -542,6 +551,134 @@ TEST_F(Demarrage, UnEnseignantNeGardePasLaBaseOuverteAvantSonChoix) {
   LibererRegistre();
   EntreeEnseignant = false;
   EntreeEnseignantDemarrage = false;
+}
+
+// A school base whose reserved teacher record holds its own block of that establishment
+// password, as a base saved on another installation holds it (or one saved before the account
+// and the base shared one block).
+void EcrireBaseSousMotDePasse(const QString& Chemin, const char* MotDePasse) {
+  ASSERT_TRUE(NouvelleBase());
+  AllerAEnregistrement(TableProfesseurs, 1);
+  ASSERT_EQ(StatutTable, StatutTrouve);
+  CoderMotDePasse(MotDePasse, TableProfesseurs->MotDePasse);
+  ModifierEnregistrement(TableProfesseurs);
+  ASSERT_TRUE(EcrireBase(Chemin, false));
+  LibererBase();
+  FichierKAL.FixerCharge(false);
+}
+
+// "Ouvrir une base ..." from the File menu, the file chosen in its dialog; an initial-password
+// question that shows is cancelled. The number of those questions.
+int OuvrirParLeMenu(const QString& Chemin) {
+  int initiaux = 0;
+  QPointer<QWidget> vu;
+  QTimer pilote;
+  pilote.setInterval(5);
+  QObject::connect(&pilote, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isVisible() || modal == vu) return;
+    vu = modal;
+    if (auto* d = qobject_cast<QFileDialog*>(modal)) {
+      d->selectFile(Chemin);
+      QMetaObject::invokeMethod(d, "accept");
+    } else if (auto* f = dynamic_cast<TFicheMotDePasse*>(modal)) {
+      if (f->TypeDialogue == 4) ++initiaux;
+      QTest::mouseClick(f->BtnCancel, Qt::LeftButton);
+    }
+  });
+  pilote.start();
+  QAction* ouvrir = FicheMenus->Element("CmdChargerBase");
+  if (ouvrir != nullptr && ouvrir->isEnabled()) ouvrir->trigger();
+  pilote.stop();
+  return initiaux;
+}
+
+// The head defines the establishment password ("secret" typed), saves with the save command
+// and quits. Started again with "secret", he opens that base from the File menu, then a base
+// saved under the same password elsewhere: neither asks for the initial password, and both open
+// unmodified. A base saved under another password still asks. Started on the base named on the
+// command line, opened before the entry, it opens as quietly.
+TEST_F(Demarrage, UnMotDePasseDefiniOuvreSesBasesSansFausseAlerte) {
+  const QString chemin = donnees.filePath("Lycée.kal");
+  const QString ailleurs = donnees.filePath("Ailleurs.kal"), autre = donnees.filePath("Autre.kal");
+  ASSERT_NO_FATAL_FAILURE(EcrireBaseEcole(chemin));
+  ASSERT_NO_FATAL_FAILURE(EcrireBaseSousMotDePasse(ailleurs, "SECRET"));
+  ASSERT_NO_FATAL_FAILURE(EcrireBaseSousMotDePasse(autre, "AUTRE"));
+  const QString titre = QString::fromUtf8("Eskolan - Version 1.1.1.3 - (Lycée.kal)");
+
+  {
+    Reponses reponses;
+    InteractionScriptee interaction;
+    ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
+    Attendre(20);
+    FicheMenus->GererInactivite();
+    QAction* definir = FicheMenus->Element("CmdChangerMotDePasse");
+    ASSERT_NE(definir, nullptr);
+    EXPECT_EQ(definir->text(), QString::fromUtf8("Définir un mot de passe..."));
+    bool defini = false;
+    QTimer pilote;
+    pilote.setInterval(5);
+    QObject::connect(&pilote, &QTimer::timeout, [&] {
+      auto* f = dynamic_cast<TFicheMotDePasse*>(QApplication::activeModalWidget());
+      if (f == nullptr || !f->isVisible() || f->TypeDialogue != 3 || defini) return;
+      defini = true;
+      QTest::keyClicks(f->NewPassword, QStringLiteral("secret"));
+      QTest::keyClicks(f->ConfirmPassword, QStringLiteral("secret"));
+      QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+    });
+    pilote.start();
+    definir->trigger();
+    pilote.stop();
+    ASSERT_TRUE(defini);
+    EXPECT_TRUE(interaction.Messages.empty());
+    // The account and the base hold one block of it.
+    TypeMotDePasseCode compte{};
+    LireMotDePasseEtablissementCompte(compte);
+    EXPECT_TRUE(VerifierMotDePasse(std::string_view("SECRET"), compte));
+    AllerAEnregistrement(TableProfesseurs, 1);
+    EXPECT_EQ(TableProfesseurs->MotDePasse, compte);
+    FicheMenus->Element("CmdEnregistrer")->trigger();
+    EXPECT_FALSE(FichierKAL.Modifie());
+    Quitter(interaction);
+  }
+
+  {
+    Reponses reponses;
+    reponses.MotDePasseEntree = QStringLiteral("secret");
+    std::unique_ptr<QTimer> minuterie(Repondre(reponses));
+    ASSERT_TRUE(Demarrer({}));
+    minuterie.reset();
+    ASSERT_EQ(reponses.Dialogues[1], 1);
+    InteractionScriptee interaction;
+    FixerInteraction(&interaction);
+    ASSERT_FALSE(FichierKAL.Charge());
+
+    EXPECT_EQ(OuvrirParLeMenu(chemin), 0);
+    ASSERT_TRUE(FichierKAL.Charge());
+    EXPECT_FALSE(FichierKAL.Modifie());
+    EXPECT_EQ(EcranPrincipal->windowTitle(), titre);
+
+    EXPECT_EQ(OuvrirParLeMenu(ailleurs), 0);
+    ASSERT_TRUE(FichierKAL.Charge());
+    EXPECT_EQ(FichierKAL.NomFichier(), QStringLiteral("Ailleurs.kal"));
+    EXPECT_FALSE(FichierKAL.Modifie());
+
+    EXPECT_EQ(OuvrirParLeMenu(autre), 1);
+    EXPECT_FALSE(FichierKAL.Charge());
+    EXPECT_TRUE(interaction.Messages.empty()) << interaction.Messages.front().toStdString();
+    Quitter(interaction);
+  }
+
+  {
+    Reponses reponses;
+    reponses.MotDePasseEntree = QStringLiteral("secret");
+    InteractionScriptee interaction;
+    ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
+    EXPECT_EQ(reponses.Dialogues[4], 0);
+    EXPECT_FALSE(FichierKAL.Modifie());
+    EXPECT_EQ(EcranPrincipal->windowTitle(), titre);
+    Quitter(interaction);
+  }
 }
 
 // A user reaches a service in NOTES: the base of the command line has a class, the default
@@ -1805,9 +1942,10 @@ TEST_F(Demarrage, UneArchiveDAutreOutilSeRecupereEnBaseQueLOuvrirListe) {
 
 // "Récupérer une base compactée" from the menu, every question answered by a click on its
 // button, with a base open: an archive without a base (a text, a text and a csv, a link named
-// as a base) is refused and writes nothing; a member named as a base that is none is written
-// but, "Oui" clicked, not opened; two or three bases are each written and named; the open base
-// stays open through all of these. Then one base, "Oui": it is opened.
+// as a base, a text named as a base) is refused and writes nothing; a base whose header reads
+// but whose sections do not is written but, "Oui" clicked, not opened; two or three bases are
+// each written and named; the open base stays open through all of these. Then one base, "Oui":
+// it is opened.
 TEST_F(Demarrage, UneArchiveSansBaseNeFermePasLaBaseOuverte) {
   const QString chemin = donnees.filePath("Lycée.kal");
   ASSERT_NO_FATAL_FAILURE(EcrireBaseEcole(chemin));
@@ -1816,6 +1954,15 @@ TEST_F(Demarrage, UneArchiveSansBaseNeFermePasLaBaseOuverte) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }();
   const QString b = QStringLiteral("<") + chemin;
+  // The same base, its first section overwritten: the header and the size still those of a base.
+  const QString abimee = donnees.filePath("abîmée");
+  {
+    QFile f(abimee);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QByteArray octets = base;
+    octets.replace(TailleEnteteBase, 200, QByteArray(200, '\xFF'));
+    f.write(octets);
+  }
   const struct Cas {
     const char* Archive;
     QStringList Membres;
@@ -1828,7 +1975,8 @@ TEST_F(Demarrage, UneArchiveSansBaseNeFermePasLaBaseOuverte) {
       {"notes.zip", {"notes.txt=des notes"}, {}, "OK", "L'archive ", false},
       {"textes.zip", {"lisezmoi.txt=lisez", "eleves.csv=NOM;PRENOM"}, {}, "OK", "L'archive ", false},
       {"lien.zip", {"Lycée.kal->../../etc/passwd"}, {}, "OK", "L'archive ", false},
-      {"faux.zip", {"faux.kal=pas une base"}, {"faux.kal"}, "Yes", "La base a été récupérée dans le fichier ", false,
+      {"faux.zip", {"faux.kal=pas une base"}, {}, "OK", "L'archive ", false},
+      {"abimee.zip", {"abimee.kal<" + abimee}, {"abimee.kal"}, "Yes", "La base a été récupérée dans le fichier ", false,
        "Le fichier "},
       {"deux.zip", {"Nord.kal" + b, "Sud.kal" + b}, {"Nord.kal", "Sud.kal"}, "OK", "Les 2 bases de l'archive", false},
       {"trois.zip", {"a/Nord.kal" + b, "notes.txt=x", "b/Nord.kal" + b, "Est.kal" + b},
@@ -1892,7 +2040,7 @@ TEST_F(Demarrage, UneArchiveSansBaseNeFermePasLaBaseOuverte) {
     ASSERT_FALSE(messages.isEmpty());
     EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8(c.Message))) << messages[0].toStdString();
     for (const QString& e : c.Ecrits) {
-      if (e == QLatin1String("faux.kal")) continue;
+      if (e == QLatin1String("abimee.kal")) continue;
       QFile f(QDir(dossier).filePath(e));
       ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << e.toStdString();
       EXPECT_EQ(f.readAll(), base) << e.toStdString();
@@ -2606,6 +2754,229 @@ TEST_F(EcransDuProgramme, UnGroupeSeRemplitALaMain) {
   FixerInteraction(nullptr);
 }
 
+// The display row of the grade grid (from 1) showing that student, 0 when none.
+uint32_t LigneDeLEleveDansLaGrille(uint32_t Eleve) {
+  for (uint32_t k = 1; k <= NombreEnregistrements(ContexteGrille->Lignes); ++k) {
+    AllerAPosition(ContexteGrille->Lignes, 2, k);
+    AllerAPosition(TableEleves, 3, ContexteGrille->Lignes->RangEleve);
+    if (NumeroEnregistrement(TableEleves) == Eleve) return k;
+  }
+  return 0;
+}
+
+// A student who joins a group after its first assignment can be graded on it. The group Latin
+// holds a student of 2nde A and one of 2nde B, and its service an assignment of trimester 1.
+// RESSOURCES › Groupes: Loïc of 1ere C added with "Ajouter". NOTES › Saisie par groupe: his
+// cell does not open; the assignment's header double-clicked, its dialog lists 1ere C without
+// period; "Trimestre 1" picked in its cell and "Valider" clicked. His cell then opens, the
+// grade typed there is his for that assignment.
+TEST_F(EcransDuProgramme, UnEleveVenuApresLeDevoirYEstNote) {
+  uint32_t loic = 0;
+  {
+    EcoleServices ecole;
+    ecole.Creer();
+    for (uint32_t c : {ecole.ClasseA, ecole.ClasseB, ecole.ClasseC}) {
+      AllerAEnregistrement(TableClasses, c);
+      TableClasses->Extraite = 1;
+      TableClasses->Visible = 1;
+      ModifierEnregistrement(TableClasses);
+    }
+    AllerAEnregistrement(TableGroupes, ecole.Latin);
+    TableGroupes->Extrait = 1;
+    TableGroupes->Visible = 1;
+    ModifierEnregistrement(TableGroupes);
+    EcoleServices::Membre(200, ecole.ClasseA, ecole.Yann);
+    EcoleServices::Membre(201, ecole.ClasseB, ecole.Maiwenn);
+    EcoleServices::Membre(202, ecole.ClasseC, ecole.Loic);
+    DerniersIdentifiants[SectionRelationsClasseEleve] = 202;
+    const uint32_t service = EcoleServices::Service(ecole.Durand, ecole.Anglais, 0, ecole.Latin);
+    ASSERT_NE(service, 0u);
+    ASSERT_TRUE(AjouterRelationGroupeEleve(ecole.Yann, ecole.Latin));
+    ASSERT_TRUE(AjouterRelationGroupeEleve(ecole.Maiwenn, ecole.Latin));
+    const uint32_t trimestre = EnregistrementNomme(TablePeriodes, &TypePeriode::Nom, QStringLiteral("Trimestre1"));
+    ASSERT_NE(trimestre, 0u);
+    std::vector<PaireServicePeriode> liens;
+    for (uint32_t classe : {ecole.ClasseA, ecole.ClasseB}) {
+      const auto partie = ServicesDuGroupe(ecole.Latin, classe);
+      ASSERT_EQ(partie.size(), 1u);
+      liens.push_back({partie[0].first, trimestre});
+    }
+    ViderDevoir(*TableDevoirs);
+    TableDevoirs->Date = DebutAnneeScolaire + 20;
+    TableDevoirs->Coefficient = 256;
+    ASSERT_TRUE(CreerDevoir(service, liens));
+    loic = ecole.Loic;
+    ASSERT_NO_FATAL_FAILURE(EcrireEtFermerBase(Chemin));
+  }
+  ASSERT_NO_FATAL_FAILURE(Lancer());
+  const uint32_t C = ClasseNommee(QStringLiteral("1ere C"));
+  const uint32_t trimestre = EnregistrementNomme(TablePeriodes, &TypePeriode::Nom, QStringLiteral("Trimestre1"));
+  ASSERT_EQ(NombreDevoirs(), 1u);
+  PremierEnregistrement(TableDevoirs, 0);
+  const uint32_t devoir = NumeroEnregistrement(TableDevoirs);
+
+  // RESSOURCES › Groupes, the group, "Ajouter": in the pick list the heading of 1ere C, its
+  // student, "Valider".
+  QTabBar* onglets = FicheDonnees->OngletDonnees->tabBar();
+  QTest::mouseClick(onglets, Qt::LeftButton, Qt::NoModifier, onglets->tabRect(3).center());
+  ASSERT_EQ(ListeRessourceCourante, 4);
+  ASSERT_EQ(TableTriGroupes.size(), 1u);
+  const uint32_t latin = TableTriGroupes[0].Numero;
+  TVekStringList* groupes = FicheListeGroupes->ListeGroupes->Liste();
+  CliquerLigne(groupes, groupes->FixedRows());
+  TVekStringList* eleves = FicheAffichageEleve->ListeEleve->Liste();
+  int ouvertures = 0;
+  QTimer pilote;
+  QObject::connect(&pilote, &QTimer::timeout, [&] {
+    if (FicheSelection == nullptr || !FicheSelection->isVisible()) return;
+    if (++ouvertures > 1) return QTest::mouseClick(FicheSelection->BoutonAnnuler, Qt::LeftButton);
+    TVekStringList* l = FicheSelection->ListeSelection;
+    int32_t enteteC = 0;
+    for (int32_t i = 1; i <= FicheSelection->NombreLignesSelection() && enteteC == 0; ++i)
+      if (FicheSelection->AllerALigne(i) && TableSelection->Numero == static_cast<int32_t>(C) &&
+          TableSelection->EstElement == 0)
+        enteteC = i;
+    if (enteteC == 0) return QTest::mouseClick(FicheSelection->BoutonAnnuler, Qt::LeftButton);
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, l->CellRect(0, enteteC - 1).center());
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, l->CellRect(0, enteteC).center());
+    QTest::mouseClick(FicheSelection->BoutonValider, Qt::LeftButton);
+  });
+  pilote.start(10);
+  QTest::mouseDClick(eleves->viewport(), Qt::LeftButton, Qt::NoModifier, eleves->CellRect(0, 1).center());
+  pilote.stop();
+  AllerAEnregistrement(TableEleves, loic);
+  ASSERT_TRUE(EleveDansGroupe(latin));
+  const auto partieC = ServicesDuGroupe(latin, C);
+  ASSERT_EQ(partieC.size(), 1u);
+
+  // NOTES › Saisie par groupe: the group, trimester 1, its service.
+  FicheMenus->Element("MenuAfficherNotesSaisieGroupe")->trigger();
+  Attendre(20);
+  ASSERT_EQ(ListeRessourceCourante, 4);
+  groupes = FicheListeGroupes->ListeGroupes->Liste();
+  CliquerLigne(groupes, groupes->FixedRows());
+  QComboBox* periodes = FicheAffichagePeriode->CBPeriode;
+  periodes->setCurrentIndex(periodes->findText(QStringLiteral("Trimestre 1")));
+  TVekStringList* services = FicheListeServicesSelection->ListeServicesSelection->Liste();
+  CliquerLigne(services, services->FixedRows());
+  ASSERT_NE(ServiceCourantSelection, 0u);
+  TVekStringList* grille = FicheAffichageNote->ListeEleves->Liste();
+  ASSERT_EQ(NombreEnregistrements(ContexteGrille->Colonnes), 1u);
+  // Loïc's cell, in the viewport.
+  const auto celluleDeLoic = [&] {
+    const uint32_t k = LigneDeLEleveDansLaGrille(loic);
+    EXPECT_GT(k, 0u);
+    const int32_t colonne = grille->PositionAffichee(grille->NumeroColonne(QStringLiteral("5"))) - 1;
+    const QRect r = grille->CellRect(colonne, grille->FixedRows() + static_cast<int32_t>(k) - 1);
+    EXPECT_TRUE(r.contains(grille->XColonneNommee(QStringLiteral("5")), r.center().y())) << "la colonne du devoir";
+    return r;
+  };
+  // With Taper, the grade typed in the first field that opens, Entrée; any other field left by
+  // Escape. Whether the first field opened over Loïc's cell.
+  bool taper = false, surLoic = false;
+  int champs = 0;
+  QRect cellule;
+  QTimer saisie;
+  QObject::connect(&saisie, &QTimer::timeout, [&] {
+    if (ChampSaisieNote == nullptr || !ChampSaisieNote->isVisible() || ChampSaisieNote->property("Vu").toBool()) return;
+    ChampSaisieNote->setProperty("Vu", true);
+    QWidget* champ = ChampSaisieNote;
+    if (++champs == 1) {
+      const QPoint centre = champ->mapToGlobal(champ->rect().center());
+      surLoic = QRect(grille->viewport()->mapToGlobal(cellule.topLeft()), cellule.size()).contains(centre);
+    }
+    if (taper && champs == 1) {
+      TaperAzerty(champ, QStringLiteral("12"));
+      QTest::keyClick(champ, Qt::Key_Return);
+    } else {
+      QTest::keyClick(champ, Qt::Key_Escape);
+    }
+  });
+  saisie.start(1);
+  // His cell is passed over: no field opens on it.
+  cellule = celluleDeLoic();
+  QTest::mouseClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier, cellule.center());
+  QTest::mouseDClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier, cellule.center());
+  Attendre(20);
+  EXPECT_FALSE(surLoic) << "la cellule de Loïc s'ouvre sans lien du devoir à sa classe";
+
+  // The assignment's header: "Modification d'un devoir", 1ere C without period; "Trimestre 1"
+  // picked in its cell, "Valider".
+  int choix = 0;
+  QTimer periode;
+  QObject::connect(&periode, &QTimer::timeout, [&] {
+    if (FicheSelection == nullptr || !FicheSelection->isVisible() || FicheSelection->property("Vu").toBool()) return;
+    FicheSelection->setProperty("Vu", true);
+    if (++choix > 1) return QTest::mouseClick(FicheSelection->BoutonAnnuler, Qt::LeftButton);
+    TVekStringList* l = FicheSelection->ListeSelection;
+    for (int32_t i = 1; i <= FicheSelection->NombreLignesSelection(); ++i)
+      if (FicheSelection->AllerALigne(i) && TableSelection->EstElement != 0 &&
+          TableSelection->Numero == static_cast<int32_t>(trimestre)) {
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, l->CellRect(0, i - 1).center());
+        return QTest::mouseClick(FicheSelection->BoutonValider, Qt::LeftButton);
+      }
+    ADD_FAILURE() << "« Trimestre 1 » n'est pas offert";
+    QTest::mouseClick(FicheSelection->BoutonAnnuler, Qt::LeftButton);
+  });
+  bool dialogue = false;
+  QTimer modification;
+  QObject::connect(&modification, &QTimer::timeout, [&] {
+    auto* f = dynamic_cast<TFicheDevoir*>(QApplication::activeModalWidget());
+    if (f == nullptr || !f->isVisible() || dialogue) return;
+    dialogue = true;
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Modification d'un devoir"));
+    EXPECT_EQ(f->Devoir, devoir);
+    ASSERT_EQ(f->Paires.size(), 3u);
+    std::size_t rangC = f->Paires.size();
+    for (std::size_t i = 0; i < f->Paires.size(); ++i)
+      if (f->Paires[i].Service == partieC[0].first) rangC = i;
+    ASSERT_LT(rangC, f->Paires.size());
+    EXPECT_EQ(f->Paires[rangC].Periode, 0u);
+    TVekStringList* l = f->ListeDetailDevoir;
+    const QPoint p(l->XColonneNommee(QStringLiteral("2")) + 6,
+                   l->CellRect(0, l->FixedRows() + static_cast<int32_t>(rangC)).top() + 5);
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+    QTest::mouseDClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+    EXPECT_EQ(f->Paires[rangC].Periode, trimestre);
+    QTest::mouseClick(f->BtnCreerValider, Qt::LeftButton);
+    if (f->isVisible()) {
+      ADD_FAILURE() << "le dialogue reste ouvert";
+      QTest::mouseClick(f->BtnAnnulerFermer, Qt::LeftButton);
+    }
+  });
+  periode.start(5);
+  modification.start(5);
+  const QPoint entete(grille->XColonneNommee(QStringLiteral("5")) + 6, grille->CellRect(0, 0).top() + 5);
+  QTest::mouseClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier, entete);
+  QTest::mouseDClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier, entete);
+  modification.stop();
+  periode.stop();
+  ASSERT_TRUE(dialogue);
+  EXPECT_EQ(choix, 1);
+  EXPECT_TRUE(interaction.Messages.empty()) << interaction.Messages.front().toStdString();
+  ViderRelationDevoirService(*TableRelationsDevoirService);
+  TableRelationsDevoirService->Devoir = devoir;
+  TableRelationsDevoirService->Service = partieC[0].first;
+  ChercherCle(TableRelationsDevoirService, 2);
+  ASSERT_EQ(StatutTable, StatutTrouve);
+  EXPECT_EQ(TableRelationsDevoirService->Periode, trimestre);
+
+  // His cell opens now: "12" typed there is his grade for that assignment.
+  ASSERT_EQ(NombreEnregistrements(ContexteGrille->Colonnes), 1u);
+  cellule = celluleDeLoic();
+  champs = 0;
+  taper = true;
+  QTest::mouseClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier, cellule.center());
+  QTest::mouseDClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier, cellule.center());
+  Attendre(20);
+  saisie.stop();
+  EXPECT_TRUE(surLoic);
+  ASSERT_TRUE(ChercherNoteDEleve(devoir, loic));
+  EXPECT_EQ(TableNotesDEleve->Note, 12 * 256);
+  EXPECT_EQ(NombreNotesDEleve(), 1u);
+  EXPECT_TRUE(interaction.Messages.empty()) << interaction.Messages.front().toStdString();
+}
+
 // The program's icon is every window's: the main window's frame and the task bar show it.
 TEST_F(EcransDuProgramme, LaFenetrePorteLIconeDuProgramme) {
   ASSERT_NO_FATAL_FAILURE(EcrireBaseEcole(Chemin));
@@ -2917,142 +3288,6 @@ TEST_F(EcransDuProgramme, LaPersonnalisationSuitLaClasseCliquee) {
 
 }  // namespace
 
-namespace {
-
-// Widgets of Qt that write their own texts (labels, buttons, tabs, item views...): their texts
-// are looked at as labels, not as the program's drawing.
-bool TexteDeQt(const QWidget* W) {
-  static const char* const classes[] = {"QLabel", "QAbstractButton", "QLineEdit", "QComboBox", "QTabBar",
-                                        "QAbstractSpinBox", "QGroupBox", "QMenu", "QMenuBar", "QStatusBar",
-                                        "QProgressBar", "QDockWidget", "QAbstractItemView", "QTextEdit",
-                                        "QPlainTextEdit", "QCalendarWidget"};
-  for (const QWidget* w = W; w != nullptr; w = w->objectName() == u"qt_scrollarea_viewport" ? w->parentWidget() : nullptr)
-    for (const char* c : classes)
-      if (w->inherits(c)) return true;
-  return false;
-}
-
-// A paint device that keeps no picture: its engine notes the texts a widget of the program
-// writes past the drawing layer's helpers.
-class TextesHorsRegle : public QPaintDevice, public QPaintEngine {
- public:
-  TextesHorsRegle() : QPaintEngine(QPaintEngine::AllFeatures) {}
-  QPaintEngine* paintEngine() const override { return const_cast<TextesHorsRegle*>(this); }
-  bool begin(QPaintDevice*) override { return true; }
-  bool end() override { return true; }
-  Type type() const override { return QPaintEngine::User; }
-  void updateState(const QPaintEngineState&) override {}
-  void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-  void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
-  void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
-  void drawPath(const QPainterPath&) override {}
-  void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-  void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
-  void drawRects(const QRectF*, int) override {}
-  void drawRects(const QRect*, int) override {}
-  void drawLines(const QLineF*, int) override {}
-  void drawLines(const QLine*, int) override {}
-  void drawEllipse(const QRectF&) override {}
-  void drawEllipse(const QRect&) override {}
-  void drawPoints(const QPointF*, int) override {}
-  void drawPoints(const QPoint*, int) override {}
-  void drawTextItem(const QPointF&, const QTextItem& Texte) override {
-    if (TexteSousLaRegle() || painter() == nullptr) return;
-    const auto* w = dynamic_cast<const QWidget*>(painter()->device());
-    if (w != nullptr && TexteDeQt(w)) return;
-    // A scroll area's viewport is named by its area.
-    const QWidget* nomme = w != nullptr && w->objectName() == u"qt_scrollarea_viewport" && w->parentWidget() != nullptr ? w->parentWidget() : w;
-    Textes << QStringLiteral("« %1 » écrit hors des aides de dessin dans %2")
-                  .arg(Texte.text(), nomme != nullptr ? QString::fromLatin1(nomme->metaObject()->className()) : QStringLiteral("?"));
-  }
-  QStringList Textes;
-
- protected:
-  int metric(PaintDeviceMetric M) const override {
-    switch (M) {
-      case PdmWidth:
-      case PdmHeight: return 4096;
-      case PdmWidthMM:
-      case PdmHeightMM: return 1084;
-      case PdmDpiX:
-      case PdmDpiY:
-      case PdmPhysicalDpiX:
-      case PdmPhysicalDpiY: return 96;
-      case PdmDepth: return 32;
-      case PdmNumColors: return std::numeric_limits<int>::max();
-      case PdmDevicePixelRatio: return 1;
-      case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
-      default: return QPaintDevice::metric(M);
-    }
-  }
-};
-
-// The texts the drawing helpers had to clip, the texts written past them, and the plain labels
-// of the windows shown whose text does not fit them, each noted with the place it was seen.
-class TextesRognes : public TObservateurTexte {
- public:
-  TextesRognes() : Avant(FixerObservateurTexte(this)) {}
-  ~TextesRognes() override { FixerObservateurTexte(Avant); }
-  TextesRognes(const TextesRognes&) = delete;
-  TextesRognes& operator=(const TextesRognes&) = delete;
-  void TexteRogne(const QString& Texte, const QRect& R, int Largeur) override {
-    Noter(QStringLiteral("« %1 » %2 px dans %3 x %4").arg(Texte).arg(Largeur).arg(R.width()).arg(R.height()));
-  }
-  // Paints the window and looks at its labels.
-  void Regarder(QWidget* Fenetre, const QString& Lieu) {
-    Ou = Lieu;
-    TextesHorsRegle support;
-    Fenetre->render(&support);
-    for (const QString& t : support.Textes) Noter(t);
-    for (const QLabel* l : Fenetre->findChildren<QLabel*>()) {
-      if (!l->isVisibleTo(Fenetre) || l->text().isEmpty() || Qt::mightBeRichText(l->text())) continue;
-      const QRect zone = l->contentsRect();
-      if (zone.width() <= 0) continue;
-      const QFontMetrics fm = l->fontMetrics();
-      const int drapeaux = Qt::TextShowMnemonic | (l->wordWrap() ? Qt::TextWordWrap : 0);
-      QRect texte = fm.boundingRect(QRect(0, 0, l->wordWrap() ? zone.width() : 1 << 20, 1 << 20), drapeaux, l->text());
-      // A line is clipped by what its letters advance, not by the rounding up of its box.
-      if (!l->wordWrap()) texte.setWidth(fm.horizontalAdvance(l->text()));
-      if (texte.width() > zone.width() || texte.height() - fm.leading() > zone.height())
-        Noter(QStringLiteral("étiquette %1 « %2 » %3 x %4 dans %5 x %6")
-                  .arg(l->objectName(), l->text())
-                  .arg(texte.width())
-                  .arg(texte.height())
-                  .arg(zone.width())
-                  .arg(zone.height()));
-    }
-  }
-  QString Ou;
-  QStringList Textes;
-
- private:
-  void Noter(const QString& Texte) {
-    const QString t = Ou + QStringLiteral(" : ") + Texte;
-    if (!Textes.contains(t)) Textes << t;
-  }
-  TObservateurTexte* Avant;
-};
-
-// The screens of every area that the menus reach, each with every row of its resource list
-// selected.
-const char* const VuesDesMenus[] = {
-    "MenuAfficherDonneesMatieres", "MenuAfficherDonneesProfesseurs", "MenuAfficherDonneesClassesListe",
-    "MenuAfficherDonneesclassesFiche", "MenuAfficherDonneesGroupesListe", "MenuAfficherDonneesGroupesFiche",
-    "MenuAfficherDonneesElevesListe", "MenuAfficherDonneesElevesFiche", "MenuAfficherServicesTousLesServices",
-    "MenuAfficherServicesParProfesseurs", "MenuAfficherServicesParClasses", "MenuAfficherServicesParGoupes",
-    "MenuAfficherServicesParEleves", "MenuAfficherNotesSaisieProf", "MenuAfficherNotesSaisieClasse",
-    "MenuAfficherNotesSaisieGroupe", "MenuAfficherNotesReleveNotes", "MenuAfficherResultatsProfesseursMoyennes",
-    "MenuAfficherResultatsProfesseursGraphes", "MenuAfficherResultatsClassesMoyennes",
-    "MenuAfficherResultatsClassesGraphes", "MenuAfficherResultatsSimulations", "MenuAfficherResultatsEcartis",
-    "MenuAfficherBulletinsMaquettes", "MenuAfficherBulletinsPersonnalisation", "MenuAfficherBulletinsBulletins",
-    "MenuAfficherSaisieAppreciations"};
-
-// The dialogs of the menus, each tab of each: the settings (the periods and their closing among
-// them), the preferences and the consultation modes.
-const char* const DialoguesDesMenus[] = {"CmdGeneralites", "CmdGeneral", "CmdModeConsult"};
-
-}  // namespace
-
 // Every screen, view and graph of the areas, on a school of four classes with its grades and
 // comments and names as long as their fields take, at 1280 x 1024 and at 1024 x 768, then at
 // 1024 x 768 with the fonts of a larger-font display, and the dialogs of the menus: no text is
@@ -3087,125 +3322,221 @@ TEST_F(Demarrage, AucunTexteNEstRogneDansLesEcransDuProgramme) {
   InteractionScriptee interaction;
   ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
   EcranPrincipal->showNormal();
-  TextesRognes rognes;
-  struct Passe {
-    QSize Taille;
-    bool Petites;
-  };
-  struct RemettrePolices {
-    ~RemettrePolices() { PetitesPolices = true; }
-  } remettre;
-  for (const Passe passe : {Passe{QSize(1280, 1024), true}, Passe{QSize(1024, 768), true}, Passe{QSize(1024, 768), false}}) {
-    const QSize taille = passe.Taille;
-    PetitesPolices = passe.Petites;
-    EcranPrincipal->resize(taille - QSize(1, 1));
-    Attendre(20);
-    EcranPrincipal->resize(taille);
-    Attendre(20);
-    const QString format =
-        QStringLiteral("%1x%2%3 ").arg(taille.width()).arg(taille.height()).arg(passe.Petites ? QString() : QStringLiteral(" grandes polices"));
-    for (const char* vue : VuesDesMenus) {
-      QAction* a = FicheMenus->Element(vue);
-      ASSERT_NE(a, nullptr) << vue;
-      if (!a->isEnabled()) continue;
-      a->trigger();
-      Attendre(20);
-      FicheMenus->GererInactivite();
-      QAction* tout = FicheMenus->Element("CmdToutSelectionner");
-      if (tout != nullptr && tout->isVisible() && tout->isEnabled()) {
-        tout->trigger();
-        Attendre(20);
-        FicheMenus->GererInactivite();
-      }
-      rognes.Regarder(EcranPrincipal, format + QString::fromLatin1(vue));
-    }
-  }
-  PetitesPolices = true;
-  EcranPrincipal->resize(1024, 768);
-  Attendre(20);
-  {
-    // The dialogs, looked at once shown, then cancelled.
-    for (const char* dialogue : DialoguesDesMenus) {
-      QAction* a = FicheMenus->Element(dialogue);
-      ASSERT_NE(a, nullptr) << dialogue;
-      if (!a->isEnabled()) continue;
-      QTimer regard;
-      regard.setInterval(10);
-      QObject::connect(&regard, &QTimer::timeout, [&] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (d == nullptr || !d->isVisible()) return;
-        if (auto* onglets = d->findChild<QTabWidget*>()) {
-          for (int i = 0; i < onglets->count(); ++i) {
-            onglets->setCurrentIndex(i);
-            rognes.Regarder(d, QString::fromLatin1(dialogue) + QStringLiteral(" / ") + onglets->tabText(i));
-          }
-        } else {
-          rognes.Regarder(d, QString::fromLatin1(dialogue));
-        }
-        d->reject();
-      });
-      regard.start();
-      a->trigger();
-      regard.stop();
-      Attendre(20);
-    }
-  }
-  // The first page of each print engine the views offer, in the preview: the print dialog is
-  // looked at, its preview asked for, the page looked at, and the preview and dialog closed.
-  for (const char* vue : VuesDesMenus) {
-    QAction* a = FicheMenus->Element(vue);
-    if (!a->isEnabled()) continue;
-    a->trigger();
-    Attendre(20);
-    FicheMenus->GererInactivite();
-    QAction* imprimer = FicheMenus->Element("CmdImpressionContexte");
-    if (imprimer == nullptr || !imprimer->isVisible() || !imprimer->isEnabled()) continue;
-    bool apercu = false;
-    QTimer regard;
-    regard.setInterval(10);
-    QObject::connect(&regard, &QTimer::timeout, [&] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (modal == nullptr || !modal->isVisible()) return;
-      if (auto* page = qobject_cast<TFichePrevoir*>(modal)) {
-        rognes.Regarder(page, QStringLiteral("aperçu ") + QString::fromLatin1(vue));
-        page->BtnTerminer->click();
-      } else if (auto* m = dynamic_cast<TVekMessageForm*>(modal)) {
-        QTest::keyClick(m, Qt::Key_Escape);
-      } else if (auto* d = qobject_cast<QDialog*>(modal)) {
-        QPushButton* prevoir = nullptr;
-        for (QPushButton* b : d->findChildren<QPushButton*>())
-          if (b->isVisible() && b->isEnabled() && b->text().remove(u'&').startsWith(QString::fromUtf8("Aperçu"))) prevoir = b;
-        if (!apercu && prevoir != nullptr) {
-          apercu = true;
-          rognes.Regarder(d, QStringLiteral("impression ") + QString::fromLatin1(vue));
-          prevoir->click();
-        } else {
-          d->reject();
-        }
-      }
-    });
-    regard.start();
-    imprimer->trigger();
-    regard.stop();
-    Attendre(20);
-  }
-  // The calendar of the absence dates.
-  {
-    TFicheChoixDate date;
-    date.show();
-    Attendre(20);
-    rognes.Regarder(&date, QStringLiteral("Choix de la date"));
-    // Its weekday names, written by the calendar's own view in a day's column.
-    auto* vue = date.findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
-    ASSERT_NE(vue, nullptr);
-    for (int c = 0; c < vue->model()->columnCount(); ++c) {
-      const QModelIndex jour = vue->model()->index(0, c);
-      const QString nom = jour.data(Qt::DisplayRole).toString();
-      const QVariant police = jour.data(Qt::FontRole);
-      const QFontMetrics fm(police.isValid() ? police.value<QFont>() : vue->font());
-      EXPECT_LE(fm.horizontalAdvance(nom) + 8, vue->columnWidth(c)) << nom.toStdString();
-    }
-  }
+  textes::TextesRognes rognes;
+  textes::Parcourir(rognes);
   EXPECT_TRUE(rognes.Textes.isEmpty()) << rognes.Textes.join(QLatin1Char('\n')).toStdString();
   Quitter(interaction);
+}
+
+namespace {
+
+// A school base that hides the other teachers' information, written to Chemin: Martin (password
+// "SECRET") is the main teacher of 2nde A; Durand teaches Musique to the group Chorale, which holds
+// Yann of 2nde A and Maïwenn of 2nde B, born on 14/03/2009.
+void EcrireEcoleDeLaChorale(const QString& Chemin) {
+  EcoleServices ecole;
+  ecole.Creer();
+  AllerAEnregistrement(TableProfesseurs, ecole.Martin);
+  CoderMotDePasse("SECRET", TableProfesseurs->MotDePasse);
+  ModifierEnregistrement(TableProfesseurs);
+  for (uint32_t c : {ecole.ClasseA, ecole.ClasseB}) {
+    AllerAEnregistrement(TableClasses, c);
+    TableClasses->Extraite = 1;
+    if (c == ecole.ClasseA) TableClasses->ProfesseurPrincipal = ecole.Martin;
+    ModifierEnregistrement(TableClasses);
+  }
+  AllerAEnregistrement(TableEleves, ecole.Maiwenn);
+  TableEleves->Prenoms.Affecter(QString::fromUtf8("Maïwenn"));
+  TableEleves->DateNaissance = DateVersJours(QDate(2009, 3, 14));
+  ModifierEnregistrement(TableEleves);
+  EcoleServices::Membre(200, ecole.ClasseA, ecole.Yann);
+  EcoleServices::Membre(201, ecole.ClasseB, ecole.Maiwenn);
+  DerniersIdentifiants[SectionRelationsClasseEleve] = 201;
+  auto matiere = Zero<TypeMatiere>();
+  matiere.Identifiant = 91;
+  matiere.Code = "MUS";
+  matiere.Libelle = "Musique";
+  const uint32_t musique = Inserer(TableMatieres, matiere);
+  DerniersIdentifiants[SectionMatieres] = 91;
+  auto groupe = Zero<TypeGroupe>();
+  groupe.Identifiant = 111;
+  groupe.Nom = "Chorale";
+  groupe.Extrait = 1;
+  groupe.TypeNotation = 1;
+  const uint32_t chorale = Inserer(TableGroupes, groupe);
+  DerniersIdentifiants[SectionGroupes] = 111;
+  ecole.DansGroupe(ecole.Yann, chorale);
+  ecole.DansGroupe(ecole.Maiwenn, chorale);
+  ASSERT_NE(EcoleServices::Service(ecole.Durand, musique, 0, chorale), 0u);
+  ASSERT_EQ(ServicesDuGroupe(chorale, ecole.ClasseA).size(), 1u);
+  ASSERT_EQ(ServicesDuGroupe(chorale, ecole.ClasseB).size(), 1u);
+  MasquerAutresProfs = 1;
+  ASSERT_TRUE(EcrireBase(Chemin, false));
+  LibererBase();
+  FichierKAL.FixerCharge(false);
+  MasquerAutresProfs = 0;
+}
+
+// A click on the row of the group of that name in the groups list shown.
+void CliquerGroupe(const QString& Nom) {
+  ASSERT_NE(FicheListeGroupes, nullptr);
+  int32_t rang = -1;
+  for (std::size_t i = 0; i < TableTriGroupes.size(); ++i)
+    if (TableTriGroupes[i].Cle2 == Nom) rang = static_cast<int32_t>(i);
+  ASSERT_GE(rang, 0) << Nom.toStdString() << " absent de la liste";
+  TVekStringList* groupes = FicheListeGroupes->ListeGroupes->Liste();
+  CliquerLigne(groupes, groupes->FixedRows() + rang);
+}
+
+// RESSOURCES › Groupes by the menu and a click on its tab, then a click on the group Chorale: the
+// first names of the students listed beside it, and the group's count in the list.
+void ElevesDeLaChorale(QStringList& Prenoms, uint32_t& Effectif) {
+  Afficher("MenuAfficherDonnees");
+  ASSERT_NE(FicheDonnees, nullptr);
+  QTabBar* onglets = FicheDonnees->OngletDonnees->tabBar();
+  QTest::mouseClick(onglets, Qt::LeftButton, Qt::NoModifier, onglets->tabRect(3).center());
+  ASSERT_EQ(ListeRessourceCourante, 4);
+  ASSERT_NO_FATAL_FAILURE(CliquerGroupe(QStringLiteral("Chorale")));
+  Effectif = 0;
+  for (const LigneTriGroupe& l : TableTriGroupes)
+    if (l.Cle2 == QStringLiteral("Chorale")) Effectif = l.Effectif;
+  ASSERT_TRUE(FicheAffichageEleve != nullptr && FicheAffichageEleve->Affichee);
+  ASSERT_EQ(FicheAffichageEleve->PanelTitreEleve->Caption(), QString::fromUtf8("Elèves du groupe Chorale"));
+  Prenoms.clear();
+  for (uint32_t e : FicheAffichageEleve->Lignes) {
+    AllerAEnregistrement(TableEleves, e);
+    Prenoms << TableEleves->Prenoms.EnQString();
+  }
+}
+
+// NOTES › Saisie par groupe by the menu and a click on its tab, a click on the group Chorale and
+// on Durand's Musique in the services offered: the names of the grid's rows.
+void GrilleDeLaChorale(QStringList& Noms) {
+  Afficher("MenuAfficherNotes");
+  ASSERT_EQ(OngletCourant, OngletNotes);
+  QTabBar* onglets = FicheNotes->OngletNotes->tabBar();
+  QTest::mouseClick(onglets, Qt::LeftButton, Qt::NoModifier, onglets->tabRect(2).center());
+  ASSERT_EQ(ListeRessourceCourante, 4);
+  ASSERT_NO_FATAL_FAILURE(CliquerGroupe(QStringLiteral("Chorale")));
+  QComboBox* periodes = FicheAffichagePeriode->CBPeriode;
+  periodes->setCurrentIndex(periodes->findText(QStringLiteral("Trimestre 1")));
+  TVekStringList* services = FicheListeServicesSelection->ListeServicesSelection->Liste();
+  ASSERT_EQ(services->RowCount() - services->FixedRows(), 1) << "Musique seul";
+  CliquerLigne(services, services->FixedRows());
+  ASSERT_NE(ServiceCourantSelection, 0u);
+  AllerAEnregistrement(TableServices, ServiceCourantSelection);
+  ASSERT_EQ(TableServices->Classe, 0u) << "le service du groupe";
+  TVekStringList* grille = FicheAffichageNote->ListeEleves->Liste();
+  Noms.clear();
+  for (PremierEnregistrement(ContexteGrille->Lignes, 2); StatutTable > 0; EnregistrementSuivant(ContexteGrille->Lignes, 2))
+    Noms << TexteNomEleveGrille();
+  EXPECT_EQ(grille->RowCount() - grille->FixedRows(), Noms.size());
+}
+
+}  // namespace
+
+// The base hides the other teachers' information; Martin, main teacher of 2nde A, logs in on the
+// school base. Of Durand's group Chorale, RESSOURCES › Groupes lists and counts Yann of 2nde A
+// alone, as his copy does: the group list prints 2nde A alone, and the students' sheets of the
+// groups count and print Yann alone, not Maïwenn of 2nde B nor her birth date. The head sees both.
+TEST_F(Demarrage, SousMasqueUnGroupeNeMontreALEnseignantQueLesElevesDeSaCopie) {
+  struct Remise {
+    ~Remise() { MasquerAutresProfs = 0; }
+  } remise;
+  const QString chemin = donnees.filePath(QStringLiteral("Collège.kal"));
+  const QString liste = donnees.filePath(QStringLiteral("groupes.pdf")), fiches = donnees.filePath(QStringLiteral("fiches.pdf"));
+  ASSERT_NO_FATAL_FAILURE(EcrireEcoleDeLaChorale(chemin));
+  QStringList surLaBase;
+  uint32_t effectif = 0;
+  // The head sees both, as before the option.
+  {
+    Reponses reponses;
+    InteractionScriptee interaction;
+    ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
+    ASSERT_EQ(ProfesseurCourant, 0u);
+    Attendre(20);
+    QStringList chef;
+    ASSERT_NO_FATAL_FAILURE(ElevesDeLaChorale(chef, effectif));
+    EXPECT_EQ(chef, (QStringList{QString::fromUtf8("Maïwenn"), QStringLiteral("Yann")}));
+    EXPECT_EQ(effectif, 2u);
+    Quitter(interaction);
+  }
+  {
+    Reponses reponses;
+    InteractionScriptee interaction;
+    ASSERT_NO_FATAL_FAILURE(DemarrerCommeMartin(chemin, reponses, interaction));
+    ASSERT_NE(MasquerAutresProfs, 0);
+    ASSERT_NO_FATAL_FAILURE(ElevesDeLaChorale(surLaBase, effectif));
+    EXPECT_EQ(surLaBase, QStringList{QStringLiteral("Yann")});
+    EXPECT_EQ(effectif, 1u);
+
+    QString tout;
+    ASSERT_NO_FATAL_FAILURE(ImprimerToutEnPdf<TFicheParamImpListe>(liste, tout));
+    EXPECT_EQ(tout.toStdString(), "Tout (1)");
+    const QString texteListe = TextePdf(liste);
+    EXPECT_TRUE(texteListe.contains(QStringLiteral("Chorale")) && texteListe.contains(QStringLiteral("2nde A")))
+        << texteListe.toStdString();
+    EXPECT_FALSE(texteListe.contains(QStringLiteral("2nde B"))) << texteListe.toStdString();
+
+    // The students' sheets of the selected group.
+    QTest::mouseClick(FicheAffichageDonneeGroupe->BtnAfficherInfosEleves, Qt::LeftButton);
+    ASSERT_EQ(VuesDonneeGroupe.Courante, 2);
+    ASSERT_NO_FATAL_FAILURE(ImprimerToutEnPdf<TFicheParamImpListeEle>(fiches, tout));
+    EXPECT_EQ(tout.toStdString(), "de tous les groupes (1)");
+    const QString texteFiches = TextePdf(fiches);
+    EXPECT_TRUE(texteFiches.contains(QStringLiteral("Yann"))) << texteFiches.toStdString();
+    EXPECT_FALSE(texteFiches.contains(QString::fromUtf8("Maïwenn"))) << texteFiches.toStdString();
+    EXPECT_FALSE(texteFiches.contains(QStringLiteral("14/03/2009"))) << texteFiches.toStdString();
+    QTest::mouseClick(FicheAffichageDonneeGroupe->BtnAfficherListe, Qt::LeftButton);
+
+    ASSERT_NO_FATAL_FAILURE(GenererSaCopie(interaction));
+    QuitterCommeEnseignant(interaction);
+  }
+
+  // His copy lists the same students.
+  const QStringList copies = QDir(donnees.path()).entryList({QStringLiteral("*.tut")}, QDir::Files);
+  ASSERT_EQ(copies.size(), 1);
+  {
+    Reponses enseignant = ConnexionDeMartin();
+    InteractionScriptee interaction;
+    ASSERT_TRUE(DemarrerSur(donnees.filePath(copies.front()), enseignant, interaction));
+    ASSERT_TRUE(EstCopieProfesseur);
+    Attendre(20);
+    QStringList dansLaCopie;
+    ASSERT_NO_FATAL_FAILURE(ElevesDeLaChorale(dansLaCopie, effectif));
+    EXPECT_EQ(dansLaCopie, surLaBase);
+    EXPECT_EQ(effectif, 1u);
+    QuitterCommeEnseignant(interaction);
+  }
+}
+
+// The same base: on NOTES › Saisie par groupe, Durand's Musique grid of the group Chorale shows the
+// head the rows of both students, and Martin the row of Yann alone.
+TEST_F(Demarrage, SousMasqueLaGrilleDUnGroupeNeMontreALEnseignantQueSesEleves) {
+  struct Remise {
+    ~Remise() { MasquerAutresProfs = 0; }
+  } remise;
+  const QString chemin = donnees.filePath(QStringLiteral("Collège.kal"));
+  ASSERT_NO_FATAL_FAILURE(EcrireEcoleDeLaChorale(chemin));
+  QStringList lignes;
+  {
+    Reponses reponses;
+    InteractionScriptee interaction;
+    ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
+    Attendre(20);
+    ASSERT_NO_FATAL_FAILURE(GrilleDeLaChorale(lignes));
+    ASSERT_EQ(lignes.size(), 2);
+    EXPECT_TRUE(lignes[0].contains(QString::fromUtf8("Maïwenn"))) << lignes[0].toStdString();
+    EXPECT_TRUE(lignes[1].contains(QStringLiteral("Yann"))) << lignes[1].toStdString();
+    Quitter(interaction);
+  }
+  {
+    Reponses reponses;
+    InteractionScriptee interaction;
+    ASSERT_NO_FATAL_FAILURE(DemarrerCommeMartin(chemin, reponses, interaction));
+    ASSERT_NO_FATAL_FAILURE(GrilleDeLaChorale(lignes));
+    ASSERT_EQ(lignes.size(), 1);
+    EXPECT_TRUE(lignes[0].contains(QStringLiteral("Yann"))) << lignes[0].toStdString();
+    QuitterCommeEnseignant(interaction);
+  }
 }

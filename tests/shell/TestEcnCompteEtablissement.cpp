@@ -48,6 +48,11 @@ class Comptes : public ::testing::Test {
     CoderMotDePasse(MotDePasse, c.MotDePasse);
     return c;
   }
+  static TypeMotDePasseCode Bloc(const char* MotDePasse) {
+    TypeMotDePasseCode b{};
+    CoderMotDePasse(MotDePasse, b);
+    return b;
+  }
   static TypeMotDePasseCode Etablissement() {
     TypeMotDePasseCode b{};
     LireMotDePasseEtablissementCompte(b);
@@ -164,19 +169,19 @@ TEST_F(Comptes, EchecDEcritureSignale) {
 
 TEST_F(Comptes, NouveauMotDePasseEcritOuRefuseSansRienChanger) {
   ChargerComptes();
-  ASSERT_TRUE(ChangerMotDePasseEtablissement("neuf"));
+  ASSERT_TRUE(ChangerMotDePasseEtablissement(Bloc("neuf")));
   DetruireTableComptes();
   ChargerComptes();
   EXPECT_TRUE(VerifierMotDePasse("neuf", Etablissement()));
   // The file cannot be written: the account keeps its password.
   ASSERT_TRUE(QFile::remove(NomFichierComptes()));
   ASSERT_TRUE(QDir().mkpath(NomFichierComptes()));
-  EXPECT_FALSE(ChangerMotDePasseEtablissement("autre"));
+  EXPECT_FALSE(ChangerMotDePasseEtablissement(Bloc("autre")));
   EXPECT_TRUE(VerifierMotDePasse("neuf", Etablissement()));
   // No account "SPR": nothing to change.
   ASSERT_TRUE(AllerCompteEtablissement());
   SupprimerEnregistrement(CompteEtablissement);
-  EXPECT_FALSE(ChangerMotDePasseEtablissement("autre"));
+  EXPECT_FALSE(ChangerMotDePasseEtablissement(Bloc("autre")));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "InteractionScriptee.h"
 #include "KalFichier.h"
 #include "KalShell.h"
+#include "VekSpeedButton.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtEndian>
@@ -275,6 +277,91 @@ TEST_F(RechercheFichiers, OuvrirUneBaseTrouveeFermeLeDialogue) {
   EXPECT_TRUE(FichierKAL.Charge());
   EXPECT_EQ(f.result(), QDialog::Accepted);
   LibererBase();
+}
+
+// A question that takes the focus from the dialog, as the message box does, then answers.
+class QuestionAuPremierPlan : public InteractionScriptee {
+ public:
+  int32_t AfficherMessage(bool Modal, const QString& Message, const QString& Legende, uint8_t Genre,
+                          EnsembleBoutons Choix, int32_t Defaut) override {
+    QWidget boite;
+    boite.show();
+    boite.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&boite));
+    return InteractionScriptee::AfficherMessage(Modal, Message, Legende, Genre, Choix, Defaut);
+  }
+};
+
+// Two bases, one of them open, and the dialog shown with the search done.
+class OuvrirParLeBouton : public RechercheFichiers {
+ protected:
+  void SetUp() override {
+    RechercheFichiers::SetUp();
+    for (const char* n : {"sub/ouverte.kal", "autre.kal"}) {
+      ASSERT_TRUE(NouvelleBase());
+      ASSERT_TRUE(EcrireBase(Chemin(QString::fromLatin1(n)), false));
+      LibererBase();
+    }
+    FichierKAL.FixerCharge(false);
+    OuvrirBase(Chemin(QStringLiteral("sub/ouverte.kal")));
+    ASSERT_TRUE(FichierKAL.Charge());
+    Fiche.show();
+    Fiche.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Fiche));
+    Chercher(Fiche);
+  }
+  void TearDown() override {
+    if (FichierKAL.Charge()) LibererBase();
+    RechercheFichiers::TearDown();
+  }
+  // A click on the row of the file, as the user gives it.
+  void CliquerLigne(const QString& Nom) {
+    QTreeWidgetItem* i = Element(Fiche, Nom);
+    ASSERT_NE(i, nullptr) << Nom.toStdString();
+    QTest::mouseClick(Fiche.ListeRecherche->viewport(), Qt::LeftButton, {},
+                      Fiche.ListeRecherche->visualItemRect(i).center());
+    ASSERT_EQ(Fiche.ListeRecherche->selectedItems(), QList<QTreeWidgetItem*>{i});
+  }
+  void OuvertAvecLeBouton(const QString& Nom) {
+    ASSERT_TRUE(Fiche.OuvrirFichier->isEnabled());
+    QTest::mouseClick(Fiche.OuvrirFichier, Qt::LeftButton);
+    EXPECT_TRUE(FichierKAL.Charge());
+    EXPECT_EQ(FichierKAL.NomFichier(), Nom);
+    EXPECT_EQ(QDir(FichierKAL.Repertoire()).filePath(FichierKAL.NomFichier()), Chemin(Nom));
+    EXPECT_EQ(Fiche.result(), QDialog::Accepted);
+  }
+  TRechercheFichiers Fiche;
+};
+
+TEST_F(OuvrirParLeBouton, LeClicSurLeBoutonOuvreLaLigneChoisie) {
+  ASSERT_NO_FATAL_FAILURE(CliquerLigne(QStringLiteral("autre.kal")));
+  EXPECT_TRUE(Fiche.ListeRecherche->hasFocus());
+  EXPECT_TRUE(Fiche.windowTitle().startsWith(QStringLiteral("Sélection : ") + Chemin(QStringLiteral("autre.kal"))));
+  OuvertAvecLeBouton(QStringLiteral("autre.kal"));
+}
+
+TEST_F(OuvrirParLeBouton, NonALaSuppressionLaisseLeBoutonOuvrir) {
+  QuestionAuPremierPlan question;
+  question.Reponses = {mrNo};
+  FixerInteraction(&question);
+  ASSERT_NO_FATAL_FAILURE(CliquerLigne(QStringLiteral("autre.kal")));
+  QTest::keyClick(Fiche.ListeRecherche, Qt::Key_Delete);
+  ASSERT_EQ(question.Messages.size(), 1u);
+  EXPECT_TRUE(question.Messages[0].startsWith(QStringLiteral("Désirez-vous vraiment écraser le fichier")));
+  EXPECT_TRUE(QFile::exists(Chemin(QStringLiteral("autre.kal"))));
+  ASSERT_NE(Element(Fiche, QStringLiteral("autre.kal")), nullptr);
+  EXPECT_TRUE(Element(Fiche, QStringLiteral("autre.kal"))->isSelected());
+  OuvertAvecLeBouton(QStringLiteral("autre.kal"));
+}
+
+// Leaving the list for another control of the dialog still greys the button.
+TEST_F(OuvrirParLeBouton, QuitterLaListePourLeNomGriseLeBouton) {
+  ASSERT_NO_FATAL_FAILURE(CliquerLigne(QStringLiteral("autre.kal")));
+  ASSERT_TRUE(Fiche.OuvrirFichier->isEnabled());
+  QTest::mouseClick(Fiche.EditNom, Qt::LeftButton);
+  EXPECT_FALSE(Fiche.OuvrirFichier->isEnabled());
+  QTest::mouseClick(Fiche.OuvrirFichier, Qt::LeftButton);
+  EXPECT_EQ(FichierKAL.NomFichier(), QStringLiteral("ouverte.kal"));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ class ShellScripte {
   std::function<bool()> SaisirMotDePasseProfesseur;
   std::function<bool()> SaisirMotDePasseInitial;
   std::function<void(TypeMotDePasseCode&)> LireMotDePasseEtablissement;
+  std::function<bool(const TypeMotDePasseCode&)> BlocDuMotDePasseEtablissement;
   std::function<bool(const QString&, const QString&, QString&)> ChoisirFichierEnregistrement;
   std::function<bool(const QString&, const QString&, const QString&, int, bool, QStringList&)> ChoisirFichiersOuverture;
   std::function<bool()> ShiftEnfonce;
@@ -55,6 +56,7 @@ class ShellScripte {
     ESKOLAN_RELAIS(SaisirMotDePasseProfesseur, bool, (), ())
     ESKOLAN_RELAIS(SaisirMotDePasseInitial, bool, (), ())
     ESKOLAN_RELAIS(LireMotDePasseEtablissement, void, (TypeMotDePasseCode & B), (B))
+    ESKOLAN_RELAIS(BlocDuMotDePasseEtablissement, bool, (const TypeMotDePasseCode& B), (B))
     ESKOLAN_RELAIS(ChoisirFichierEnregistrement, bool, (const QString& D, const QString& N, QString& C), (D, N, C))
     ESKOLAN_RELAIS(ChoisirFichiersOuverture, bool,
                    (const QString& D, const QString& N, const QString& F, int I, bool M, QStringList& C),

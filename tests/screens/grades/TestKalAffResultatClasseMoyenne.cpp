@@ -109,6 +109,29 @@ TEST_F(TableauMoyennes, UneClasse) {
   EXPECT_EQ(V(Contexte.Services.Lignes->MoyenneColonne), N(8));
 }
 
+// A group of both classes on a base hiding the other teachers' information: Durand, whose part of
+// the group is in 2nde A (its part in 2nde B is Martin's, hidden from him), gets the group's table
+// with the row of Yann alone; the head gets a row per member.
+TEST_F(TableauMoyennes, UnGroupeSousMasqueNeDonneQueLesLignesDesPartiesDuProfesseur) {
+  DansGroupe(Yann, Latin);
+  DansGroupe(Maiwenn, Latin);
+  ASSERT_NE(Service(Durand, Maths, 0, Latin), 0u);
+  for (PremierEnregistrement(TableServices, 0); StatutTable > 0; EnregistrementSuivant(TableServices, 0))
+    if (TableServices->Groupe == Latin && TableServices->Classe == ClasseB) {
+      TableServices->Professeur = Martin;
+      TableServices->Visible = 0;
+      ModifierEnregistrement(TableServices);
+    }
+  MasquerAutresProfs = 1;
+  ProfesseurCourant = Durand;
+  Calculer(4, {Latin});
+  EXPECT_EQ(Ordre(), std::vector<std::string>{"Le Gall Yann"});
+  ProfesseurCourant = 0;
+  Calculer(4, {Latin});
+  EXPECT_EQ(Ordre().size(), 2u);
+  MasquerAutresProfs = 0;
+}
+
 // Several classes: a row per class, a column per equivalence, no general average.
 TEST_F(TableauMoyennes, PlusieursClasses) {
   Noter(S, {{Yann, N(12)}, {Anne, N(16)}});

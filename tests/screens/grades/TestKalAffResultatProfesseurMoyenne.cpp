@@ -5,6 +5,7 @@
 #include "KalAffService.h"
 #include "KalNiveau.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -163,8 +164,8 @@ TEST_F(MoyennesProfesseurs, SansClasseNiSelection) {
   EXPECT_EQ(Contexte.MoyenneGenerale, 0);
 }
 
-// Two teachers whose labels agree on their first 20 characters keep two rows, and the
-// teacher average counts both.
+// Two teachers whose labels agree on their first 20 characters keep two rows, each with its
+// whole label, and the teacher average counts both.
 TEST_F(MoyennesProfesseurs, HomonymesDeuxLignes) {
   const uint32_t a = Professeur(73, "Kerguelen-Tremarec", "Anna"), b = Professeur(74, "Kerguelen-Tremarec", "Annaig");
   const uint32_t sa = Service(a, Anglais, ClasseA, 0), sb = Service(b, Maths, ClasseB, 0);
@@ -173,8 +174,9 @@ TEST_F(MoyennesProfesseurs, HomonymesDeuxLignes) {
   Calculer({a, b});
   const std::vector<std::string> noms = Noms();
   ASSERT_EQ(noms.size(), 2u);
-  EXPECT_EQ(noms[0], noms[1]);
-  EXPECT_EQ(noms[0].size(), 20u);
+  // Each label whole.
+  EXPECT_EQ(std::set<std::string>(noms.begin(), noms.end()),
+            (std::set<std::string>{"Kerguelen-Tremar Anna", "Kerguelen-Tremar Annaig"}));  // names of 16
   EXPECT_EQ(Contexte.MoyenneGenerale, N(15));
 }
 

@@ -565,6 +565,55 @@ TEST_F(Onglets, UnClicCoupeLesVacancesPuisLesRejoint) {
   EXPECT_EQ(c.JoursFeries.size(), 0u);
 }
 
+// A click on a data row of a list (1 the first), as the user gives it.
+void CliquerLigneDeDonnees(TVekStringList* L, int32_t Ligne) {
+  const int32_t rangee = L->FixedRows() + Ligne - 1;
+  QTest::mouseClick(L->viewport(), Qt::LeftButton, {}, QPoint(10, L->CellRect(0, rangee).top() + 5));
+  ASSERT_EQ(L->NombreLignesSelectionnees(), 1u);
+  ASSERT_EQ(L->LigneSelectionnee(1), static_cast<uint32_t>(Ligne));
+}
+
+// Suppr on a holiday's row deletes it as a drag out of the list does: no question, the others kept.
+TEST_F(Onglets, SupprEffaceLesVacancesDeLaLigneChoisie) {
+  Annee(QDate(2025, 9, 1));
+  const std::pair<QDate, QDate> vacances[] = {{QDate(2025, 10, 18), QDate(2025, 11, 2)},
+                                               {QDate(2025, 12, 20), QDate(2026, 1, 4)},
+                                               {QDate(2026, 2, 14), QDate(2026, 3, 1)}};
+  for (const auto& [debut, fin] : vacances) {
+    ViderJourFerie(*TableJoursFeries);
+    TableJoursFeries->Debut = DateVersJours(debut);
+    TableJoursFeries->Fin = DateVersJours(fin);
+    ASSERT_TRUE(AjouterJourFerie());
+  }
+  TFicheParametre& f = Ouvrir(1);
+  f.show();
+  TPageCalendrier& c = *f.Calendrier;
+  FichierKAL.FixerModifie(false);
+  Interaction.Messages.clear();
+  ASSERT_NO_FATAL_FAILURE(CliquerLigneDeDonnees(c.ListeJoursFeries, 2));
+  QTest::keyClick(c.ListeJoursFeries, Qt::Key_Delete);
+  EXPECT_TRUE(Interaction.Messages.empty()) << Interaction.Messages.front().toStdString();
+  EXPECT_TRUE(FichierKAL.Modifie());
+  EXPECT_EQ(c.JoursFeries.size(), 2u);
+  EXPECT_EQ(c.ListeJoursFeries->NombreLignesSelectionnees(), 0u);
+  std::vector<std::pair<QDate, QDate>> restent;
+  for (PremierEnregistrement(TableJoursFeries, 1); StatutTable > 0; EnregistrementSuivant(TableJoursFeries, 1))
+    restent.emplace_back(JoursVersDate(TableJoursFeries->Debut), JoursVersDate(TableJoursFeries->Fin));
+  EXPECT_EQ(restent, (std::vector<std::pair<QDate, QDate>>{vacances[0], vacances[2]}));
+  EXPECT_FALSE(EstJourFerie(DateVersJours(QDate(2025, 12, 24))));
+  EXPECT_TRUE(EstJourFerie(DateVersJours(QDate(2026, 2, 20))));
+  // Without a selected row, or for a teacher, Suppr deletes nothing.
+  QTest::keyClick(c.ListeJoursFeries, Qt::Key_Delete);
+  EXPECT_EQ(NombreJoursFeries(), 2u);
+  f.close();
+  ProfesseurCourant = 2;
+  TFicheParametre& g = Ouvrir(1);
+  g.show();
+  ASSERT_NO_FATAL_FAILURE(CliquerLigneDeDonnees(g.Calendrier->ListeJoursFeries, 1));
+  QTest::keyClick(g.Calendrier->ListeJoursFeries, Qt::Key_Delete);
+  EXPECT_EQ(NombreJoursFeries(), 2u);
+}
+
 TEST_F(Onglets, LesDemiJourneesEnRectangle) {
   Annee(QDate(2025, 9, 1));
   TFicheParametre& f = Ouvrir(1);
@@ -653,6 +702,32 @@ TEST_F(Onglets, LesPeriodesLibresEtLeursMessages) {
       u"Confirmez-vous la suppression de cette période ?"_s,
   };
   EXPECT_EQ(Interaction.Messages, attendus);
+}
+
+// Suppr on a free period's row asks the drag's question; "Non" keeps it, "Oui" deletes it alone.
+TEST_F(Onglets, SupprDemandePuisEffaceLaPeriodeLibreChoisie) {
+  TFicheParametre& f = Ouvrir(2);
+  f.show();
+  TPagePeriodes& p = *f.Periodes;
+  ASSERT_EQ(p.PeriodesLibres.size(), 3u);
+  const auto libelle = [](uint32_t n) {
+    GardePosition garde(EmpilerPositionPeriodes, DepilerPositionPeriodes);
+    AllerAEnregistrement(TablePeriodes, n);
+    return StatutTable == StatutTrouve ? TablePeriodes->Nom.EnQString() : QString();
+  };
+  const uint32_t bac = p.PeriodesLibres[0], brevet = p.PeriodesLibres[1], hors = p.PeriodesLibres[2];
+  ASSERT_EQ(libelle(brevet), u"Brevet blanc"_s);
+  Interaction.Messages.clear();
+  Interaction.Reponses = {mrNo, mrYes};
+  ASSERT_NO_FATAL_FAILURE(CliquerLigneDeDonnees(p.ListePeriodes, 2));
+  QTest::keyClick(p.ListePeriodes, Qt::Key_Delete);
+  EXPECT_EQ(p.PeriodesLibres, (std::vector<uint32_t>{bac, brevet, hors}));
+  QTest::keyClick(p.ListePeriodes, Qt::Key_Delete);
+  EXPECT_EQ(Interaction.Messages, std::vector<QString>(2, u"Confirmez-vous la suppression de cette période ?"_s));
+  EXPECT_EQ(p.PeriodesLibres, (std::vector<uint32_t>{bac, hors}));
+  EXPECT_EQ(EnregistrementStocke(TablePeriodes, brevet), nullptr);
+  EXPECT_EQ(libelle(bac), u"Bac blanc"_s);
+  EXPECT_EQ(libelle(hors), u"Hors période"_s);
 }
 
 // Renaming a free period in a walk: the next row edited is the one below the renamed row's new place.

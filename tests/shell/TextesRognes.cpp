@@ -1,0 +1,279 @@
+// The clipping walk over the program's screens, dialogs and print previews.
+#include "TextesRognes.h"
+
+#include "MarcheDesCommandes.h"
+
+#include "EcnChoixDate.h"
+#include "EcnMenus.h"
+#include "EcnPrincipal.h"
+#include "EcnVide.h"
+#include "FichePrevoir.h"
+#include "VekMessage.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTextItem>
+#include <QTimer>
+
+#include <limits>
+
+#include <gtest/gtest.h>
+
+namespace textes {
+
+using commandes::Attendre;
+
+namespace {
+
+
+// Widgets of Qt that write their own texts (labels, buttons, tabs, item views...): their texts
+// are looked at as labels, not as the program's drawing.
+bool TexteDeQt(const QWidget* W) {
+  static const char* const classes[] = {"QLabel", "QAbstractButton", "QLineEdit", "QComboBox", "QTabBar",
+                                        "QAbstractSpinBox", "QGroupBox", "QMenu", "QMenuBar", "QStatusBar",
+                                        "QProgressBar", "QDockWidget", "QAbstractItemView", "QTextEdit",
+                                        "QPlainTextEdit", "QCalendarWidget"};
+  for (const QWidget* w = W; w != nullptr; w = w->objectName() == u"qt_scrollarea_viewport" ? w->parentWidget() : nullptr)
+    for (const char* c : classes)
+      if (w->inherits(c)) return true;
+  return false;
+}
+
+// A paint device that keeps no picture: its engine notes the texts a widget of the program
+// writes past the drawing layer's helpers.
+class TextesHorsRegle : public QPaintDevice, public QPaintEngine {
+ public:
+  TextesHorsRegle() : QPaintEngine(QPaintEngine::AllFeatures) {}
+  QPaintEngine* paintEngine() const override { return const_cast<TextesHorsRegle*>(this); }
+  bool begin(QPaintDevice*) override { return true; }
+  bool end() override { return true; }
+  Type type() const override { return QPaintEngine::User; }
+  void updateState(const QPaintEngineState&) override {}
+  void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+  void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+  void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
+  void drawPath(const QPainterPath&) override {}
+  void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+  void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+  void drawRects(const QRectF*, int) override {}
+  void drawRects(const QRect*, int) override {}
+  void drawLines(const QLineF*, int) override {}
+  void drawLines(const QLine*, int) override {}
+  void drawEllipse(const QRectF&) override {}
+  void drawEllipse(const QRect&) override {}
+  void drawPoints(const QPointF*, int) override {}
+  void drawPoints(const QPoint*, int) override {}
+  void drawTextItem(const QPointF&, const QTextItem& Texte) override {
+    if (TexteSousLaRegle() || painter() == nullptr) return;
+    const auto* w = dynamic_cast<const QWidget*>(painter()->device());
+    if (w != nullptr && TexteDeQt(w)) return;
+    // A scroll area's viewport is named by its area.
+    const QWidget* nomme = w != nullptr && w->objectName() == u"qt_scrollarea_viewport" && w->parentWidget() != nullptr ? w->parentWidget() : w;
+    Textes << QStringLiteral("« %1 » écrit hors des aides de dessin dans %2")
+                  .arg(Texte.text(), nomme != nullptr ? QString::fromLatin1(nomme->metaObject()->className()) : QStringLiteral("?"));
+  }
+  QStringList Textes;
+
+ protected:
+  int metric(PaintDeviceMetric M) const override {
+    switch (M) {
+      case PdmWidth:
+      case PdmHeight: return 4096;
+      case PdmWidthMM:
+      case PdmHeightMM: return 1084;
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY: return 96;
+      case PdmDepth: return 32;
+      case PdmNumColors: return std::numeric_limits<int>::max();
+      case PdmDevicePixelRatio: return 1;
+      case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+      default: return QPaintDevice::metric(M);
+    }
+  }
+};
+
+// The screens of every area that the menus reach, each with every row of its resource list
+// selected.
+const char* const VuesDesMenus[] = {
+    "MenuAfficherDonneesMatieres", "MenuAfficherDonneesProfesseurs", "MenuAfficherDonneesClassesListe",
+    "MenuAfficherDonneesclassesFiche", "MenuAfficherDonneesGroupesListe", "MenuAfficherDonneesGroupesFiche",
+    "MenuAfficherDonneesElevesListe", "MenuAfficherDonneesElevesFiche", "MenuAfficherServicesTousLesServices",
+    "MenuAfficherServicesParProfesseurs", "MenuAfficherServicesParClasses", "MenuAfficherServicesParGoupes",
+    "MenuAfficherServicesParEleves", "MenuAfficherNotesSaisieProf", "MenuAfficherNotesSaisieClasse",
+    "MenuAfficherNotesSaisieGroupe", "MenuAfficherNotesReleveNotes", "MenuAfficherResultatsProfesseursMoyennes",
+    "MenuAfficherResultatsProfesseursGraphes", "MenuAfficherResultatsClassesMoyennes",
+    "MenuAfficherResultatsClassesGraphes", "MenuAfficherResultatsSimulations", "MenuAfficherResultatsEcartis",
+    "MenuAfficherBulletinsMaquettes", "MenuAfficherBulletinsPersonnalisation", "MenuAfficherBulletinsBulletins",
+    "MenuAfficherSaisieAppreciations"};
+
+// The dialogs of the menus, each tab of each: the settings (the periods and their closing among
+// them), the preferences and the consultation modes.
+const char* const DialoguesDesMenus[] = {"CmdGeneralites", "CmdGeneral", "CmdModeConsult"};
+
+}  // namespace
+
+void TextesRognes::TexteRogne(const QString& Texte, const QRect& R, int Largeur) {
+  Noter(QStringLiteral("« %1 » %2 px dans %3 x %4").arg(Texte).arg(Largeur).arg(R.width()).arg(R.height()));
+}
+
+void TextesRognes::Regarder(QWidget* Fenetre, const QString& Lieu) {
+  Ou = Lieu;
+  TextesHorsRegle support;
+  Fenetre->render(&support);
+  for (const QString& t : support.Textes) Noter(t);
+  for (const QLabel* l : Fenetre->findChildren<QLabel*>()) {
+    if (!l->isVisibleTo(Fenetre) || l->text().isEmpty() || Qt::mightBeRichText(l->text())) continue;
+    const QRect zone = l->contentsRect();
+    if (zone.width() <= 0) continue;
+    const QFontMetrics fm = l->fontMetrics();
+    const int drapeaux = Qt::TextShowMnemonic | (l->wordWrap() ? Qt::TextWordWrap : 0);
+    QRect texte = fm.boundingRect(QRect(0, 0, l->wordWrap() ? zone.width() : 1 << 20, 1 << 20), drapeaux, l->text());
+    // A line is clipped by what its letters advance, not by the rounding up of its box.
+    if (!l->wordWrap()) texte.setWidth(fm.horizontalAdvance(l->text()));
+    if (texte.width() > zone.width() || texte.height() - fm.leading() > zone.height())
+      Noter(QStringLiteral("étiquette %1 « %2 » %3 x %4 dans %5 x %6")
+                .arg(l->objectName(), l->text())
+                .arg(texte.width())
+                .arg(texte.height())
+                .arg(zone.width())
+                .arg(zone.height()));
+  }
+}
+
+void TextesRognes::Noter(const QString& Texte) {
+  const QString t = Ou + QStringLiteral(" : ") + Texte;
+  if (!Textes.contains(t)) Textes << t;
+}
+
+void Parcourir(TextesRognes& Rognes) {
+  struct Passe {
+    QSize Taille;
+    bool Petites;
+  };
+  struct RemettrePolices {
+    ~RemettrePolices() { PetitesPolices = true; }
+  } remettre;
+  for (const Passe passe : {Passe{QSize(1280, 1024), true}, Passe{QSize(1024, 768), true}, Passe{QSize(1024, 768), false}}) {
+    const QSize taille = passe.Taille;
+    PetitesPolices = passe.Petites;
+    EcranPrincipal->resize(taille - QSize(1, 1));
+    Attendre(20);
+    EcranPrincipal->resize(taille);
+    Attendre(20);
+    const QString format =
+        QStringLiteral("%1x%2%3 ").arg(taille.width()).arg(taille.height()).arg(passe.Petites ? QString() : QStringLiteral(" grandes polices"));
+    for (const char* vue : VuesDesMenus) {
+      QAction* a = FicheMenus->Element(vue);
+      ASSERT_NE(a, nullptr) << vue;
+      if (!a->isEnabled()) continue;
+      a->trigger();
+      Attendre(20);
+      FicheMenus->GererInactivite();
+      QAction* tout = FicheMenus->Element("CmdToutSelectionner");
+      if (tout != nullptr && tout->isVisible() && tout->isEnabled()) {
+        tout->trigger();
+        Attendre(20);
+        FicheMenus->GererInactivite();
+      }
+      Rognes.Regarder(EcranPrincipal, format + QString::fromLatin1(vue));
+    }
+  }
+  PetitesPolices = true;
+  EcranPrincipal->resize(1024, 768);
+  Attendre(20);
+  {
+    // The dialogs, looked at once shown, then cancelled.
+    for (const char* dialogue : DialoguesDesMenus) {
+      QAction* a = FicheMenus->Element(dialogue);
+      ASSERT_NE(a, nullptr) << dialogue;
+      if (!a->isEnabled()) continue;
+      QTimer regard;
+      regard.setInterval(10);
+      QObject::connect(&regard, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (d == nullptr || !d->isVisible()) return;
+        if (auto* onglets = d->findChild<QTabWidget*>()) {
+          for (int i = 0; i < onglets->count(); ++i) {
+            onglets->setCurrentIndex(i);
+            Rognes.Regarder(d, QString::fromLatin1(dialogue) + QStringLiteral(" / ") + onglets->tabText(i));
+          }
+        } else {
+          Rognes.Regarder(d, QString::fromLatin1(dialogue));
+        }
+        d->reject();
+      });
+      regard.start();
+      a->trigger();
+      regard.stop();
+      Attendre(20);
+    }
+  }
+  // The first page of each print engine the views offer, in the preview: the print dialog is
+  // looked at, its preview asked for, the page looked at, and the preview and dialog closed.
+  for (const char* vue : VuesDesMenus) {
+    QAction* a = FicheMenus->Element(vue);
+    if (!a->isEnabled()) continue;
+    a->trigger();
+    Attendre(20);
+    FicheMenus->GererInactivite();
+    QAction* imprimer = FicheMenus->Element("CmdImpressionContexte");
+    if (imprimer == nullptr || !imprimer->isVisible() || !imprimer->isEnabled()) continue;
+    bool apercu = false;
+    QTimer regard;
+    regard.setInterval(10);
+    QObject::connect(&regard, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr || !modal->isVisible()) return;
+      if (auto* page = qobject_cast<TFichePrevoir*>(modal)) {
+        Rognes.Regarder(page, QStringLiteral("aperçu ") + QString::fromLatin1(vue));
+        page->BtnTerminer->click();
+      } else if (auto* m = dynamic_cast<TVekMessageForm*>(modal)) {
+        QTest::keyClick(m, Qt::Key_Escape);
+      } else if (auto* d = qobject_cast<QDialog*>(modal)) {
+        QPushButton* prevoir = nullptr;
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+          if (b->isVisible() && b->isEnabled() && b->text().remove(u'&').startsWith(QString::fromUtf8("Aperçu"))) prevoir = b;
+        if (!apercu && prevoir != nullptr) {
+          apercu = true;
+          Rognes.Regarder(d, QStringLiteral("impression ") + QString::fromLatin1(vue));
+          prevoir->click();
+        } else {
+          d->reject();
+        }
+      }
+    });
+    regard.start();
+    imprimer->trigger();
+    regard.stop();
+    Attendre(20);
+  }
+  // The calendar of the absence dates.
+  {
+    TFicheChoixDate date;
+    date.show();
+    Attendre(20);
+    Rognes.Regarder(&date, QStringLiteral("Choix de la date"));
+    // Its weekday names, written by the calendar's own view in a day's column.
+    auto* vue = date.findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    ASSERT_NE(vue, nullptr);
+    for (int c = 0; c < vue->model()->columnCount(); ++c) {
+      const QModelIndex jour = vue->model()->index(0, c);
+      const QString nom = jour.data(Qt::DisplayRole).toString();
+      const QVariant police = jour.data(Qt::FontRole);
+      const QFontMetrics fm(police.isValid() ? police.value<QFont>() : vue->font());
+      EXPECT_LE(fm.horizontalAdvance(nom) + 8, vue->columnWidth(c)) << nom.toStdString();
+    }
+  }
+}
+
+}  // namespace textes

@@ -1,0 +1,42 @@
+// The clipping walk: every screen, view and graph the menus reach, the dialogs of the menus and
+// the first preview page of each print, looked at on the program started, in three window
+// sizes and font sets: the texts drawn clipped, written past the drawing helpers, or in a label
+// smaller than them, each noted with the place it was seen.
+#pragma once
+
+#include "AjustementTexte.h"
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace textes {
+
+// The texts the drawing helpers had to clip, the texts written past them, and the plain labels
+// of the windows shown whose text does not fit them, each noted with the place it was seen.
+class TextesRognes : public TObservateurTexte {
+ public:
+  TextesRognes() : Avant(FixerObservateurTexte(this)) {}
+  ~TextesRognes() override { FixerObservateurTexte(Avant); }
+  TextesRognes(const TextesRognes&) = delete;
+  TextesRognes& operator=(const TextesRognes&) = delete;
+  void TexteRogne(const QString& Texte, const QRect& R, int Largeur) override;
+  // Paints the window and looks at its labels.
+  void Regarder(QWidget* Fenetre, const QString& Lieu);
+  QString Ou;
+  QStringList Textes;
+
+ private:
+  void Noter(const QString& Texte);
+  TObservateurTexte* Avant;
+};
+
+// The walk over the program started on a base, its window shown: every view of the menus at
+// 1280 x 1024 and 1024 x 768, then at 1024 x 768 with the larger fonts, each with every row of its
+// resource list selected; the menus' dialogs; each print's dialog and first preview page; the
+// calendar of the absence dates.
+void Parcourir(TextesRognes& Rognes);
+
+}  // namespace textes
