@@ -12,6 +12,8 @@ namespace {
 const char* const TexteEntier = "EskolanTexteEntier";
 const char* const PoliceEntiere = "EskolanPoliceEntiere";
 const char* const TexteAjuste = "EskolanTexteAjuste";
+const char* const CoupeEtiquette = "EskolanCoupe";
+const char* const AideCoupe = "EskolanAideCoupe";
 
 // Refits its label when a layout gives it another size.
 class TSuiviEtiquette : public QObject {
@@ -40,7 +42,9 @@ void AjusterEtiquette(QLabel* Etiquette) {
   if (Etiquette->wordWrap()) {
     ajuste = AjusterTexteBloc(police, Etiquette, texte, zone.size());
   } else {
-    ajuste = AjusterTexteLigne(police, Etiquette, texte, zone.width());
+    const QVariant coupe = Etiquette->property(CoupeEtiquette);
+    ajuste = AjusterTexteLigne(police, Etiquette, texte, zone.width(),
+                               coupe.isValid() ? static_cast<Qt::TextElideMode>(coupe.toInt()) : Qt::ElideRight);
     // A line taller than the box loses the bottom of its letters: lowered too, down to the floor.
     const int plancher = HauteurPlancherPolice(Etiquette);
     int hauteur = HauteurPixelsPolice(police, Etiquette);
@@ -53,10 +57,20 @@ void AjusterEtiquette(QLabel* Etiquette) {
   Etiquette->setFont(police);
   Etiquette->setProperty(TexteAjuste, ajuste);
   if (ajuste != Etiquette->text()) Etiquette->setText(ajuste);
+  // The whole text on hover while it is cut; a hint of the label's own is left alone.
+  if (ajuste != texte) {
+    Etiquette->setToolTip(texte);
+    Etiquette->setProperty(AideCoupe, true);
+  } else if (Etiquette->property(AideCoupe).toBool()) {
+    Etiquette->setToolTip(QString());
+    Etiquette->setProperty(AideCoupe, false);
+  }
 }
 
-void SuivreEtiquette(QLabel* Etiquette) {
-  if (Etiquette == nullptr || Etiquette->findChild<TSuiviEtiquette*>(QString(), Qt::FindDirectChildrenOnly) != nullptr) return;
+void SuivreEtiquette(QLabel* Etiquette, Qt::TextElideMode Coupe) {
+  if (Etiquette == nullptr) return;
+  Etiquette->setProperty(CoupeEtiquette, static_cast<int>(Coupe));
+  if (Etiquette->findChild<TSuiviEtiquette*>(QString(), Qt::FindDirectChildrenOnly) != nullptr) return;
   new TSuiviEtiquette(Etiquette);
   AjusterEtiquette(Etiquette);
 }

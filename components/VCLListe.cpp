@@ -2,11 +2,15 @@
 
 #include "VCLListeFantome.h"
 
+#include "AjustementTexte.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QHelpEvent>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -438,6 +442,28 @@ void TVekCustomList::MouseToCell(int32_t X, int32_t Y, int32_t& Col, int32_t& Ro
   Row = c.Y;
 }
 
+QString TVekCustomList::TexteEntierCellule(int32_t Col, int32_t Row) const {
+  const auto i = FTextesEntiers.find({Col, Row});
+  return i != FTextesEntiers.end() ? i->second : QString();
+}
+
+bool TVekCustomList::viewportEvent(QEvent* e) {
+  if (e->type() == QEvent::ToolTip) {
+    const auto* aide = static_cast<QHelpEvent*>(e);
+    int32_t c = -1, r = -1;
+    MouseToCell(aide->pos().x(), aide->pos().y(), c, r);
+    const QString texte = TexteEntierCellule(c, r);
+    if (texte.isEmpty()) {
+      QToolTip::hideText();
+      e->ignore();
+    } else {
+      QToolTip::showText(aide->globalPos(), texte, viewport(), CellRect(c, r));
+    }
+    return true;
+  }
+  return QAbstractScrollArea::viewportEvent(e);
+}
+
 void TVekCustomList::InvaliderRectangle(const QRect& r) {
   if (r.isEmpty()) return;
   if (FColCount == 1 && FDecalagePixels != 0)
@@ -800,7 +826,17 @@ void TVekCustomList::DessinerCellule(QPainter& p, int32_t c, int32_t r, const QR
     p.fillRect(R, Fond);
   }
   QRect Copie = R;
-  DrawCell(c, r, Copie, Etat);
+  {
+    // A text cut in the cell: its whole text kept for the hover, and told to an observer.
+    const TRecueilCoupe recueil;
+    DrawCell(c, r, Copie, Etat);
+    if (recueil.Coupe()) {
+      FTextesEntiers[{c, r}] = recueil.Entier();
+      SignalerCelluleCoupee(this, c, recueil.Entier(), recueil.Visible());
+    } else {
+      FTextesEntiers.erase({c, r});
+    }
+  }
   if (DefaulTVekDrawing && Ctl3D && (Etat & gdFixed) && !LigneCreation) {
     p.setPen(CouleurQt(clBtnHighlight));
     if ((FOptions & goFixedVertLine) || PremiereColonneZone) {

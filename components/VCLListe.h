@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -219,6 +220,9 @@ class TVekCustomList : public QAbstractScrollArea {
 
   // The painter of the running paint (the drawing routines draw with it), null outside a paint.
   QPainter* Canvas() const { return FCanvas; }
+  // The whole text of a cell whose text was cut when it was last drawn, empty otherwise: the
+  // list shows it on hover.
+  QString TexteEntierCellule(int32_t Col, int32_t Row) const;
 
  protected:
   virtual void DrawCell(int32_t ACol, int32_t ARow, QRect& ARect, TListVekDrawState AState) = 0;
@@ -263,6 +267,7 @@ class TVekCustomList : public QAbstractScrollArea {
   void enterEvent(QEnterEvent* e) override;
   void leaveEvent(QEvent* e) override;
   void scrollContentsBy(int, int) override {}
+  bool viewportEvent(QEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
   bool focusNextPrevChild(bool Suivant) override;
 
@@ -330,6 +335,8 @@ class TVekCustomList : public QAbstractScrollArea {
   // The cell handed to a running edit procedure, painted white under its editor.
   TListCoord FCelluleEditee{-1, -1};
   bool FCurseurAideMis = false;
+  // The whole texts of the cells drawn cut, by (column, row).
+  std::map<std::pair<int32_t, int32_t>, QString> FTextesEntiers;
 };
 
 // The published grid: its overridable operations become events.

@@ -1,5 +1,6 @@
 #include "VCLListeColonnes.h"
 
+#include "AjustementTexte.h"
 #include "Interaction.h"
 
 #include <QPainter>
@@ -397,4 +398,37 @@ void TVekStringList::RowMoved(int32_t From, int32_t To) {
 void DessinerColonneVide(TVekStringList* List, int32_t, int32_t, QRect& Rect, TListVekDrawState) {
   if (List == nullptr || List->Canvas() == nullptr) return;
   List->Canvas()->fillRect(Rect.adjusted(0, 0, 0, 1), CouleurQt(List->FixedColor()));
+}
+
+int32_t LargeurNecessaire(const QFont& Police, const QPaintDevice* Support, const QStringList& Textes, int32_t Marges) {
+  int32_t largeur = 0;
+  for (const QString& t : Textes) largeur = std::max(largeur, LargeurTexteLigne(Police, Support, t));
+  return largeur + Marges;
+}
+
+void DonnerLargeursNecessaires(TVekStringList* Liste, const std::vector<BesoinColonne>& Besoins, int32_t Place,
+                               const std::vector<BesoinColonne>& Cedantes) {
+  if (Liste == nullptr) return;
+  const int32_t LV = Liste->Geometrie().LV;
+  const auto affichee = [Liste](const QString& Nom) {
+    const int32_t n = Liste->NumeroColonne(Nom);
+    return n > 0 && Liste->ColonneAffichee(n) ? n : 0;
+  };
+  for (const BesoinColonne& b : Besoins) {
+    const int32_t n = affichee(b.Nom);
+    if (n == 0) continue;
+    const int32_t manque = b.Largeur - Liste->LargeurColonne(n);
+    if (manque <= 0) continue;
+    int32_t total = 0;
+    for (int32_t i = 0; i < Liste->ColCount(); ++i) total += Liste->ColWidths(i) + LV;
+    int32_t libre = Place - total;
+    for (auto c = Cedantes.rbegin(); c != Cedantes.rend() && libre < manque; ++c) {
+      const int32_t m = affichee(c->Nom);
+      const int32_t cede = m == 0 ? 0 : std::min(Liste->LargeurColonne(m) - c->Largeur, manque - libre);
+      if (cede <= 0) continue;
+      Liste->FixerLargeurColonne(m, Liste->LargeurColonne(m) - cede);
+      libre += cede;
+    }
+    if (libre > 0) Liste->FixerLargeurColonne(n, Liste->LargeurColonne(n) + std::min(manque, libre));
+  }
 }

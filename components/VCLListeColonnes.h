@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -108,6 +109,23 @@ class TVekStringList : public TVekDrawList {
   std::vector<int32_t> FListeOrdre;           // every column, in column order
   std::vector<int32_t> FListeAffichage;       // the shown columns, in display order
 };
+
+// The width the widest of the texts takes on one line in the font on the device
+// (LargeurTexteLigne), plus Marges.
+int32_t LargeurNecessaire(const QFont& Police, const QPaintDevice* Support, const QStringList& Textes, int32_t Marges);
+
+// The width a column's texts need, by column name.
+struct BesoinColonne {
+  QString Nom;
+  int32_t Largeur = 0;
+};
+// Widens the shown columns named in Besoins, in the order given (a name column first), each up
+// to the width its texts need while the grid columns' widths and lines add up to at most Place.
+// Short of room, the columns named in Cedantes give up width first, the last one first, each
+// down to the width given there (its title's); then the column takes what is left and those
+// after it keep their widths. A column of Besoins is never narrowed here.
+void DonnerLargeursNecessaires(TVekStringList* Liste, const std::vector<BesoinColonne>& Besoins, int32_t Place,
+                               const std::vector<BesoinColonne>& Cedantes = {});
 
 // Data-row procedure of a narrow empty last column: the cell, one pixel taller at the
 // bottom, in the list's fixed colour.

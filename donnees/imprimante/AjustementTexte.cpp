@@ -3,20 +3,31 @@
 #include "VCLGraphique.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 TObservateurTexte* Observateur = nullptr;
 int TextesSousLaRegle = 0;
+TRecueilCoupe* RecueilCourant = nullptr;
 
 int DpiVertical(const QPaintDevice* Support) { return Support != nullptr ? Support->logicalDpiY() : 96; }
 
 QFontMetrics Metriques(const QFont& Police, const QPaintDevice* Support) {
   return Support != nullptr ? QFontMetrics(Police, Support) : QFontMetrics(Police);
+}
+
+QFontMetricsF MetriquesF(const QFont& Police, const QPaintDevice* Support) {
+  return Support != nullptr ? QFontMetricsF(Police, Support) : QFontMetricsF(Police);
+}
+
+void NoterCoupe(const QString& Entier, const QString& Visible) {
+  if (RecueilCourant != nullptr && Entier != Visible) RecueilCourant->Noter(Entier, Visible);
 }
 
 QFont PoliceDeHauteur(const QFont& Police, int Pixels) {
@@ -73,6 +84,20 @@ void SignalerTexteRogne(const QString& Texte, const QRect& Rectangle, int Largeu
   if (Observateur != nullptr) Observateur->TexteRogne(Texte, Rectangle, LargeurTexte);
 }
 
+void SignalerCelluleCoupee(const void* Liste, int Colonne, const QString& Entier, const QString& Visible) {
+  if (Observateur != nullptr) Observateur->CelluleCoupee(Liste, Colonne, Entier, Visible);
+}
+
+TRecueilCoupe::TRecueilCoupe() : FPrecedent(RecueilCourant) { RecueilCourant = this; }
+TRecueilCoupe::~TRecueilCoupe() { RecueilCourant = FPrecedent; }
+
+void TRecueilCoupe::Noter(const QString& Entier, const QString& Visible) {
+  if (FCoupe) return;
+  FCoupe = true;
+  FEntier = Entier;
+  FVisible = Visible;
+}
+
 TTexteSousLaRegle::TTexteSousLaRegle() { ++TextesSousLaRegle; }
 TTexteSousLaRegle::~TTexteSousLaRegle() { --TextesSousLaRegle; }
 bool TexteSousLaRegle() { return TextesSousLaRegle > 0; }
@@ -84,7 +109,15 @@ int HauteurPixelsPolice(const QFont& Police, const QPaintDevice* Support) {
   return std::max(1, qRound(Police.pointSizeF() * DpiVertical(Support) / 72.0));
 }
 
-QString AjusterTexteLigne(QFont& Police, const QPaintDevice* Support, const QString& Texte, int Largeur) {
+int LargeurTexteLigne(const QFont& Police, const QPaintDevice* Support, const QString& Texte) {
+  if (Texte.isEmpty()) return 0;
+  // The laid-out line and the summed advances round apart by a pixel: the larger holds both.
+  const int avance = static_cast<int>(std::ceil(MetriquesF(Police, Support).horizontalAdvance(Texte)));
+  return std::max(LargeurLigne(Metriques(Police, Support), Texte), avance);
+}
+
+QString AjusterTexteLigne(QFont& Police, const QPaintDevice* Support, const QString& Texte, int Largeur,
+                          Qt::TextElideMode Coupe) {
   if (Texte.isEmpty()) return Texte;
   {
     // Most texts fit with room to spare: only their advance is measured.
@@ -100,9 +133,11 @@ QString AjusterTexteLigne(QFont& Police, const QPaintDevice* Support, const QStr
     if (h >= plancher) return Texte;
   }
   const QFontMetrics fm = Metriques(Police, Support);
-  QString coupe = fm.elidedText(Texte, Qt::ElideRight, std::max(0, Largeur));
+  int place = std::max(0, Largeur);
+  QString coupe = fm.elidedText(Texte, Coupe, place);
   // The ellipsis measured as the line is drawn: a letter less when a rounding makes it overflow.
-  while (coupe.size() > 1 && LargeurLigne(fm, coupe) > Largeur) coupe = coupe.chopped(2) + QChar(0x2026);
+  while (coupe.size() > 1 && place > 0 && LargeurLigne(fm, coupe) > Largeur) coupe = fm.elidedText(Texte, Coupe, --place);
+  NoterCoupe(Texte, coupe);
   return coupe;
 }
 
@@ -120,13 +155,15 @@ QString AjusterTexteBloc(QFont& Police, const QPaintDevice* Support, const QStri
   QStringList mots = Texte.split(QLatin1Char(' '));
   for (QString& mot : mots)
     if (fm.horizontalAdvance(mot) > Boite.width()) mot = fm.elidedText(mot, Qt::ElideRight, std::max(0, Boite.width()));
-  return mots.join(QLatin1Char(' '));
+  const QString coupe = mots.join(QLatin1Char(' '));
+  NoterCoupe(Texte, coupe);
+  return coupe;
 }
 
-void EcrireTexteAjuste(QPainter& p, const QRect& r, const QString& Texte, uint32_t Drapeaux) {
+void EcrireTexteAjuste(QPainter& p, const QRect& r, const QString& Texte, uint32_t Drapeaux, Qt::TextElideMode Coupe) {
   const QFont police = p.font();
   QFont f = police;
-  const QString t = AjusterTexteLigne(f, p.device(), TexteSelonDrapeaux(Texte, Drapeaux | DT_SINGLELINE), r.width());
+  const QString t = AjusterTexteLigne(f, p.device(), TexteSelonDrapeaux(Texte, Drapeaux | DT_SINGLELINE), r.width(), Coupe);
   p.setFont(f);
   QRect zone = r;
   DessinerTexte(p, zone, t, (Drapeaux & ~DT_WORDBREAK) | DT_SINGLELINE | DT_NOPREFIX);
@@ -146,7 +183,7 @@ void EcrireTexteBlocAjuste(QPainter& p, const QRect& r, const QString& Texte) {
   p.setFont(police);
 }
 
-void EcrireTexteAligne(QPainter& p, const QRect& r, int Alignement, const QString& Texte) {
+void EcrireTexteAligne(QPainter& p, const QRect& r, int Alignement, const QString& Texte, Qt::TextElideMode Coupe) {
   if (Texte.isEmpty() || r.width() <= 0 || r.height() <= 0) return;
   const QFont police = p.font();
   QFont f = police;
@@ -163,7 +200,7 @@ void EcrireTexteAligne(QPainter& p, const QRect& r, int Alignement, const QStrin
       if (fm.ascent() + fm.descent() <= r.height()) break;
       f = PoliceDeHauteur(f, px - 1);
     }
-    t = AjusterTexteLigne(f, p.device(), t, r.width());
+    t = AjusterTexteLigne(f, p.device(), t, r.width(), Coupe);
   }
   p.setFont(f);
   const QFontMetrics fm = Metriques(f, p.device());

@@ -19,6 +19,8 @@ class TObservateurTexte {
  public:
   virtual ~TObservateurTexte() = default;
   virtual void TexteRogne(const QString& Texte, const QRect& Rectangle, int LargeurTexte) = 0;
+  // A cell of a list's column whose text was cut: the whole text and the text drawn.
+  virtual void CelluleCoupee(const void* Liste, int Colonne, const QString& Entier, const QString& Visible) {}
 };
 
 // Installs the observer (nullptr: none); returns the one it replaces.
@@ -26,6 +28,26 @@ TObservateurTexte* FixerObservateurTexte(TObservateurTexte* Observateur);
 // True while an observer is installed: a caller measures only then.
 bool ObservationTexte();
 void SignalerTexteRogne(const QString& Texte, const QRect& Rectangle, int LargeurTexte);
+void SignalerCelluleCoupee(const void* Liste, int Colonne, const QString& Entier, const QString& Visible);
+
+// Held around the drawing of one cell or box: the first text the fitting below had to cut
+// while it lives, whole and as drawn (a list shows the whole text on hover).
+class TRecueilCoupe {
+ public:
+  TRecueilCoupe();
+  ~TRecueilCoupe();
+  TRecueilCoupe(const TRecueilCoupe&) = delete;
+  TRecueilCoupe& operator=(const TRecueilCoupe&) = delete;
+  bool Coupe() const { return FCoupe; }
+  const QString& Entier() const { return FEntier; }
+  const QString& Visible() const { return FVisible; }
+  void Noter(const QString& Entier, const QString& Visible);
+
+ private:
+  TRecueilCoupe* FPrecedent;
+  bool FCoupe = false;
+  QString FEntier, FVisible;
+};
 
 // Held by the drawing layer around each text it draws fitted or checked, so that a test painting
 // a window tells the texts drawn through this layer from those drawn past it.
@@ -44,19 +66,33 @@ int HauteurPlancherPolice(const QPaintDevice* Support);
 // The font's height in pixels on the device.
 int HauteurPixelsPolice(const QFont& Police, const QPaintDevice* Support);
 
+// How a text that tells records apart (a student's name) is cut: in its middle, so that both
+// its start and its end stay (two names that differ only near their end still read apart).
+// Every list, grid and print that shows names cuts them so.
+constexpr Qt::TextElideMode CoupeNom = Qt::ElideMiddle;
+
+// The width a line of text takes in the font on the device, as the fitting below measures
+// it: a box laid out at this width holds the text whole.
+int LargeurTexteLigne(const QFont& Police, const QPaintDevice* Support, const QString& Texte);
+
 // The text to draw on one line in Largeur pixels: Police lowered, not below the floor, until the
-// text fits, else the text cut with "…" in the font at the floor. Police is changed in place.
-QString AjusterTexteLigne(QFont& Police, const QPaintDevice* Support, const QString& Texte, int Largeur);
+// text fits, else the text cut with "…" in the font at the floor (at its end, or where Coupe
+// says). A text no wider than Largeur (LargeurTexteLigne) is never changed. Police is changed
+// in place.
+QString AjusterTexteLigne(QFont& Police, const QPaintDevice* Support, const QString& Texte, int Largeur,
+                          Qt::TextElideMode Coupe = Qt::ElideRight);
 // The same for a text wrapped at its blanks into a box: the font lowered until its widest word
 // fits the width and its lines the height; at the floor a word still too wide is cut with "…".
 QString AjusterTexteBloc(QFont& Police, const QPaintDevice* Support, const QString& Texte, QSize Boite);
 
 // Writes the text on one line in r with the flags' alignment (DT_ flags), fitted as above; the
 // painter's font is put back afterwards.
-void EcrireTexteAjuste(QPainter& p, const QRect& r, const QString& Texte, uint32_t Drapeaux);
+void EcrireTexteAjuste(QPainter& p, const QRect& r, const QString& Texte, uint32_t Drapeaux,
+                       Qt::TextElideMode Coupe = Qt::ElideRight);
 // Writes the text wrapped at its blanks, centred both ways in r, fitted as above.
 void EcrireTexteBlocAjuste(QPainter& p, const QRect& r, const QString& Texte);
 // Writes the text in r placed by Qt's alignment flags, fitted as above: on one line (its font
 // also lowered, not below the floor, until the line's height fits r), or wrapped at its blanks
 // with Qt::TextWordWrap. What still does not fit is told to the observer.
-void EcrireTexteAligne(QPainter& p, const QRect& r, int Alignement, const QString& Texte);
+void EcrireTexteAligne(QPainter& p, const QRect& r, int Alignement, const QString& Texte,
+                       Qt::TextElideMode Coupe = Qt::ElideRight);

@@ -21,10 +21,10 @@ QRect ZoneVerticale(QPainter& p, const QRect& r, const QString& Texte);
 }  // namespace
 
 void EcrireTexteCellule(QPainter& p, const QRect& r, int32_t MargeCote, int32_t MargeHaut, const QString& Texte,
-                        uint16_t Drapeaux) {
+                        uint16_t Drapeaux, Qt::TextElideMode Coupe) {
   p.fillRect(r, p.brush());
   const QRect zone = RectGDI(r.x() + MargeCote, r.y() + MargeHaut, Droite(r) - MargeCote, Bas(r));
-  EcrireTexteRect(p, zone, Texte.left(255), Drapeaux);
+  EcrireTexteRect(p, zone, Texte.left(255), Drapeaux, Coupe);
 }
 
 QString CouperTexteCellule(const QFontMetrics& Mesure, const QString& Texte, int32_t LargeurCellule, int32_t MargeCote) {
@@ -38,7 +38,7 @@ QString CouperTexteCellule(const QFontMetrics& Mesure, const QString& Texte, int
   return t + point;
 }
 
-void EcrireTexteRect(QPainter& p, QRect r, const QString& Texte, uint32_t Drapeaux) {
+void EcrireTexteRect(QPainter& p, QRect r, const QString& Texte, uint32_t Drapeaux, Qt::TextElideMode Coupe) {
   const QString texte = Texte.left(255);
   const Qt::BGMode mode = p.backgroundMode();
   p.setBackgroundMode(Qt::TransparentMode);
@@ -47,7 +47,7 @@ void EcrireTexteRect(QPainter& p, QRect r, const QString& Texte, uint32_t Drapea
     // A line too wide even so: a smaller font, then an ellipsis, never a clipped letter.
     const QFont police = p.font();
     QFont f = police;
-    const QString ajuste = AjusterTexteLigne(f, p.device(), TexteSelonDrapeaux(texte, Drapeaux), r.width());
+    const QString ajuste = AjusterTexteLigne(f, p.device(), TexteSelonDrapeaux(texte, Drapeaux), r.width(), Coupe);
     p.setFont(f);
     DessinerTexte(p, r, ajuste, Drapeaux);
     p.setFont(police);

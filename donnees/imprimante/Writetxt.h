@@ -15,15 +15,16 @@
 
 #include <cstdint>
 
-// Fills r with the brush, then writes the text inset by the margins (right side too).
+// Fills r with the brush, then writes the text inset by the margins (right side too); a line
+// too wide is cut as Coupe says (AjustementTexte.h).
 void EcrireTexteCellule(QPainter& p, const QRect& r, int32_t MargeCote, int32_t MargeHaut, const QString& Texte,
-                        uint16_t Drapeaux);
+                        uint16_t Drapeaux, Qt::TextElideMode Coupe = Qt::ElideRight);
 // The text cut at its end with "." so that EcrireTexteCellule, with this side margin and centred,
 // writes it whole into a cell LargeurCellule pixels wide (measured with Mesure, the cell's font).
 QString CouperTexteCellule(const QFontMetrics& Mesure, const QString& Texte, int32_t LargeurCellule, int32_t MargeCote);
 // Writes at most 255 characters, transparent; a centred text too wide for r goes left, 3 pixels in;
 // a line still too wide is written smaller, then cut with "…" (AjustementTexte.h).
-void EcrireTexteRect(QPainter& p, QRect r, const QString& Texte, uint32_t Drapeaux);
+void EcrireTexteRect(QPainter& p, QRect r, const QString& Texte, uint32_t Drapeaux, Qt::TextElideMode Coupe = Qt::ElideRight);
 // Fills, then writes the text word-wrapped and centred both ways, embossed unless Plat; a word
 // too wide for r makes the font smaller, then is cut with "…", never broken inside.
 void EcrireTexteCentre(QPainter& p, const QRect& r, const QString& Texte, bool Plat);

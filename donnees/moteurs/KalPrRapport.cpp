@@ -59,8 +59,10 @@ void TQRLabel::SetStyle(int32_t ATaille, bool AGras, bool ASouligne) {
 
 void TQRLabel::Ajuster() {
   if (!AutoSize) return;
-  const QFontMetricsF fm(Police());
-  const auto largeur = static_cast<int32_t>(std::ceil(fm.horizontalAdvance(Caption)));
+  const QFont police = Police();
+  const QFontMetricsF fm(police);
+  // Measured as Peindre fits it: a label sized to its text writes it whole.
+  const int32_t largeur = LargeurTexteLigne(police, nullptr, Caption);
   const auto hauteur = static_cast<int32_t>(std::ceil(fm.height()));
   const int32_t w = Angle == 90 ? hauteur : largeur;
   const int32_t h = Angle == 90 ? largeur : hauteur;

@@ -27,6 +27,8 @@
 #include "Traduc.h"
 #include "VCLGraphique.h"
 #include "Writetxt.h"
+#include "AjustementTexte.h"
+#include "Stockage.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -52,6 +54,7 @@ bool GrilleOuverte = false;
 ContexteGrilleNotes ContexteEcran;
 
 constexpr int32_t LargeursPanelNote[4] = {240, 400, 600, 750};
+constexpr int32_t LargeurNom = 120, LargeurDevoir = 40;
 constexpr int HauteurLigne = 19;
 constexpr int LignesFixes = 3;
 constexpr int HauteurEnteteTri = 20;
@@ -184,14 +187,29 @@ void Remplir(TVekStringList* Liste, QRect& R, TListVekDrawState) {
   if (p != nullptr) p->fillRect(R, CouleurQt(clBtnFace));
 }
 
+QFont PoliceNom() { return PolicePoints(QStringLiteral("Arial"), 9, true); }
+constexpr int32_t MargeNom = 2;
+
 void DessinerNom(TVekStringList* Liste, int32_t, int32_t, QRect& R, TListVekDrawState Etat) {
   QPainter* p = Pinceau(Liste);
   if (p == nullptr || !ModelePret()) return;
   const bool choisie = (Etat & gdSelected) != 0;
-  p->setFont(PolicePoints(QStringLiteral("Arial"), 9, true));
+  p->setFont(PoliceNom());
   p->setBrush(CouleurQt(choisie ? clHighlight : clBtnFace));
   p->setPen(CouleurQt(choisie ? clWhite : clBlack));
-  EcrireTexteCellule(*p, R, 2, 2, TexteNomEleveGrille(), Gauche_);
+  EcrireTexteCellule(*p, R, MargeNom, 2, TexteNomEleveGrille(), Gauche_, CoupeNom);
+}
+
+// The width of the widest name of the rows, as DessinerNom writes it on the device.
+int32_t LargeurNomsGrille(const QPaintDevice* Support) {
+  if (!ModelePret()) return 0;
+  QStringList noms;
+  {
+    GardePosition garde(SauverPointeurs, RestaurerPointeurs);
+    for (uint32_t i = 1; i <= NombreLignesModele(); ++i)
+      if (AllerLigneAffichee(i)) noms << TexteNomEleveGrille();
+  }
+  return LargeurNecessaire(PoliceNom(), Support, noms, 2 * MargeNom);
 }
 
 void DessinerMoyenne(TVekStringList* Liste, QRect& R, const QString& Valeur) {
@@ -666,7 +684,7 @@ void TFicheAffichageNote::DefinirColonnesGrilleNotes() {
   const uint32_t colonnes = NombreColonnesModele();
   auto titreFixe = [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState E) { Remplir(L, R, E); };
   l->ViderColonnes();
-  l->AjouterColonne(ColNom, 120, titreFixe, nullptr, DessinerNom, nullptr, QString());
+  l->AjouterColonne(ColNom, LargeurNom, titreFixe, nullptr, DessinerNom, nullptr, QString());
   l->AjouterColonne(ColMoyNette, 50, titreFixe, nullptr,
                     [](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
                       if (ModelePret()) DessinerMoyenne(L, R, TexteMoyenneNetteEleve());
@@ -691,7 +709,7 @@ void TFicheAffichageNote::DefinirColonnesGrilleNotes() {
       editer = [this](TVekStringList* L, int32_t c, int32_t r, int32_t& Pas, bool& Continuer) {
         SaisirNoteCellule(L, c, r, Pas, Continuer);
       };
-    l->AjouterColonne(QString::number(PremiereColonneDevoir + static_cast<int32_t>(n)), 40, DessinerTitreDevoir, nullptr,
+    l->AjouterColonne(QString::number(PremiereColonneDevoir + static_cast<int32_t>(n)), LargeurDevoir, DessinerTitreDevoir, nullptr,
                       DessinerNote, editer, QString());
   }
   l->AfficherColonneNommee(ColBonus, bonus);
@@ -699,6 +717,7 @@ void TFicheAffichageNote::DefinirColonnesGrilleNotes() {
   liste->SetFixedCols(std::min(bonus ? 4 : 3, liste->ColCount() - 1));
   for (int32_t r = 0; r < LignesFixes; ++r) liste->SetRowHeights(r, HauteurLigne);
   const uint32_t lignes = NombreLignesModele();
+  FLargeurNoms = LargeurNomsGrille(liste->viewport());
   l->setVisible(lignes > 0);
   const QString tri = l->NumeroColonne(triAvant) > 0 && l->ColonneNommeeAffichee(triAvant) ? triAvant : ColNom;
   l->PlacerTri(1, tri);
@@ -861,6 +880,17 @@ void TFicheAffichageNote::DisposerGrilleNotes() {
     const int n = std::max(LignesFixes + 1, (maxH - fixe) / pas);
     hauteur = n * pas + fixe;
     defile = true;
+  }
+  // The name column takes the width its names need, as far as the panel leaves room beside the
+  // other fixed columns and one assignment column.
+  {
+    const int32_t n = l->NumeroColonne(ColNom);
+    int32_t autres = (NombreColonnesModele() > 0 ? LargeurDevoir + lh : 0) + 5 + (defile ? LargeurDefilement : 0);
+    for (int32_t i = 0; i < l->FixedCols(); ++i) autres += l->ColWidths(i) + lh;
+    if (n > 0) {
+      autres -= l->LargeurColonne(n);
+      l->FixerLargeurColonne(n, std::max(LargeurNom, std::min(FLargeurNoms, pw - 6 - autres)));
+    }
   }
   int largeur = 5 + (defile ? LargeurDefilement : 0);
   for (int32_t i = 0; i < l->ColCount(); ++i) largeur += l->ColWidths(i) + lh;

@@ -85,6 +85,8 @@ class TFicheAffichageNote : public QWidget {
   void SaisirCoefficientPanneau(TVekPanel* Panneau, bool Haute);
   void DisposerOptions();
   bool FSynchronisation = false;
+  // The width the name column needs to write every student's name whole.
+  int32_t FLargeurNoms = 0;
 };
 
 extern TFicheAffichageNote* FicheAffichageNote;

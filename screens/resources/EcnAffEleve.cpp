@@ -11,6 +11,8 @@
 #include "Dates.h"
 #include "Interaction.h"
 #include "Saisies.h"
+#include "AjustementTexte.h"
+#include "Stockage.h"
 #include "KalAffEleve.h"
 #include "KalClasse.h"
 #include "KalFichier.h"
@@ -30,6 +32,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <limits>
 #include <array>
 #include <cstring>
 
@@ -46,6 +49,8 @@ constexpr std::array<int32_t, 4> LargeursNom = {100, 100, 100, 135}, LargeursPre
                                  LargeursNaissance = {50, 50, 65, 75}, LargeursClasse = {40, 40, 40, 50},
                                  LargeursOptionProf = {60, 60, 60, 78}, LargeursOption = {75, 75, 60, 85},
                                  LargeursVue = {200, 300, 400, 500}, LargeursVueProf = {300, 400, 500, 600};
+
+constexpr int MargeCellule = 3;
 
 std::size_t Classe() { return static_cast<std::size_t>(std::clamp(ClasseLargeurEcran, 1, 4) - 1); }
 
@@ -343,7 +348,8 @@ void TFicheAffichageEleve::DefinirColonnes() {
   auto donnee = [](const QString& Colonne) -> TProcedureDessin {
     return [Colonne](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState Etat) {
       if (TableEleves == nullptr || NumeroEnregistrement(TableEleves) == 0) return;
-      DessinerTexteCellule(L, R, Etat, TexteCellule(Colonne), Qt::AlignLeft, 0, 3);
+      DessinerTexteCellule(L, R, Etat, TexteCellule(Colonne), Qt::AlignLeft, 0, MargeCellule,
+                           Colonne == ColNom || Colonne == ColPrenom || Colonne == ColClasse ? CoupeNom : Qt::ElideRight);
     };
   };
   // Read when drawn: the list may be drawn before its columns are defined again for another
@@ -381,6 +387,43 @@ void TFicheAffichageEleve::DefinirColonnes() {
   }
   for (int32_t r = rang + 1; r <= ListeEleve->NombreColonnes(); ++r) ListeEleve->FixerOrdreSaisie(0, r);
   ListeEleve->Liste()->ReconstruireColonnes();
+}
+
+void TFicheAffichageEleve::ElargirColonnes(int32_t Place) {
+  TVekStringList* l = ListeEleve->Liste();
+  const std::size_t c = Classe();
+  const bool prof = ProfesseurCourant == 1, groupes = ListeRessourceCourante == 4;
+  const auto& option = prof || groupes ? LargeursOptionProf : LargeursOption;
+  l->FixerLargeurColonneNommee(ColNom, LargeursNom[c]);
+  l->FixerLargeurColonneNommee(ColClasse, LargeursClasse[c]);
+  l->FixerLargeurColonneNommee(ColNaissance, LargeursNaissance[c]);
+  for (int i = 1; i <= 3; ++i) l->FixerLargeurColonneNommee(QStringLiteral("ColOption%1Eleve").arg(i), option[c]);
+  QStringList noms, classes;
+  if (TableEleves != nullptr) {
+    GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
+    for (uint32_t n : Lignes) {
+      AllerAEnregistrement(TableEleves, n);
+      if (StatutTable != StatutTrouve) continue;
+      noms << TexteCellule(ColNom);
+      classes << TexteCellule(ColClasse);
+    }
+  }
+  int32_t colonnes = 0;
+  for (int32_t i = 0; i < l->ColCount(); ++i) colonnes += l->ColWidths(i) + l->Geometrie().LV;
+  const QFont police = l->font();
+  // The options, then the birth date, give up width down to their titles' and dates' need.
+  QFont gras = police;
+  gras.setBold(true);
+  std::vector<BesoinColonne> cedantes = {
+      {ColNaissance, std::max(LargeurNecessaire(gras, l->viewport(), {QString::fromUtf8("Né(e) le")}, 2 * MargeCellule),
+                              LargeurNecessaire(police, l->viewport(), {QStringLiteral("00/00/0000")}, 2 * MargeCellule))}};
+  for (int i = 1; i <= 3; ++i)
+    cedantes.push_back({QStringLiteral("ColOption%1Eleve").arg(i),
+                        LargeurNecessaire(gras, l->viewport(), {QStringLiteral("Option %1").arg(i)}, 2 * MargeCellule)});
+  DonnerLargeursNecessaires(l,
+                            {{ColNom, LargeurNecessaire(police, l->viewport(), noms, 2 * MargeCellule)},
+                             {ColClasse, LargeurNecessaire(police, l->viewport(), classes, 2 * MargeCellule)}},
+                            Place - (l->LargeurTotale() - colonnes), cedantes);
 }
 
 void TFicheAffichageEleve::SurSelection() {
@@ -479,8 +522,14 @@ void RetaillerAffichageEleves() {
   TFicheAffichageEleve* f = FicheAffichageEleve;
   if (f == nullptr || !f->Affichee) return;
   const std::size_t c = Classe();
-  AppliquerRegleDisposition(ProfesseurCourant == 1 ? LargeursVueProf[c] : LargeursVue[c]);
+  // The view is wider than its width class when its columns need it (names and classes whole),
+  // the list beside keeping at least a third of the window.
+  const int32_t vue = ProfesseurCourant == 1 ? LargeursVueProf[c] : LargeursVue[c];
+  f->ElargirColonnes(std::numeric_limits<int32_t>::max() / 2);
+  const int32_t voulue = f->ListeEleve->LargeurTotale() + LargeurDefilement + 12 + 10;
+  AppliquerRegleDisposition(std::clamp(voulue, vue, std::max(vue, LargeurClient * 2 / 3)));
   f->PanelEleve->setGeometry(0, 0, std::max(0, LargeurZoneDroite - 10), std::max(0, HauteurUtile - 30));
+  f->ElargirColonnes(f->PanelEleve->width() - LargeurDefilement - 12);
   const int32_t colonnes = f->ListeEleve->LargeurTotale();
   const int32_t largeur = colonnes + LargeurDefilement + 12;
   const int32_t panneau = f->PanelEleve->width();

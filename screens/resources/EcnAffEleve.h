@@ -26,6 +26,9 @@ class TFicheAffichageEleve : public QWidget {
   std::vector<uint32_t> Lignes;
 
   void DefinirColonnes();
+  // The name column, then the class column, widened to their students' texts while all the
+  // columns take at most Place pixels.
+  void ElargirColonnes(int32_t Place);
   void SurSelection();
   void SurTrierColonnes();
   void SurSuppression();

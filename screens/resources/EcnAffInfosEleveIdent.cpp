@@ -1,4 +1,5 @@
 #include "EcnAffInfosEleveIdent.h"
+#include "EtiquetteAjustee.h"
 
 #include "AjustementTexte.h"
 #include "VCLAlign.h"
@@ -394,6 +395,8 @@ TFicheAffichageInfosEleveIdent::TFicheAffichageInfosEleveIdent(QWidget* Parent) 
   QFont gras = PanelTitreEleveIdent->font();
   gras.setBold(true);
   PanelTitreEleveIdent->setFont(gras);
+  // A long name is made smaller, then cut in its middle, rather than clipped through its letters.
+  SuivreEtiquette(PanelTitreEleveIdent, CoupeNom);
   PanelEleveIdent = new QWidget(PanelInfosEleveIdent);
   PanelEleveIdent->setObjectName(QStringLiteral("PanelEleveIdent"));
   PanelInfosEleveIdent->hide();
@@ -608,8 +611,9 @@ void TFicheAffichageInfosEleveIdent::AfficherTitre() {
   } else {
     t = Traduire("EcnAffInfosEleveIdentSelectionnezEleve", "Sélectionnez un élève");
   }
-  PanelTitreEleveIdent->setText(t);
   PanelTitreEleveIdent->setStyleSheet(rouge ? QStringLiteral("color: red;") : QStringLiteral("color: black;"));
+  PanelTitreEleveIdent->setText(t);
+  AjusterEtiquette(PanelTitreEleveIdent);
 }
 
 void TFicheAffichageInfosEleveIdent::RafraichirInfosEleveIdent() {

@@ -500,7 +500,7 @@ void DessinerCreationColonne(TVekStringList* L, QRect& R, const QString& Texte) 
 }
 
 void DessinerTexteCellule(TVekStringList* L, QRect& R, TListVekDrawState Etat, const QString& Texte,
-                          Qt::Alignment Alignement, TCouleur Couleur, int Marge) {
+                          Qt::Alignment Alignement, TCouleur Couleur, int Marge, Qt::TextElideMode Coupe) {
   QPainter* p = L->Canvas();
   if (p == nullptr) return;
   const bool choisie = (Etat & gdSelected) != 0;
@@ -509,7 +509,7 @@ void DessinerTexteCellule(TVekStringList* L, QRect& R, TListVekDrawState Etat, c
   const uint32_t drapeaux = (Alignement & Qt::AlignHCenter)  ? DT_CENTER
                             : (Alignement & Qt::AlignRight) ? DT_RIGHT
                                                             : DT_LEFT;
-  EcrireTexteAjuste(*p, R.adjusted(Marge, 0, -Marge, 0), Texte, drapeaux | DT_VCENTER);
+  EcrireTexteAjuste(*p, R.adjusted(Marge, 0, -Marge, 0), Texte, drapeaux | DT_VCENTER, Coupe);
 }
 
 namespace {

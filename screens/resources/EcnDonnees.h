@@ -153,5 +153,7 @@ void BrancherColonnesCatalogue(TVekSortedStringList* Liste, uint8_t Genre, std::
 // Drawing helpers of the resource lists.
 void DessinerTitreColonne(TVekStringList* L, QRect& R, const QString& Titre);
 void DessinerCreationColonne(TVekStringList* L, QRect& R, const QString& Texte);
+// A text too wide for the cell is cut as Coupe says (CoupeNom for a student's name).
 void DessinerTexteCellule(TVekStringList* L, QRect& R, TListVekDrawState Etat, const QString& Texte,
-                          Qt::Alignment Alignement, TCouleur Couleur = 0, int Marge = 5);
+                          Qt::Alignment Alignement, TCouleur Couleur = 0, int Marge = 5,
+                          Qt::TextElideMode Coupe = Qt::ElideRight);

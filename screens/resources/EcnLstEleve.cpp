@@ -30,6 +30,8 @@
 #include "KalShell.h"
 #include "KalTables.h"
 #include "Saisies.h"
+#include "AjustementTexte.h"
+#include "Stockage.h"
 #include "TableInd.h"
 #include "Traduc.h"
 #include "VCLGraphique.h"
@@ -54,6 +56,7 @@ const QString ColPrenom = QStringLiteral("ColElevePrenom");
 const QString ColClasse = QStringLiteral("ColEleveClasse");
 const QString ColNaissance = QStringLiteral("ColEleveNaissance");
 const QString ColSexe = QStringLiteral("ColEleveSexe");
+constexpr int32_t LargeurColonneParDefaut = 90, MargeCellule = 3;
 
 // ---- The columns ----
 
@@ -240,12 +243,45 @@ void TFicheListeEleves::Retailler() {
   QFont police = Liste->Liste()->font();
   police.setPointSize(PetitesPolices ? Petites[c] : Grandes[c]);
   Liste->Liste()->setFont(police);
+  // Outside the catalogue's area the widths are the list's own, fitted here.
+  if (!AvecCatalogue()) AjusterLargeurs();
   TFicheListeRessource::Retailler();
   const bool editeur = ProfesseurCourant == 0 && OngletCourant == OngletRessources;
   SButtonEditerColonnesEleves->setVisible(editeur);
   const int gauche = editeur ? 60 : 40;
   TitreListe->setGeometry(gauche, 0, std::max(0, PanelTitre->width() - gauche), 20);
   LabelTitre->setGeometry(4, 0, std::max(0, TitreListe->width() - 8), 20);
+}
+
+void TFicheListeEleves::AjusterLargeurs() {
+  TVekStringList* l = Liste->Liste();
+  if (!AvecCatalogue())
+    for (const QString& nom : {ColNom, ColPrenom, ColClasse}) l->FixerLargeurColonneNommee(nom, LargeurColonneParDefaut);
+  QStringList noms, prenoms, classes;
+  if (TableEleves != nullptr) {
+    GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
+    for (uint32_t n : Lignes) {
+      if (!Aller(TableEleves, n)) continue;
+      QString t;
+      TexteEleveNom(t);
+      noms << t;
+      TexteElevePrenom(t);
+      prenoms << t;
+      TexteEleveClasse(t);
+      classes << t;
+    }
+  }
+  // The room the layout rule gives the columns, less the list's frame and lines.
+  int32_t colonnes = 0;
+  for (int32_t i = 0; i < l->ColCount(); ++i) colonnes += l->ColWidths(i) + l->Geometrie().LV;
+  const DispositionDonnees d = CalculerDispositionDonnees(LargeurClient, HauteurUtile, LargeurZoneDroite, LargeurDefilement, 0);
+  const int32_t place = d.LargeurMaxColonnes - (l->LargeurTotale() - colonnes);
+  const QFont police = l->font();
+  DonnerLargeursNecessaires(l,
+                            {{ColNom, LargeurNecessaire(police, l->viewport(), noms, 2 * MargeCellule)},
+                             {ColPrenom, LargeurNecessaire(police, l->viewport(), prenoms, 2 * MargeCellule)},
+                             {ColClasse, LargeurNecessaire(police, l->viewport(), classes, 2 * MargeCellule)}},
+                            place);
 }
 
 QString TFicheListeEleves::TexteTitre() const {
@@ -282,12 +318,14 @@ void TFicheListeEleves::DefinirColonnes() {
     }
     void (*texte)(QString&) = d.TexteCellule;
     const bool rouge = nom == ColNom;
-    auto donnee = [texte, rouge](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState Etat) {
+    // The name, first names and class tell two students apart: cut in their middle.
+    const bool identite = rouge || nom == ColPrenom || nom == ColClasse;
+    auto donnee = [texte, rouge, identite](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState Etat) {
       if (!EleveCourantValide()) return;
       QString t;
       texte(t);
       const TCouleur c = rouge && TableEleves->Annees[1].Classe == 0 ? clRed : 0;
-      DessinerTexteCellule(L, R, Etat, t, Qt::AlignLeft, c, 3);
+      DessinerTexteCellule(L, R, Etat, t, Qt::AlignLeft, c, MargeCellule, identite ? CoupeNom : Qt::ElideRight);
     };
     TProcedureEdition editer;
     if (d.Editer != nullptr) {
@@ -296,7 +334,7 @@ void TFicheListeEleves::DefinirColonnes() {
         (this->*m)(ACol, ARow, Pas, Continuer);
       };
     }
-    Liste->AjouterColonne(nom, 90, titre, creation, donnee, editer, QString());
+    Liste->AjouterColonne(nom, LargeurColonneParDefaut, titre, creation, donnee, editer, QString());
     if (d.Editer == nullptr) Liste->RendreColonneNommeeModifiable(nom, false);
   }
   // The entry order: name, first names, class, birth date, sex.

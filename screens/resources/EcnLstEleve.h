@@ -42,6 +42,9 @@ class TFicheListeEleves : public TFicheListeRessource {
   bool AvecSelecteurPeriode() const override { return true; }
   // The columns chosen through the catalogue are the master list's, in area 1.
   bool AvecCatalogue() const override;
+  // The name, first-name and class columns widened, in that order, to their texts as far as the
+  // room of the list goes.
+  void AjusterLargeurs() override;
 
  private:
   // Whether the column is under a sort cursor; then the list is rebuilt at the end of a walk.

@@ -1,5 +1,7 @@
 #include "KalAffServiceDessin.h"
 
+#include "AjustementTexte.h"
+
 #include "KalAffService.h"
 #include "KalProfesseur.h"
 #include "KalShell.h"
@@ -36,11 +38,11 @@ void PreparerCellule(QPainter& p, TVekStringList* List, const TypeLigneService& 
   p.setPen(CouleurQt(sel ? clWhite : Texte));
 }
 
-void Ecrire(QPainter& p, const QRect& Rect, int32_t Decalage, const QString& Texte) {
+void Ecrire(QPainter& p, const QRect& Rect, int32_t Decalage, const QString& Texte, Qt::TextElideMode Coupe = Qt::ElideRight) {
   p.fillRect(Rect, p.brush());
   QRect r = Rect;
   r.setLeft(r.left() + Decalage);
-  EcrireTexteCellule(p, r, 2, 2, Texte, static_cast<uint16_t>(DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX));
+  EcrireTexteCellule(p, r, 2, 2, Texte, static_cast<uint16_t>(DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX), Coupe);
 }
 
 // The little arrow of a heading with rows under it, and the green tick of an optional service.
@@ -110,7 +112,8 @@ void DessinerServiceEleve(TVekStringList* List, int32_t, int32_t, QRect& Rect, T
   PreparerCellule(*p, List, l, State, l.Groupe != 0 ? clBlue : clBlack);
   QString t;
   TexteServiceEleve(ListeRessourceCourante == 4, t);
-  Ecrire(*p, Rect, l.LignePrincipale == 0 ? Retrait : 0, t);
+  // Classes and groups of one level differ at their end ("2nde-Européenne1", "2nde-Européenne2").
+  Ecrire(*p, Rect, l.LignePrincipale == 0 ? Retrait : 0, t, CoupeNom);
 }
 
 void DessinerServiceProfesseur(TVekStringList* List, int32_t, int32_t, QRect& Rect, TListVekDrawState State) {

@@ -784,7 +784,11 @@ void RetaillerAffichageServices() {
   const int32_t largeurHote = hote != nullptr ? hote->width() : LargeurClient;
   const int32_t hauteurHote = hote != nullptr ? hote->height() : HauteurUtile;
   if (ListeRessourceCourante >= 1 && ListeRessourceCourante <= 5) {
-    const int32_t largeur = std::min(largeurHote, LargeursZone[Classe(ClasseLargeurEcran)]);
+    int32_t largeur = std::min(largeurHote, LargeursZone[Classe(ClasseLargeurEcran)]);
+    // Beside the students, the view keeps no more than its list needs: the student list's names
+    // take the rest.
+    if (ListeRessourceCourante == 5)
+      largeur = std::min(largeur, FicheAffichageService->ListeService->LargeurTotale() + LargeurDefilement + 2 + 10);
     // The resource list takes the rest, less 10 pixels.
     AppliquerRegleDisposition(largeur);
     p->setGeometry(largeurHote - largeur, 30, largeur, std::max(0, hauteurHote - 30));

@@ -1,6 +1,8 @@
 #include "VCLListe.h"
 #include "VCLListeFantome.h"
 
+#include "AjustementTexte.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -9,6 +11,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTest>
+#include <QHelpEvent>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +159,35 @@ TEST_F(ListeTest, EtatEtCouleursDesCellulesSelectionnees) {
 
 // ---------------------------------------------------------------------------------------------
 // Properties and errors
+
+// A cell whose text was cut shows it whole under the mouse; a cell written whole shows nothing,
+// and once written whole again a cut cell's hint goes.
+TEST_F(ListeTest, UnTexteCoupeSeMontreEntierAuSurvol) {
+  const QString longs[] = {QStringLiteral("Delacroix-Montmorenc Yann"), QStringLiteral("Delacroix-Montmorent Yann")};
+  bool larges = false;
+  Liste.SetDefaultColWidth(60);
+  Liste.OnDrawCell = [&](TVekCustomList* L, int c, int r, QRect& R, TListVekDrawState) {
+    if (r < L->FixedRows() || c != L->FixedCols()) return;
+    const int32_t d = r - L->FixedRows();
+    const QString t = d < 2 ? longs[d] : QStringLiteral("Yann");
+    EcrireTexteAjuste(*L->Canvas(), larges ? R.adjusted(0, 0, 400, 0) : R, t, DT_LEFT | DT_VCENTER, CoupeNom);
+  };
+  Liste.grab();
+  const auto survol = [this](uint32_t d) {
+    const QPoint p = Point(d);
+    QHelpEvent e(QEvent::ToolTip, p, Liste.viewport()->mapToGlobal(p));
+    QApplication::sendEvent(Liste.viewport(), &e);
+    // A cell with nothing to show leaves the event to its parent.
+    return e.isAccepted() ? QToolTip::text() : QString();
+  };
+  EXPECT_EQ(survol(1), longs[0]);
+  EXPECT_EQ(survol(2), longs[1]);
+  EXPECT_EQ(survol(3), QString());
+  larges = true;
+  Liste.grab();
+  EXPECT_EQ(survol(1), QString());
+  QToolTip::hideText();
+}
 
 TEST_F(ListeTest, ProprietesEtErreurs) {
   auto Message = [](auto f) {

@@ -281,6 +281,42 @@ TEST(Writetxt, UneLigneTropLongeRapetissePuisSeTermineParDesPoints) {
   }
 }
 
+// A name cut in its middle keeps its start and its end, fits its box, and two names that differ
+// only in their last part still read apart at every width; the drawing of a cell notes the
+// whole text and the text drawn.
+TEST(Writetxt, UnNomCoupeGardeSesDeuxBouts) {
+  const QImage support = SupportMesure(96);
+  const std::pair<QString, QString> paires[] = {
+      {QStringLiteral("DUPONT-MARTINEZ Jean-Christophe"), QStringLiteral("DUPONT-MARTINEZ Jean-Charles")},
+      {QStringLiteral("d'Harcourt-Beaumont Pierre-Emmanuel"), QStringLiteral("d'Harcourt-Beaumont Pierre-Edouard")},
+  };
+  for (const auto& [a, b] : paires)
+    for (int largeur = 30; largeur <= 260; ++largeur) {
+      SCOPED_TRACE(a.toStdString() + " " + std::to_string(largeur));
+      QString vus[2];
+      int i = 0;
+      for (const QString& nom : {a, b}) {
+        QFont f = Arial(12, true);
+        TRecueilCoupe recueil;
+        const QString t = AjusterTexteLigne(f, &support, nom, largeur, CoupeNom);
+        EXPECT_LE(LargeurTexteLigne(f, &support, t), largeur);
+        if (t != nom) {
+          const qsizetype points = t.indexOf(QChar(0x2026));
+          ASSERT_GT(points, 0) << t.toStdString();
+          EXPECT_TRUE(nom.startsWith(t.left(points))) << t.toStdString();
+          EXPECT_TRUE(nom.endsWith(t.mid(points + 1))) << t.toStdString();
+          EXPECT_TRUE(recueil.Coupe());
+          EXPECT_EQ(recueil.Entier(), nom);
+          EXPECT_EQ(recueil.Visible(), t);
+        } else {
+          EXPECT_FALSE(recueil.Coupe());
+        }
+        vus[i++] = t;
+      }
+      if (vus[0].size() > 2) EXPECT_NE(vus[0], vus[1]);
+    }
+}
+
 // A wrapped text never breaks a word: "Facultatif" in a narrow title cell comes out smaller or
 // cut with "…", not as "Fac" over "ulta" over "tif"; the helpers report nothing clipped. Drawn
 // straight into the same box, it is reported.

@@ -8,6 +8,11 @@
 #include "OutilsPdf.h"
 #include "VCLGraphique.h"
 #include "VclPrint.h"
+#include "AjustementTexte.h"
+#include "KalCalcul.h"
+#include "KalPrRapport.h"
+
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -163,6 +168,25 @@ TEST_F(PagesDuGraphe, BandeDuNiveau) {
   }
 }
 
+// A label sized to its own text writes it whole, whatever its text, size, weight and font: the
+// level's name and average of a graph page among them.
+TEST(LibelleAjuste, UnLibelleALaLargeurDeSonTexteLEcritEntier) {
+  const QString textes[] = {u"2nde"_s, u"13.45"_s, u"13,45"_s, u"1ere"_s, u"Tle"_s, u"9.99"_s, u"Moyenne"_s, u"Wm"_s, u"ilj"_s};
+  for (const QString& police : {u"Arial"_s, u"DejaVu Serif"_s, u"DejaVu Sans"_s})
+    for (int32_t taille = 5; taille <= 14; ++taille)
+      for (bool gras : {false, true})
+        for (const QString& texte : textes) {
+          TQRLabel l;
+          l.NomPolice = police;
+          l.Taille = taille;
+          l.Gras = gras;
+          l.SetCaption(texte);
+          QFont f = l.Police();
+          EXPECT_EQ(AjusterTexteLigne(f, nullptr, texte, l.Width), texte)
+              << police.toStdString() << " " << taille << " " << gras << " " << texte.toStdString() << " in " << l.Width;
+        }
+}
+
 // ---- The pages on the PDF printer ----
 
 class PagesGrapheImprimees : public PagesDuGraphe {
@@ -250,6 +274,23 @@ TEST_F(PagesGrapheImprimees, DeuxCopiesDansLeFichier) {
   const QStringList pages = TextePdf(Fichier).split(u'\f', Qt::SkipEmptyParts);
   ASSERT_EQ(pages.size(), 4);
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(pages[i].contains(u"Page %1/2"_s.arg(i % 2 + 1))) << i;
+}
+
+// The level's name and average over each group are printed whole, not cut with an ellipsis.
+TEST_F(PagesGrapheImprimees, LeNiveauEtSaMoyenneSImprimentEntiers) {
+  AvecRepartition = 0;
+  Construire(1, {GrapheEssai(u"Langues"_s, Orange, N(13, 45), {{N(11), {}}}),
+                 GrapheEssai(u"Sciences"_s, Bleu, N(9, 99), {{N(12), {}}}, 1)});
+  ImprimerPagesGraphe(Pages);
+  const QString texte = TextePdf(Fichier);
+  EXPECT_FALSE(texte.contains(QChar(0x2026))) << texte.toStdString();
+  // The level's name apart from the class's "2nde A".
+  EXPECT_EQ(texte.count(QRegularExpression(u"2nde(?! A)"_s)), 2) << texte.toStdString();
+  for (const ValeurNote v : {N(13, 45), N(9, 99)}) {
+    QString moyenne;
+    NoteEnTexte(v, false, moyenne);
+    EXPECT_TRUE(texte.contains(moyenne)) << moyenne.toStdString() << "\n" << texte.toStdString();
+  }
 }
 
 TEST_F(PagesGrapheImprimees, RayonsEtBlocs) {

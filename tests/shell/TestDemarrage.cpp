@@ -16,6 +16,7 @@
 #include "EcnLstSelection.h"
 #include "EcnChoixDate.h"
 #include "EcnAffInfosEleve.h"
+#include "EcnAffInfosEleveIdent.h"
 #include "EcnAffAbsence.h"
 #include "ClavierAzerty.h"
 #include "EcnAffBulletin.h"
@@ -113,6 +114,8 @@
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QProcess>
 #include <QTimer>
 #include <QTranslator>
@@ -133,7 +136,10 @@
 #include <map>
 #include <tuple>
 #include <deque>
+#include <functional>
 #include <limits>
+#include <map>
+#include <set>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -3287,6 +3293,205 @@ TEST_F(EcransDuProgramme, LaPersonnalisationSuitLaClasseCliquee) {
 }
 
 }  // namespace
+
+namespace {
+
+// Students of one class whose names differ only far along: pairs that share a family name and
+// differ in a compound first name (two at the fields' full lengths), two family names that
+// differ in their last letter; another student in a second class whose name differs from the
+// first class's in its last character. Martin teaches English to both classes.
+void EcrireEcoleDesNomsVoisins(const QString& Chemin) {
+  EcoleServices ecole;
+  ecole.Creer();
+  const std::pair<uint32_t, const char*> classes[] = {{ecole.ClasseA, "2nde-Européenne1"}, {ecole.ClasseB, "2nde-Européenne2"}};
+  for (const auto& [classe, nom] : classes) {
+    AllerAEnregistrement(TableClasses, classe);
+    TableClasses->Nom.Affecter(QString::fromUtf8(nom));
+    TableClasses->Extraite = 1;
+    TableClasses->Visible = 1;
+    ModifierEnregistrement(TableClasses);
+  }
+  struct Eleve {
+    const char *Nom, *Prenoms;
+    uint32_t Classe;
+  };
+  const Eleve eleves[] = {{"DUPONT-MARTINEZ", "Jean-Christophe", ecole.ClasseA},
+                          {"DUPONT-MARTINEZ", "Jean-Charles", ecole.ClasseA},
+                          {"d'Harcourt-Beaumont", "Pierre-Emmanuel", ecole.ClasseA},
+                          {"d'Harcourt-Beaumont", "Pierre-Edouard", ecole.ClasseA},
+                          {"Delacroix-Montmorenc", "Yann", ecole.ClasseA},
+                          {"Delacroix-Montmorent", "Yann", ecole.ClasseA},
+                          {"Delacroix-Montmorenc", "Marie-Geneviève-Charlotte", ecole.ClasseA},
+                          {"Delacroix-Montmorenc", "Marie-Geneviève-Christine", ecole.ClasseA},
+                          {"DUPONT-MARTINEZ", "Jean-Christian", ecole.ClasseB}};
+  uint32_t identifiant = 200;
+  for (const Eleve& e : eleves) {
+    auto eleve = Zero<TypeEleve>();
+    eleve.Identifiant = ++identifiant;
+    eleve.Nom.Affecter(QString::fromUtf8(e.Nom));
+    eleve.Prenoms.Affecter(QString::fromUtf8(e.Prenoms));
+    eleve.Annees[1].Classe = e.Classe;
+    auto membre = Zero<TypeRelationClasseEleve>();
+    membre.Identifiant = static_cast<uint32_t>(++DerniersIdentifiants[SectionRelationsClasseEleve]);
+    membre.Classe = e.Classe;
+    membre.Eleve = Inserer(TableEleves, eleve);
+    membre.Fin = FinAppartenanceOuverte;
+    Inserer(TableRelationsClasseEleve, membre);
+  }
+  DerniersIdentifiants[SectionEleves] = identifiant;
+  AllerAEnregistrement(TableProfesseurs, ecole.Martin);
+  TableProfesseurs->Extrait = 1;
+  ModifierEnregistrement(TableProfesseurs);
+  ASSERT_NE(EcoleServices::Service(ecole.Martin, ecole.Anglais, ecole.ClasseA, 0), 0u);
+  ASSERT_NE(EcoleServices::Service(ecole.Martin, ecole.Anglais, ecole.ClasseB, 0), 0u);
+  EcrireEtFermerBase(Chemin);
+}
+
+// The display column of a named column of a list.
+int32_t ColonneDeNom(const TVekStringList* L, const QString& Nom) { return L->PositionAffichee(L->NumeroColonne(Nom)) - 1; }
+
+// The whole texts of the data rows of a list's display column that were drawn cut.
+QStringList TextesCoupes(const TVekStringList* L, int32_t Colonne) {
+  QStringList coupes;
+  for (int32_t r = L->FixedRows(); r < L->RowCount(); ++r)
+    if (!L->TexteEntierCellule(Colonne, r).isEmpty()) coupes << L->TexteEntierCellule(Colonne, r);
+  return coupes;
+}
+
+}  // namespace
+
+// Names that differ only far along, in the grade grid, the class's students and the student
+// list of the services, at 1024 x 768 with the larger fonts: every name and class is whole, no
+// two students read alike; in the narrowest window a name still cut keeps what tells it apart
+// and shows itself whole under the mouse, and so does the identity tab's title.
+TEST_F(Demarrage, DeuxElevesNeSeLisentJamaisCommeUnSeul) {
+  const QString chemin = donnees.filePath("Lycée.kal");
+  ASSERT_NO_FATAL_FAILURE(EcrireEcoleDesNomsVoisins(chemin));
+  Reponses reponses;
+  InteractionScriptee interaction;
+  ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
+  // The program quits whatever check stops the test, the larger fonts given back.
+  struct Fin {
+    std::function<void()> Quitter;
+    ~Fin() {
+      PetitesPolices = true;
+      if (EcranPrincipal != nullptr) Quitter();
+    }
+  } fin{[&interaction] { Quitter(interaction); }};
+  EcranPrincipal->showNormal();
+  PetitesPolices = false;
+  const auto retailler = [](QSize Taille) {
+    EcranPrincipal->resize(Taille - QSize(1, 1));
+    Attendre(20);
+    EcranPrincipal->resize(Taille);
+    Attendre(20);
+  };
+  retailler(QSize(1024, 768));
+  textes::TextesRognes rognes;
+
+  // NOTES › Saisie par professeur: every teacher, then Martin's service clicked in the pick list.
+  const auto ouvrirGrille = [&rognes] {
+    Afficher("MenuAfficherNotesSaisieProf");
+    Afficher("CmdToutSelectionner");
+    TVekStringList* choix = FicheListeServicesSelection->ListeServicesSelection->Liste();
+    ASSERT_EQ(choix->RowCount() - choix->FixedRows(), 2);
+    rognes.Regarder(EcranPrincipal, QStringLiteral("services de Martin"));
+    CliquerLigne(choix, choix->FixedRows());
+    Attendre(20);
+    ASSERT_NE(ServiceCourantSelection, 0u);
+  };
+  ASSERT_NO_FATAL_FAILURE(ouvrirGrille());
+  TVekStringList* grille = FicheAffichageNote->ListeEleves->Liste();
+  ASSERT_EQ(grille->RowCount() - grille->FixedRows(), 8);
+  rognes.Regarder(EcranPrincipal, QStringLiteral("notes"));
+  EXPECT_TRUE(TextesCoupes(grille, 0).isEmpty()) << TextesCoupes(grille, 0).join(u", ").toStdString();
+
+  // RESSOURCES › Classes, both classes clicked: their students with their classes.
+  Afficher("MenuAfficherDonneesClassesListe");
+  TVekStringList* classes = FicheListeClasses->Liste->Liste();
+  CliquerLigne(classes, classes->FixedRows());
+  CliquerLigne(classes, classes->FixedRows() + 1, Qt::ControlModifier);
+  Attendre(20);
+  ASSERT_NE(FicheAffichageEleve, nullptr);
+  TVekStringList* eleves = FicheAffichageEleve->ListeEleve->Liste();
+  ASSERT_EQ(eleves->RowCount() - eleves->FixedRows(), 9);
+  rognes.Regarder(EcranPrincipal, QStringLiteral("élèves des classes"));
+  for (const char* colonne : {"ColNomEleve", "ColClasseEleve"}) {
+    const int32_t c = ColonneDeNom(eleves, QString::fromLatin1(colonne));
+    ASSERT_GE(c, 0) << colonne;
+    EXPECT_TRUE(TextesCoupes(eleves, c).isEmpty()) << colonne << " " << TextesCoupes(eleves, c).join(u", ").toStdString();
+  }
+
+  // SERVICES › Par élève: the student list.
+  Afficher("MenuAfficherServicesParEleves");
+  TVekStringList* liste = FicheListeEleves->Liste->Liste();
+  ASSERT_GE(liste->RowCount() - liste->FixedRows(), 9);
+  rognes.Regarder(EcranPrincipal, QStringLiteral("services par élève"));
+  for (const char* colonne : {"ColEleveNom", "ColElevePrenom", "ColEleveClasse"}) {
+    const int32_t c = ColonneDeNom(liste, QString::fromLatin1(colonne));
+    ASSERT_GE(c, 0) << colonne;
+    EXPECT_TRUE(TextesCoupes(liste, c).isEmpty()) << colonne << " " << TextesCoupes(liste, c).join(u", ").toStdString();
+  }
+  // Every student picked: the services of both classes, their classes told apart.
+  Afficher("CmdToutSelectionner");
+  rognes.Regarder(EcranPrincipal, QStringLiteral("services des élèves"));
+  EXPECT_TRUE(rognes.Textes.isEmpty()) << rognes.Textes.join(QLatin1Char('\n')).toStdString();
+
+  // The narrowest window: the grid's names cut in their middle, each its own, whole on hover.
+  rognes.Textes.clear();
+  retailler(QSize(560, 420));
+  ASSERT_NO_FATAL_FAILURE(ouvrirGrille());
+  grille = FicheAffichageNote->ListeEleves->Liste();
+  rognes.Regarder(EcranPrincipal, QStringLiteral("notes, fenêtre étroite"));
+  for (const QString& t : rognes.Textes) EXPECT_FALSE(t.contains(QStringLiteral("montré pour"))) << t.toStdString();
+  ASSERT_FALSE(TextesCoupes(grille, 0).isEmpty());
+  for (int32_t r = grille->FixedRows(); r < grille->RowCount(); ++r) {
+    const QString entier = grille->TexteEntierCellule(0, r);
+    if (entier.isEmpty()) continue;
+    const QPoint milieu = grille->CellRect(0, r).center();
+    QHelpEvent survol(QEvent::ToolTip, milieu, grille->viewport()->mapToGlobal(milieu));
+    QApplication::sendEvent(grille->viewport(), &survol);
+    EXPECT_EQ(QToolTip::text(), entier);
+  }
+  QToolTip::hideText();
+
+  // RESSOURCES › Classes, the sheets: a student picked under the first class; the identity
+  // tab's title is made smaller, then cut in its middle, never clipped, and whole on hover.
+  Afficher("MenuAfficherDonneesclassesFiche");
+  TVekStringList* classesFiche = FicheListeClasses->Liste->Liste();
+  CliquerLigne(classesFiche, classesFiche->FixedRows());
+  Attendre(20);
+  ASSERT_NE(FicheListeElevesSelection, nullptr);
+  TVekStringList* choixEleves = FicheListeElevesSelection->ListeElevesSelection->Liste();
+  ASSERT_GT(choixEleves->RowCount(), choixEleves->FixedRows());
+  CliquerLigne(choixEleves, choixEleves->FixedRows());
+  Attendre(20);
+  // Its first page, "Identité et scolarité", whichever page was shown last.
+  ASSERT_NE(FicheAffichageInfosEleve, nullptr);
+  QTabBar* pages = FicheAffichageInfosEleve->OngletInfosEleve->tabBar();
+  QTest::mouseClick(pages, Qt::LeftButton, Qt::NoModifier, pages->tabRect(0).center());
+  Attendre(20);
+  ASSERT_NE(FicheAffichageInfosEleveIdent, nullptr);
+  const QLabel* titre = FicheAffichageInfosEleveIdent->PanelTitreEleveIdent;
+  const QString entete = QString::fromUtf8("Identité et scolarité de ");
+  // Lowered or cut, the title fits its box; a cut keeps both ends and shows the whole on hover.
+  const auto titreEntierOuCoupe = [&] {
+    EXPECT_LE(titre->fontMetrics().horizontalAdvance(titre->text()), titre->contentsRect().width()) << titre->text().toStdString();
+    const qsizetype points = titre->text().indexOf(QChar(0x2026));
+    if (points < 0) {
+      EXPECT_TRUE(titre->text().startsWith(entete)) << titre->text().toStdString();
+      EXPECT_TRUE(titre->toolTip().isEmpty()) << titre->toolTip().toStdString();
+      return;
+    }
+    EXPECT_TRUE(titre->toolTip().startsWith(entete)) << titre->toolTip().toStdString();
+    EXPECT_TRUE(titre->toolTip().startsWith(titre->text().left(points))) << titre->text().toStdString();
+    EXPECT_TRUE(titre->toolTip().endsWith(titre->text().mid(points + 1))) << titre->text().toStdString();
+  };
+  titreEntierOuCoupe();
+  retailler(QSize(1280, 1024));
+  titreEntierOuCoupe();
+  EXPECT_FALSE(titre->text().contains(QChar(0x2026))) << titre->text().toStdString();
+}
 
 // Every screen, view and graph of the areas, on a school of four classes with its grades and
 // comments and names as long as their fields take, at 1280 x 1024 and at 1024 x 768, then at

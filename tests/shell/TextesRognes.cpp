@@ -128,9 +128,14 @@ void TextesRognes::TexteRogne(const QString& Texte, const QRect& R, int Largeur)
 
 void TextesRognes::Regarder(QWidget* Fenetre, const QString& Lieu) {
   Ou = Lieu;
+  Coupes.clear();
   TextesHorsRegle support;
   Fenetre->render(&support);
   for (const QString& t : support.Textes) Noter(t);
+  for (const auto& [colonne, visibles] : Coupes)
+    for (const auto& [visible, entiers] : visibles)
+      if (entiers.size() > 1)
+        Noter(QStringLiteral("« %1 » montré pour %2").arg(visible, QStringList(entiers.begin(), entiers.end()).join(u" / ")));
   for (const QLabel* l : Fenetre->findChildren<QLabel*>()) {
     if (!l->isVisibleTo(Fenetre) || l->text().isEmpty() || Qt::mightBeRichText(l->text())) continue;
     const QRect zone = l->contentsRect();

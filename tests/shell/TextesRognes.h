@@ -10,6 +10,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
+#include <set>
+#include <utility>
+
 class QWidget;
 
 namespace textes {
@@ -23,13 +27,18 @@ class TextesRognes : public TObservateurTexte {
   TextesRognes(const TextesRognes&) = delete;
   TextesRognes& operator=(const TextesRognes&) = delete;
   void TexteRogne(const QString& Texte, const QRect& R, int Largeur) override;
-  // Paints the window and looks at its labels.
+  void CelluleCoupee(const void* Liste, int Colonne, const QString& Entier, const QString& Visible) override {
+    Coupes[{Liste, Colonne}][Visible].insert(Entier);
+  }
+  // Paints the window and looks at its labels; two rows of a list's column whose different
+  // texts were cut to the same visible text read as one.
   void Regarder(QWidget* Fenetre, const QString& Lieu);
   QString Ou;
   QStringList Textes;
 
  private:
   void Noter(const QString& Texte);
+  std::map<std::pair<const void*, int>, std::map<QString, std::set<QString>>> Coupes;
   TObservateurTexte* Avant;
 };
 
