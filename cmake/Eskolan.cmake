@@ -10,20 +10,32 @@ option(ESKOLAN_PCH "Precompile the Qt, standard and GoogleTest headers of each t
 # The headers precompiled for a library of QtCore, and for one of widgets.
 set(ESKOLAN_PCH_QTCORE <QString> <cstdint> <functional> <memory> <string> <vector>)
 set(ESKOLAN_PCH_QTWIDGETS ${ESKOLAN_PCH_QTCORE} <QPainter> <QWidget>)
+# The test programs': GoogleTest and, with widgets, Qt's test module (half of a test file's build
+# is these headers).
+set(ESKOLAN_PCH_TESTS_SANS_WIDGETS ${ESKOLAN_PCH_QTCORE} <gtest/gtest.h>)
+set(ESKOLAN_PCH_TESTS ${ESKOLAN_PCH_QTWIDGETS} <QApplication> <QTest> <QTimer> <QTemporaryDir> <gtest/gtest.h>)
 
-# eskolan_precompile(target headers...): the target's precompiled headers, when they are on. The
-# first target of a set of headers precompiles them; the others reuse its file, which keeps the
-# build folder small (one precompiled set of the widget headers weighs about 150 MB).
+# eskolan_precompile(target [PAR_DOSSIER] headers...): the target's precompiled headers, when they
+# are on. The first target of a set of headers precompiles them; the others reuse its file, which
+# keeps the build folder small (one precompiled set of the widget headers weighs about 150 MB).
+# PAR_DOSSIER: the set is shared only within the current folder, for targets whose definitions
+# differ from one folder to the next (Qt's test module defines the folder's own paths).
 function(eskolan_precompile target)
   if(NOT ESKOLAN_PCH)
     return()
   endif()
-  string(MD5 jeu "${ARGN}")
+  cmake_parse_arguments(ARG "PAR_DOSSIER" "" "" ${ARGN})
+  set(entetes ${ARG_UNPARSED_ARGUMENTS})
+  set(cle "${entetes}")
+  if(ARG_PAR_DOSSIER)
+    string(APPEND cle ";${CMAKE_CURRENT_SOURCE_DIR}")
+  endif()
+  string(MD5 jeu "${cle}")
   get_property(donneur GLOBAL PROPERTY eskolan_pch_${jeu})
   if(donneur)
     target_precompile_headers(${target} REUSE_FROM ${donneur})
   else()
-    target_precompile_headers(${target} PRIVATE ${ARGN})
+    target_precompile_headers(${target} PRIVATE ${entetes})
     set_property(GLOBAL PROPERTY eskolan_pch_${jeu} ${target})
   endif()
 endfunction()
