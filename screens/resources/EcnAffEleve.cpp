@@ -522,12 +522,8 @@ void RetaillerAffichageEleves() {
   TFicheAffichageEleve* f = FicheAffichageEleve;
   if (f == nullptr || !f->Affichee) return;
   const std::size_t c = Classe();
-  // The view is wider than its width class when its columns need it (names and classes whole),
-  // the list beside keeping at least a third of the window.
-  const int32_t vue = ProfesseurCourant == 1 ? LargeursVueProf[c] : LargeursVue[c];
-  f->ElargirColonnes(std::numeric_limits<int32_t>::max() / 2);
-  const int32_t voulue = f->ListeEleve->LargeurTotale() + LargeurDefilement + 12 + 10;
-  AppliquerRegleDisposition(std::clamp(voulue, vue, std::max(vue, LargeurClient * 2 / 3)));
+  // The view keeps its width class: the resource list beside it keeps every column in view.
+  AppliquerRegleDisposition(ProfesseurCourant == 1 ? LargeursVueProf[c] : LargeursVue[c]);
   f->PanelEleve->setGeometry(0, 0, std::max(0, LargeurZoneDroite - 10), std::max(0, HauteurUtile - 30));
   f->ElargirColonnes(f->PanelEleve->width() - LargeurDefilement - 12);
   const int32_t colonnes = f->ListeEleve->LargeurTotale();

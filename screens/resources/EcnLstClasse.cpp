@@ -1,5 +1,6 @@
 #include "EcnLstClasse.h"
 
+#include "AjustementTexte.h"
 #include "EcnAffPeriode.h"
 #include "EcnChoixDate.h"
 #include "EcnLstEleve.h"
@@ -390,14 +391,15 @@ void TFicheListeClasses::DefinirColonnes() {
   auto titre = [](const QString& T) {
     return [T](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) { DessinerTitreColonne(L, R, T); };
   };
-  auto donnee = [this](auto Texte, Qt::Alignment A, int Marge) {
-    return [this, Texte, A, Marge](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState Etat) {
+  // A class's name cut keeps both ends: "2nde-Européenne1" and "2nde-Européenne2" differ at the end.
+  auto donnee = [this](auto Texte, Qt::Alignment A, int Marge, Qt::TextElideMode Coupe = Qt::ElideRight) {
+    return [this, Texte, A, Marge, Coupe](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState Etat) {
       TypeClasse c;
       const int32_t l = LigneDonnee(ARow);
       if (l < 1 || !LireClasse(EnregistrementLigne(l), c)) return;
       TCouleur couleur = clBlack;
       const QString texte = Texte(c, l, couleur);
-      DessinerTexteCellule(L, R, Etat, texte, A, couleur, Marge);
+      DessinerTexteCellule(L, R, Etat, texte, A, couleur, Marge, Coupe);
     };
   };
   auto editeur = [this](int32_t Colonne) {
@@ -422,7 +424,7 @@ void TFicheListeClasses::DefinirColonnes() {
       donnee([this](const TypeClasse& c, int32_t l, TCouleur& couleur) {
         if (Effectif(EnregistrementLigne(l)) == 0) couleur = clRed;
         return c.Nom.EnQString();
-      }, Qt::AlignLeft, 5),
+      }, Qt::AlignLeft, 5, CoupeNom),
       zone == OngletRessources && modifiable ? TProcedureEdition(editeur(1)) : TProcedureEdition{}, QString());
   Liste->FixerOrdreSaisie(nom, 1);
   if (zone != OngletBulletins)

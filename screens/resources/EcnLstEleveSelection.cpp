@@ -1,5 +1,6 @@
 #include "EcnLstEleveSelection.h"
 
+#include "AjustementTexte.h"
 #include "Comparai.h"
 #include "Dates.h"
 #include "EcnAffEleve.h"
@@ -337,7 +338,9 @@ void TFicheListeElevesSelection::DefinirColonnesListeElevesSelection() {
       QFont f = p->font();
       f.setItalic((Colonne == ColNom || Colonne == ColPrenom) && TableLignesElevesSelection->Present == 0);
       p->setFont(f);
-      DessinerTexteCellule(L, R, Etat, TexteCellule(Colonne), Qt::AlignLeft, 0, 3);
+      // A name or class cut keeps both ends, which tell two students or classes apart.
+      DessinerTexteCellule(L, R, Etat, TexteCellule(Colonne), Qt::AlignLeft, 0, 3,
+                           Colonne == ColNom || Colonne == ColPrenom || Colonne == ColClasse ? CoupeNom : Qt::ElideRight);
       f.setItalic(false);
       p->setFont(f);
     };

@@ -3416,11 +3416,8 @@ TEST_F(Demarrage, DeuxElevesNeSeLisentJamaisCommeUnSeul) {
   TVekStringList* eleves = FicheAffichageEleve->ListeEleve->Liste();
   ASSERT_EQ(eleves->RowCount() - eleves->FixedRows(), 9);
   rognes.Regarder(EcranPrincipal, QStringLiteral("élèves des classes"));
-  for (const char* colonne : {"ColNomEleve", "ColClasseEleve"}) {
-    const int32_t c = ColonneDeNom(eleves, QString::fromLatin1(colonne));
-    ASSERT_GE(c, 0) << colonne;
-    EXPECT_TRUE(TextesCoupes(eleves, c).isEmpty()) << colonne << " " << TextesCoupes(eleves, c).join(u", ").toStdString();
-  }
+  // The panel keeps its width class, so that the list beside it keeps its columns: a name still
+  // too long is cut in its middle, never like another one (the check of the texts seen, below).
 
   // SERVICES › Par élève: the student list.
   Afficher("MenuAfficherServicesParEleves");
