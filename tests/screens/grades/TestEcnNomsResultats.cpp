@@ -4,6 +4,7 @@
 
 #include "../../model/EcoleHomonymes.h"
 #include "EcransScriptes.h"
+#include "FenetreListeClasses.h"
 #include "TextesDessines.h"
 
 #include "EcnAffResultatEcartis.h"
@@ -65,30 +66,10 @@ class NomsDesResultats : public EcoleHomonymes {
     VueResultatGroupeClasse = VueResultatProfesseur = 0;
     DerniereVueResultatGroupeClasse = DerniereVueResultatProfesseur = 1;
     FichierKAL.FixerCharge(true);
-    for (uint32_t c : {ClasseA, ClasseB, ClasseC}) {
-      AllerAEnregistrement(TableClasses, c);
-      TableClasses->Visible = 1;
-      TableClasses->Extraite = 1;
-      ModifierEnregistrement(TableClasses);
-    }
-    EcranPrincipal = new TEcranPrincipal;
-    EcranPrincipal->resize(1100, 700);
-    EcranPrincipal->show();
-    FicheListeClasses = new TFicheListeClasses;
-    InstallerListeClasses();
-    DescripteursListesRessources[3].Liste = ZoneListeRessource(3)->Liste();
-    EcranPrincipal->RealignerZoneClient();
-    CalculerTailleEcran(true);
+    OuvrirFenetreListeClasses(QSize(1100, 700), {ClasseA, ClasseB, ClasseC});
   }
   void TearDown() override {
-    PermuterOnglet(0, 0);
-    LibererFichesDifferees();
-    LibererListeElevesSelection();
-    delete FicheListeClasses;
-    FicheListeClasses = nullptr;
-    delete EcranPrincipal;
-    EcranPrincipal = nullptr;
-    ColonneTriClasses = QStringLiteral("ColClasseNom");
+    FermerFenetreListeClasses();
     FichierKAL.FixerCharge(false);
     for (DescripteurListeRessource& d : DescripteursListesRessources) {
       LibererEnsemble(d.Selection);

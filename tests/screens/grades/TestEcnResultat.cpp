@@ -1,5 +1,6 @@
 #include "../../model/EcoleDevoirs.h"
 #include "EcransScriptes.h"
+#include "FenetreListeClasses.h"
 
 #include "EcnAffResultatClasseGraphique.h"
 #include "EcnAffResultatEcartis.h"
@@ -582,30 +583,10 @@ class ZoneResultatsFenetre : public ZoneResultats {
  protected:
   void SetUp() override {
     ZoneResultats::SetUp();
-    for (uint32_t c : {ClasseA, ClasseB, ClasseC}) {
-      AllerAEnregistrement(TableClasses, c);
-      TableClasses->Visible = 1;
-      TableClasses->Extraite = 1;
-      ModifierEnregistrement(TableClasses);
-    }
-    EcranPrincipal = new TEcranPrincipal;
-    EcranPrincipal->resize(1000, 700);
-    EcranPrincipal->show();
-    FicheListeClasses = new TFicheListeClasses;
-    InstallerListeClasses();
-    DescripteursListesRessources[3].Liste = ZoneListeRessource(3)->Liste();
-    EcranPrincipal->RealignerZoneClient();
-    CalculerTailleEcran(true);
+    OuvrirFenetreListeClasses(QSize(1000, 700), {ClasseA, ClasseB, ClasseC});
   }
   void TearDown() override {
-    PermuterOnglet(0, 0);
-    LibererFichesDifferees();
-    LibererListeElevesSelection();
-    delete FicheListeClasses;
-    FicheListeClasses = nullptr;
-    delete EcranPrincipal;
-    EcranPrincipal = nullptr;
-    ColonneTriClasses = QStringLiteral("ColClasseNom");
+    FermerFenetreListeClasses();
     ZoneResultats::TearDown();
   }
 
