@@ -1,14 +1,25 @@
 // Painting one page of a list grid (40 rows by 30 columns) backed by a table of 100,000
 // records: the cursor events must walk only the visible rows.
+//
+// BM_PeindreGrilleNotes: one paint of a grade grid's page (35 students, a name and twelve
+// grades each) as the grid writes its cells, fitted to them. Its floor, painted in turn with it
+// in the same loop: the same list drawing each text once with QPainter::drawText. rapport_plancher
+// is the grid's time over the floor's: a text measured and laid out several times per paint
+// shows there.
 #include "Bancs.h"
+#include "AjustementTexte.h"
 #include "TableInd.h"
 #include "VCLListe.h"
+#include "Writetxt.h"
 
 #include <QImage>
 #include <QPainter>
 
+#include <ctime>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -70,6 +81,68 @@ void BM_PeindrePage(benchmark::State& State) {
   DetruireTable(Table);
 }
 BENCHMARK(BM_PeindrePage)->Unit(benchmark::kMillisecond);
+
+double Maintenant() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void BM_PeindreGrilleNotes(benchmark::State& State) {
+  constexpr int Eleves = 35, Devoirs = 12;
+  const char* const noms[] = {"Delacroix-Montmorency", "Le Goff", "N'Guyen Van", "Kerbrat-Le Bihan", "Martin"};
+  const char* const prenoms[] = {"Anne-Sophie", "Yann", "Maïwenn", "Jean-Baptiste", "Bleuenn"};
+  const char* const notes[] = {"12,50", "8,00", "(9,25)", "Abs", "", "17,75", "20,00", "Disp"};
+  std::vector<QString> Noms;
+  for (int e = 0; e < Eleves; ++e)
+    Noms.push_back(QString::fromUtf8(noms[e % 5]) + QLatin1Char(' ') + QString::fromUtf8(prenoms[(e / 5) % 5]));
+
+  TVekDrawList Liste;
+  Liste.SetBorderStyle(bsNone);
+  Liste.SetColCount(Devoirs + 1);
+  Liste.SetDefaultColWidth(48);
+  Liste.SetColWidths(0, 230);
+  Liste.SetDefaultRowHeight(18);
+  Liste.FixerNombreLignes(Eleves, 0);
+  Liste.resize(230 + Devoirs * 49 + 1, (Eleves + 1) * 19 + 1);
+  const QFont gras = PolicePoints(QStringLiteral("Arial"), 9, true);
+  const QFont normale = PolicePoints(QStringLiteral("Arial"), 9);
+  constexpr uint16_t Droite_ = DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+  constexpr uint16_t Gauche_ = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+  bool Plancher = false;
+  Liste.OnDrawCell = [&](TVekCustomList* l, int c, int r, QRect& R, TListVekDrawState) {
+    if (r == 0) return;
+    QPainter& p = *l->Canvas();
+    const QString texte = c == 0 ? Noms[static_cast<size_t>(r - 1)]
+                                 : QString::fromUtf8(notes[static_cast<size_t>(r * 7 + c) % std::size(notes)]);
+    p.setFont(c == 0 ? gras : normale);
+    p.setBrush(Qt::white);
+    p.setPen(Qt::black);
+    const int marge = c == 0 ? 2 : 3;
+    if (!Plancher) {
+      EcrireTexteCellule(p, R, marge, 2, texte, c == 0 ? Gauche_ : Droite_, c == 0 ? CoupeNom : Qt::ElideRight);
+    } else {
+      p.fillRect(R, p.brush());
+      p.drawText(R.adjusted(marge, 2, -marge, 0), Qt::AlignVCenter | (c == 0 ? Qt::AlignLeft : Qt::AlignRight), texte);
+    }
+  };
+  QImage Image(Liste.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+  double grille = 0, plancher = 0;
+  for (auto _ : State) {
+    for (bool f : {false, true}) {
+      Plancher = f;
+      const double debut = Maintenant();
+      Liste.viewport()->render(&Image);
+      benchmark::DoNotOptimize(Image.bits());
+      (f ? plancher : grille) += Maintenant() - debut;
+    }
+  }
+  const double n = static_cast<double>(State.iterations());
+  State.counters["grille_ms"] = grille * 1e3 / n;
+  State.counters["plancher_ms"] = plancher * 1e3 / n;
+  if (plancher > 0) State.counters["rapport_plancher"] = grille / plancher;
+}
+BENCHMARK(BM_PeindreGrilleNotes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,11 +4,13 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -109,6 +111,34 @@ int HauteurPixelsPolice(const QFont& Police, const QPaintDevice* Support) {
   return std::max(1, qRound(Police.pointSizeF() * DpiVertical(Support) / 72.0));
 }
 
+int AvanceTexte(const QFont& Police, const QPaintDevice* Support, const QString& Texte) {
+  struct Mesures {
+    QFont Police;
+    int DpiX = 0, DpiY = 0;
+    QHash<QString, int> Avances;
+  };
+  constexpr size_t Polices = 8;
+  constexpr qsizetype TextesParPolice = 4096;
+  // The fonts last used first.
+  thread_local std::vector<Mesures> cache;
+  const int dpiX = Support != nullptr ? Support->logicalDpiX() : 0, dpiY = Support != nullptr ? Support->logicalDpiY() : 0;
+  auto m = std::find_if(cache.begin(), cache.end(),
+                        [&](const Mesures& c) { return c.DpiX == dpiX && c.DpiY == dpiY && c.Police == Police; });
+  if (m == cache.end()) {
+    if (cache.size() == Polices) cache.pop_back();
+    cache.insert(cache.begin(), Mesures{Police, dpiX, dpiY, {}});
+    m = cache.begin();
+  } else if (m != cache.begin()) {
+    std::rotate(cache.begin(), m, m + 1);
+    m = cache.begin();
+  }
+  if (const auto a = m->Avances.constFind(Texte); a != m->Avances.constEnd()) return a.value();
+  const int avance = Metriques(Police, Support).horizontalAdvance(Texte);
+  if (m->Avances.size() >= TextesParPolice) m->Avances.clear();
+  m->Avances.insert(Texte, avance);
+  return avance;
+}
+
 int LargeurTexteLigne(const QFont& Police, const QPaintDevice* Support, const QString& Texte) {
   if (Texte.isEmpty()) return 0;
   // The laid-out line and the summed advances round apart by a pixel: the larger holds both.
@@ -119,11 +149,9 @@ int LargeurTexteLigne(const QFont& Police, const QPaintDevice* Support, const QS
 QString AjusterTexteLigne(QFont& Police, const QPaintDevice* Support, const QString& Texte, int Largeur,
                           Qt::TextElideMode Coupe) {
   if (Texte.isEmpty()) return Texte;
-  {
-    // Most texts fit with room to spare: only their advance is measured.
-    const QFontMetrics fm = Metriques(Police, Support);
-    if (fm.horizontalAdvance(Texte) + 2 <= Largeur || LargeurLigne(fm, Texte) <= Largeur) return Texte;
-  }
+  // Most texts fit with room to spare: only their advance is measured.
+  if (AvanceTexte(Police, Support, Texte) + 2 <= Largeur || LargeurLigne(Metriques(Police, Support), Texte) <= Largeur)
+    return Texte;
   const int hauteur = HauteurPixelsPolice(Police, Support), plancher = HauteurPlancherPolice(Support);
   if (hauteur > plancher) {
     const int h = PlusGrandeHauteur(plancher, hauteur, [&](int px) {

@@ -71,6 +71,11 @@ int HauteurPixelsPolice(const QFont& Police, const QPaintDevice* Support);
 // Every list, grid and print that shows names cuts them so.
 constexpr Qt::TextElideMode CoupeNom = Qt::ElideMiddle;
 
+// The text's advance in the font on the device, as QFontMetrics::horizontalAdvance gives it. A
+// screen writes the same texts at each paint: each is measured once per font and device
+// resolution (a few fonts, a bounded number of texts each, per thread).
+int AvanceTexte(const QFont& Police, const QPaintDevice* Support, const QString& Texte);
+
 // The width a line of text takes in the font on the device, as the fitting below measures
 // it: a box laid out at this width holds the text whole.
 int LargeurTexteLigne(const QFont& Police, const QPaintDevice* Support, const QString& Texte);

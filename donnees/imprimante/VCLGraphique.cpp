@@ -3,6 +3,7 @@
 #include "AjustementTexte.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPaintEngine>
@@ -216,11 +217,18 @@ int DessinerTexte(QPainter& p, QRect& r, const QString& Texte, uint32_t Drapeaux
     r = Mesure(fm, r, t, Drapeaux);
     return r.height();
   }
-  const QRect m = Mesure(fm, r, t, Drapeaux);
-  if (!(Drapeaux & DT_NOCLIP) && ObservationTexte()) VerifierTexte(fm, r, t, Drapeaux, m);
+  // One line is as high as the font's line: it is laid out only once, to be drawn.
+  const bool uneLigne = (Drapeaux & DT_SINGLELINE) || (!(Drapeaux & DT_WORDBREAK) && !t.contains(QLatin1Char('\n')));
+  // Laid out, a line's ascent and descent add up before they round up.
+  int hauteur = static_cast<int>(std::ceil(QFontMetricsF(p.font(), p.device()).height()));
+  if (!uneLigne || (!(Drapeaux & DT_NOCLIP) && ObservationTexte())) {
+    const QRect m = Mesure(fm, r, t, Drapeaux);
+    if (!(Drapeaux & DT_NOCLIP) && ObservationTexte()) VerifierTexte(fm, r, t, Drapeaux, m);
+    hauteur = m.height();
+  }
   const TTexteSousLaRegle regle;
   p.drawText(r, DrapeauxTexteQt(Drapeaux), t);
-  return m.height();
+  return hauteur;
 }
 
 QString NomPoliceInstallee(const QString& Nom) {

@@ -42,7 +42,7 @@ void EcrireTexteRect(QPainter& p, QRect r, const QString& Texte, uint32_t Drapea
   const QString texte = Texte.left(255);
   const Qt::BGMode mode = p.backgroundMode();
   p.setBackgroundMode(Qt::TransparentMode);
-  PreparerTexteRect(LargeurTexte(p, texte), r, Drapeaux);
+  PreparerTexteRect(AvanceTexte(p.font(), p.device(), texte), r, Drapeaux);
   if (Drapeaux & DT_SINGLELINE) {
     // A line too wide even so: a smaller font, then an ellipsis, never a clipped letter.
     const QFont police = p.font();

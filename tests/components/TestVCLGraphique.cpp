@@ -145,6 +145,41 @@ TEST(VCLGraphique, MesureDeTexte) {
   EXPECT_LT(MesurerTexte(f, QRect(), "&Oui", DT_CALCRECT).width(), MesurerTexte(f, QRect(), "&Oui", DT_CALCRECT | DT_NOPREFIX).width());
 }
 
+// A drawn text gives back the height its measure gives, whether it is laid out once (one
+// line) or measured first (lines).
+TEST(VCLGraphique, UnTexteDessineRendLaHauteurDeSaMesure) {
+  const struct {
+    QFont Police;
+    int Dpi;
+  } polices[] = {{PolicePoints("Arial", 9, true), 96},  {PolicePixels("Arial", -13, false), 96},
+                 {PolicePoints("Times New Roman", 12), 96}, {PolicePoints("Courier New", 8), 96},
+                 {PolicePoints("Arial", 10), 600},         {PolicePoints("Arial", 7, true), 300}};
+  const struct {
+    const char* Texte;
+    uint32_t Drapeaux;
+  } textes[] = {{"Delacroix-Montmorency Anne-Sophie", DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX},
+                {"12,50", DT_RIGHT | DT_VCENTER | DT_SINGLELINE},
+                {"Maïwenn Œuvre d'Été", DT_LEFT},
+                {"ligne une\nligne deux", DT_LEFT},
+                {"ligne une\r\nligne deux", DT_SINGLELINE | DT_CENTER},
+                {"un deux trois quatre cinq six", DT_WORDBREAK | DT_CENTER},
+                {"&Fichier", DT_LEFT}};
+  for (const auto& f : polices) {
+    QImage image(200, 120, QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(f.Dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(f.Dpi / 0.0254));
+    QPainter p(&image);
+    p.setFont(f.Police);
+    for (const auto& t : textes) {
+      const QString texte = QString::fromUtf8(t.Texte);
+      QRect mesure(0, 0, 60, 0);
+      const int attendue = DessinerTexte(p, mesure, texte, t.Drapeaux | DT_CALCRECT);
+      QRect zone(0, 0, 60, 40);
+      EXPECT_EQ(DessinerTexte(p, zone, texte, t.Drapeaux), attendue) << t.Texte << " " << f.Police.toString().toStdString() << " " << f.Dpi;
+    }
+  }
+}
+
 TEST(VCLGraphique, PolicesDeRemplacement) {
   EXPECT_EQ(NomPoliceInstallee("Arial"), "Liberation Sans");
   EXPECT_EQ(NomPoliceInstallee("MS Sans Serif"), "Liberation Sans");

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -433,5 +434,39 @@ TEST(Writetxt, UnTitreVerticalResteSousLeHautDeSaCellule) {
     ASSERT_FALSE(encre.isEmpty());
     EXPECT_GE(encre.top(), cellule.top() + 1);
     EXPECT_TRUE(cellule.contains(encre));
+  }
+}
+
+// A measure kept for a text is the one of its own font and device: fonts that differ only by
+// weight, slant or size, devices of other resolutions, more fonts and texts than are kept.
+TEST(AvanceTexte, UneMesureGardeeEstCelleDeSaPoliceEtDeSonSupport) {
+  QImage ecran(1, 1, QImage::Format_RGB32), papier(1, 1, QImage::Format_RGB32);
+  papier.setDotsPerMeterX(qRound(300 / 0.0254));
+  papier.setDotsPerMeterY(qRound(300 / 0.0254));
+  std::vector<QFont> polices;
+  for (const char* nom : {"Arial", "Times New Roman"})
+    for (int points : {8, 9, 12}) {
+      QFont f = PolicePoints(nom, points);
+      polices.push_back(f);
+      f.setBold(true);
+      polices.push_back(f);
+      f.setItalic(true);
+      polices.push_back(f);
+    }
+  const QStringList textes = {QStringLiteral("Delacroix-Montmorency Anne-Sophie"), QStringLiteral("12,50"),
+                              QString::fromUtf8("Maïwenn Œuvre"), QStringLiteral("(9,25)"), QStringLiteral("W")};
+  for (int tour = 0; tour < 2; ++tour)
+    for (const QPaintDevice* support : {static_cast<const QPaintDevice*>(&ecran), static_cast<const QPaintDevice*>(&papier),
+                                        static_cast<const QPaintDevice*>(nullptr)})
+      for (const QFont& f : polices)
+        for (const QString& t : textes) {
+          const QFontMetrics fm = support != nullptr ? QFontMetrics(f, support) : QFontMetrics(f);
+          ASSERT_EQ(AvanceTexte(f, support, t), fm.horizontalAdvance(t)) << t.toStdString() << " " << f.toString().toStdString();
+        }
+  // More texts of one font than are kept.
+  const QFont f = polices.front();
+  for (int i = 0; i < 10000; i += 7) {
+    const QString t = QString::number(i) + QStringLiteral(" élèves");
+    ASSERT_EQ(AvanceTexte(f, &ecran, t), QFontMetrics(f, &ecran).horizontalAdvance(t)) << i;
   }
 }
