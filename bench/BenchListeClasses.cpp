@@ -1,6 +1,6 @@
-// The class list as the grade-entry area shows it, on schools of 2,000 and 16,000 students (25 a
+// The class list as the grade-entry area shows it, on schools of 2,000 to 32,000 students (25 a
 // class): its display from another list (the rows filled), a refresh (the rows filled again),
-// and one paint of its visible rows. At 16,000 students each gives rapport_2000, its time over
+// and one paint of its visible rows. Past 2,000 students each gives rapport_2000, its time over
 // the same benchmark's at 2,000 students in the same run, beside rapport_lignes for the rows:
 // a fill grows as its rows do, a paint of the visible rows stays flat.
 #include "Bancs.h"
@@ -133,12 +133,14 @@ void BM_PeindreListeClasses(benchmark::State& Etat) {
 }
 
 // Each size's benchmarks together: its school is generated once.
-BENCHMARK(BM_AfficherListeClasses)->Unit(benchmark::kMillisecond)->Arg(2000);
-BENCHMARK(BM_RemplirListeClasses)->Unit(benchmark::kMillisecond)->Arg(2000);
-BENCHMARK(BM_PeindreListeClasses)->Unit(benchmark::kMillisecond)->Arg(2000);
-BENCHMARK(BM_AfficherListeClasses)->Unit(benchmark::kMillisecond)->Arg(16000);
-BENCHMARK(BM_RemplirListeClasses)->Unit(benchmark::kMillisecond)->Arg(16000);
-BENCHMARK(BM_PeindreListeClasses)->Unit(benchmark::kMillisecond)->Arg(16000);
+const bool Enregistres = [] {
+  for (int64_t eleves : {2000, 8000, 16000, 32000}) {
+    benchmark::RegisterBenchmark("BM_AfficherListeClasses", BM_AfficherListeClasses)->Unit(benchmark::kMillisecond)->Arg(eleves);
+    benchmark::RegisterBenchmark("BM_RemplirListeClasses", BM_RemplirListeClasses)->Unit(benchmark::kMillisecond)->Arg(eleves);
+    benchmark::RegisterBenchmark("BM_PeindreListeClasses", BM_PeindreListeClasses)->Unit(benchmark::kMillisecond)->Arg(eleves);
+  }
+  return true;
+}();
 
 }  // namespace
 

@@ -40,6 +40,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <vector>
 
 TypeLigneTri* TableTriClasses = nullptr;
 QString ColonneTriClasses = QStringLiteral("ColClasseNom");
@@ -485,6 +486,9 @@ void TFicheListeClasses::LibererTri() { DetruireTableTri(TableTriClasses); }
 
 void TFicheListeClasses::RemplirLignes() {
   CreerTableTri(TableTriClasses);
+  const QString colonne = Liste->ColonneTri(1);
+  if (!colonne.isEmpty()) ColonneTriClasses = colonne;
+  const uint8_t critere = NumeroColonneClasse(ColonneTriClasses);
   if (TableClasses != nullptr) {
     std::vector<uint32_t> classes;
     if (ListeClassesDuProfPrincipal()) {
@@ -499,40 +503,34 @@ void TFicheListeClasses::RemplirLignes() {
       }
     }
     CompterEffectifs(classes);
-    for (uint32_t c : classes) {
-      std::memset(static_cast<void*>(TableTriClasses), 0, sizeof(TypeLigneTri));
-      TableTriClasses->NumeroLigne = c;
-      TableTriClasses->ValeurLigne = static_cast<int32_t>(Effectifs[c]);
-      AjouterEnregistrement(TableTriClasses);
+    // Keys of the sort column for every row, then the table loaded in one sort: record
+    // numbers and ties in the classes' order.
+    std::vector<TypeLigneTri> rangees(classes.size());
+    for (std::size_t i = 0; i < classes.size(); ++i) {
+      TypeLigneTri& l = rangees[i];
+      std::memset(static_cast<void*>(&l), 0, sizeof l);
+      l.NumeroLigne = classes[i];
+      l.ValeurLigne = static_cast<int32_t>(Effectifs[classes[i]]);
+      TypeClasse c;
+      if (!LireClasse(classes[i], c)) continue;
+      QString cle;
+      switch (critere) {
+        case 1: cle = c.Nom.EnQString(); break;
+        case 2: cle = QStringLiteral("%1").arg(99999 - l.ValeurLigne, 5, 10, QLatin1Char('0')); break;
+        case 3: cle = TexteClasseNiveau(c); break;
+        case 4: cle = TexteClasseNotation(c); break;
+        case 5: cle = TexteClasseProfPrincipal(c); break;
+        case 6: cle = TexteClasseBulletin(c); break;
+        default: break;  // the council date orders by name
+      }
+      CleDeTri(cle, l.CleTri1);
+      CleDeTri(c.Nom.EnQString(), l.CleTri2);
     }
-  }
-  // Keys of the sort column, then the rows in their order.
-  const QString colonne = Liste->ColonneTri(1);
-  if (!colonne.isEmpty()) ColonneTriClasses = colonne;
-  const uint8_t critere = NumeroColonneClasse(ColonneTriClasses);
-  std::vector<uint32_t> lignes;
-  PremierEnregistrement(TableTriClasses, 2);
-  while (StatutTable > 0) {
-    lignes.push_back(NumeroEnregistrement(TableTriClasses));
-    EnregistrementSuivant(TableTriClasses, 2);
-  }
-  for (uint32_t n : lignes) {
-    AllerAEnregistrement(TableTriClasses, n);
-    TypeClasse c;
-    if (!LireClasse(TableTriClasses->NumeroLigne, c)) continue;
-    QString cle;
-    switch (critere) {
-      case 1: cle = c.Nom.EnQString(); break;
-      case 2: cle = QStringLiteral("%1").arg(99999 - TableTriClasses->ValeurLigne, 5, 10, QLatin1Char('0')); break;
-      case 3: cle = TexteClasseNiveau(c); break;
-      case 4: cle = TexteClasseNotation(c); break;
-      case 5: cle = TexteClasseProfPrincipal(c); break;
-      case 6: cle = TexteClasseBulletin(c); break;
-      default: break;  // the council date orders by name
-    }
-    CleDeTri(cle, TableTriClasses->CleTri1);
-    CleDeTri(c.Nom.EnQString(), TableTriClasses->CleTri2);
-    ModifierEnregistrement(TableTriClasses);
+    const auto nombre = static_cast<uint32_t>(rangees.size());
+    ReserverEnregistrements(TableTriClasses, nombre);
+    ChargementTable chargement(TableTriClasses);
+    if (nombre > 0) AjouterEnregistrements(TableTriClasses, rangees.data(), nombre, sizeof(TypeLigneTri));
+    chargement.Terminer();
   }
   Lignes.clear();
   PremierEnregistrement(TableTriClasses, 1);
