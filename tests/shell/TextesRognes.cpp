@@ -8,14 +8,13 @@
 #include "EcnPrincipal.h"
 #include "EcnVide.h"
 #include "FichePrevoir.h"
+#include "TextesDessines.h"
 #include "VekMessage.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
-#include <QPaintDevice>
-#include <QPaintEngine>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -23,7 +22,6 @@
 #include <QTextItem>
 #include <QTimer>
 
-#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -47,30 +45,9 @@ bool TexteDeQt(const QWidget* W) {
   return false;
 }
 
-// A paint device that keeps no picture: its engine notes the texts a widget of the program
-// writes past the drawing layer's helpers.
-class TextesHorsRegle : public QPaintDevice, public QPaintEngine {
+// Notes the texts a widget of the program writes past the drawing layer's helpers.
+class TextesHorsRegle : public PeintureSansImage {
  public:
-  TextesHorsRegle() : QPaintEngine(QPaintEngine::AllFeatures) {}
-  QPaintEngine* paintEngine() const override { return const_cast<TextesHorsRegle*>(this); }
-  bool begin(QPaintDevice*) override { return true; }
-  bool end() override { return true; }
-  Type type() const override { return QPaintEngine::User; }
-  void updateState(const QPaintEngineState&) override {}
-  void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-  void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
-  void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
-  void drawPath(const QPainterPath&) override {}
-  void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-  void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
-  void drawRects(const QRectF*, int) override {}
-  void drawRects(const QRect*, int) override {}
-  void drawLines(const QLineF*, int) override {}
-  void drawLines(const QLine*, int) override {}
-  void drawEllipse(const QRectF&) override {}
-  void drawEllipse(const QRect&) override {}
-  void drawPoints(const QPointF*, int) override {}
-  void drawPoints(const QPoint*, int) override {}
   void drawTextItem(const QPointF&, const QTextItem& Texte) override {
     if (TexteSousLaRegle() || painter() == nullptr) return;
     const auto* w = dynamic_cast<const QWidget*>(painter()->device());
@@ -81,25 +58,6 @@ class TextesHorsRegle : public QPaintDevice, public QPaintEngine {
                   .arg(Texte.text(), nomme != nullptr ? QString::fromLatin1(nomme->metaObject()->className()) : QStringLiteral("?"));
   }
   QStringList Textes;
-
- protected:
-  int metric(PaintDeviceMetric M) const override {
-    switch (M) {
-      case PdmWidth:
-      case PdmHeight: return 4096;
-      case PdmWidthMM:
-      case PdmHeightMM: return 1084;
-      case PdmDpiX:
-      case PdmDpiY:
-      case PdmPhysicalDpiX:
-      case PdmPhysicalDpiY: return 96;
-      case PdmDepth: return 32;
-      case PdmNumColors: return std::numeric_limits<int>::max();
-      case PdmDevicePixelRatio: return 1;
-      case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
-      default: return QPaintDevice::metric(M);
-    }
-  }
 };
 
 // The screens of every area that the menus reach, each with every row of its resource list

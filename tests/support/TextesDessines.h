@@ -1,5 +1,5 @@
-// A paint device that keeps no picture: it notes each text a widget writes and where, so that a
-// test reads what a cell shows as the user sees it (a cut text with its "…").
+// Paint devices that keep no picture, for tests that read the texts a widget writes: where each
+// is written, so that a test reads what a cell shows as the user sees it (a cut text with its "…").
 #pragma once
 
 #include <QPaintDevice>
@@ -15,30 +15,12 @@
 #include <limits>
 #include <vector>
 
-class TextesDessines : public QPaintDevice, public QPaintEngine {
+// A paint device that keeps no picture: every drawing is dropped, except the texts, which a
+// subclass notes in drawTextItem.
+class PeintureSansImage : public QPaintDevice, public QPaintEngine {
  public:
-  struct Texte {
-    QString Chaine;
-    QPointF Point;  // the start of its base line, in the widget's coordinates
-  };
-
-  // The texts of the widget as it paints itself now.
-  explicit TextesDessines(QWidget* Widget) : QPaintEngine(QPaintEngine::AllFeatures) { Widget->render(this); }
-
-  // The texts written from inside the rectangle, left to right, joined.
-  QString Dans(const QRect& Zone) const {
-    std::vector<const Texte*> dedans;
-    for (const Texte& t : Textes)
-      if (Zone.contains(t.Point.toPoint())) dedans.push_back(&t);
-    std::sort(dedans.begin(), dedans.end(), [](const Texte* a, const Texte* b) { return a->Point.x() < b->Point.x(); });
-    QString s;
-    for (const Texte* t : dedans) s += t->Chaine;
-    return s;
-  }
-
-  std::vector<Texte> Textes;
-
-  QPaintEngine* paintEngine() const override { return const_cast<TextesDessines*>(this); }
+  PeintureSansImage() : QPaintEngine(QPaintEngine::AllFeatures) {}
+  QPaintEngine* paintEngine() const override { return const_cast<PeintureSansImage*>(this); }
   bool begin(QPaintDevice*) override { return true; }
   bool end() override { return true; }
   Type type() const override { return QPaintEngine::User; }
@@ -57,10 +39,6 @@ class TextesDessines : public QPaintDevice, public QPaintEngine {
   void drawEllipse(const QRect&) override {}
   void drawPoints(const QPointF*, int) override {}
   void drawPoints(const QPoint*, int) override {}
-  void drawTextItem(const QPointF& Point, const QTextItem& Item) override {
-    const QPointF p = painter() != nullptr ? painter()->combinedTransform().map(Point) : Point;
-    Textes.push_back({Item.text(), p});
-  }
 
  protected:
   int metric(PaintDeviceMetric M) const override {
@@ -79,5 +57,35 @@ class TextesDessines : public QPaintDevice, public QPaintEngine {
       case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
       default: return QPaintDevice::metric(M);
     }
+  }
+};
+
+// Each text a widget writes, and where.
+class TextesDessines : public PeintureSansImage {
+ public:
+  struct Texte {
+    QString Chaine;
+    QPointF Point;  // the start of its base line, in the widget's coordinates
+  };
+
+  // The texts of the widget as it paints itself now.
+  explicit TextesDessines(QWidget* Widget) { Widget->render(this); }
+
+  // The texts written from inside the rectangle, left to right, joined.
+  QString Dans(const QRect& Zone) const {
+    std::vector<const Texte*> dedans;
+    for (const Texte& t : Textes)
+      if (Zone.contains(t.Point.toPoint())) dedans.push_back(&t);
+    std::sort(dedans.begin(), dedans.end(), [](const Texte* a, const Texte* b) { return a->Point.x() < b->Point.x(); });
+    QString s;
+    for (const Texte* t : dedans) s += t->Chaine;
+    return s;
+  }
+
+  std::vector<Texte> Textes;
+
+  void drawTextItem(const QPointF& Point, const QTextItem& Item) override {
+    const QPointF p = painter() != nullptr ? painter()->combinedTransform().map(Point) : Point;
+    Textes.push_back({Item.text(), p});
   }
 };

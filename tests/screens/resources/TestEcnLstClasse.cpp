@@ -11,17 +11,16 @@
 #include "KalRelationClasseEleve.h"
 #include "KalRelationDevoirService.h"
 #include "Saisies.h"
+#include "TextesDessines.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QPaintEngine>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <map>
 #include <string>
 
@@ -80,62 +79,16 @@ TEST_F(ListeClasses, LesClassesParNomSansLaReservee) {
   EXPECT_EQ(FicheListeClasses->Liste->ColonneTri(1), "ColClasseNom");
 }
 
-// A paint device that keeps no picture: its engine notes the texts written on it, in order.
-class TextesPeints : public QPaintDevice, public QPaintEngine {
- public:
-  TextesPeints() : QPaintEngine(QPaintEngine::AllFeatures) {}
-  QPaintEngine* paintEngine() const override { return const_cast<TextesPeints*>(this); }
-  bool begin(QPaintDevice*) override { return true; }
-  bool end() override { return true; }
-  Type type() const override { return QPaintEngine::User; }
-  void updateState(const QPaintEngineState&) override {}
-  void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-  void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
-  void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
-  void drawPath(const QPainterPath&) override {}
-  void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-  void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
-  void drawRects(const QRectF*, int) override {}
-  void drawRects(const QRect*, int) override {}
-  void drawLines(const QLineF*, int) override {}
-  void drawLines(const QLine*, int) override {}
-  void drawEllipse(const QRectF&) override {}
-  void drawEllipse(const QRect&) override {}
-  void drawPoints(const QPointF*, int) override {}
-  void drawPoints(const QPoint*, int) override {}
-  void drawTextItem(const QPointF&, const QTextItem& Texte) override { Textes << Texte.text(); }
-  QStringList Textes;
-
- protected:
-  int metric(PaintDeviceMetric M) const override {
-    switch (M) {
-      case PdmWidth:
-      case PdmHeight: return 2048;
-      case PdmWidthMM:
-      case PdmHeightMM: return 542;
-      case PdmDpiX:
-      case PdmDpiY:
-      case PdmPhysicalDpiX:
-      case PdmPhysicalDpiY: return 96;
-      case PdmDepth: return 32;
-      case PdmNumColors: return std::numeric_limits<int>::max();
-      case PdmDevicePixelRatio: return 1;
-      case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
-      default: return QPaintDevice::metric(M);
-    }
-  }
-};
-
 // The "Eff." column as a paint of the list shows it, by class name (the size follows the name).
 std::map<std::string, std::string> EffectifsPeints() {
   FicheListeClasses->PanelFenetre->setGeometry(0, 30, 600, 370);
   FicheListeClasses->Liste->setGeometry(0, 0, 600, 370);
-  TextesPeints support;
-  FicheListeClasses->Liste->Liste()->viewport()->render(&support);
+  const TextesDessines peints(FicheListeClasses->Liste->Liste()->viewport());
+  const std::vector<TextesDessines::Texte>& t = peints.Textes;
   std::map<std::string, std::string> effectifs;
-  for (qsizetype i = 0; i + 1 < support.Textes.size(); ++i)
-    if (support.Textes[i] == u"1ere C" || support.Textes[i] == u"2nde A" || support.Textes[i] == u"2nde B")
-      effectifs[support.Textes[i].toStdString()] = support.Textes[i + 1].toStdString();
+  for (std::size_t i = 0; i + 1 < t.size(); ++i)
+    if (t[i].Chaine == u"1ere C" || t[i].Chaine == u"2nde A" || t[i].Chaine == u"2nde B")
+      effectifs[t[i].Chaine.toStdString()] = t[i + 1].Chaine.toStdString();
   return effectifs;
 }
 
