@@ -2646,6 +2646,61 @@ std::vector<std::pair<uint32_t, uint32_t>> ServicesDuGroupe(uint32_t Groupe, uin
   return r;
 }
 
+// The school of the group tests: 2nde A, 2nde B and 1ere C shown, one student each (Yann,
+// Maïwenn, Loïc), and the group Latin shown.
+void CreerEcoleDuLatin(EcoleServices& Ecole) {
+  Ecole.Creer();
+  for (uint32_t c : {Ecole.ClasseA, Ecole.ClasseB, Ecole.ClasseC}) {
+    AllerAEnregistrement(TableClasses, c);
+    TableClasses->Extraite = 1;
+    TableClasses->Visible = 1;
+    ModifierEnregistrement(TableClasses);
+  }
+  AllerAEnregistrement(TableGroupes, Ecole.Latin);
+  TableGroupes->Extrait = 1;
+  TableGroupes->Visible = 1;
+  ModifierEnregistrement(TableGroupes);
+  EcoleServices::Membre(200, Ecole.ClasseA, Ecole.Yann);
+  EcoleServices::Membre(201, Ecole.ClasseB, Ecole.Maiwenn);
+  EcoleServices::Membre(202, Ecole.ClasseC, Ecole.Loic);
+  DerniersIdentifiants[SectionRelationsClasseEleve] = 202;
+}
+
+// What the "Elèves" pick list showed when a student was added to the group.
+struct AjoutAuGroupe {
+  std::vector<std::pair<int32_t, bool>> Entetes;  // class and mark of each heading shown
+  int32_t Choisi = 0;                              // the student picked
+  int Ouvertures = 0;
+};
+
+// In the group's students list, a double-click on the creation row ("Ajouter"), and in the
+// pick list a click on the heading of the class, a click on the student under it, "Valider".
+AjoutAuGroupe AjouterAuGroupe(TVekStringList* Eleves, uint32_t Classe) {
+  AjoutAuGroupe r;
+  QTimer pilote;
+  QObject::connect(&pilote, &QTimer::timeout, [&] {
+    if (FicheSelection == nullptr || !FicheSelection->isVisible()) return;
+    // The double-click's second press opens the list again: "Fermer" there.
+    if (++r.Ouvertures > 1) return QTest::mouseClick(FicheSelection->BoutonAnnuler, Qt::LeftButton);
+    TVekStringList* l = FicheSelection->ListeSelection;
+    int32_t entete = 0;
+    for (int32_t i = 1; i <= FicheSelection->NombreLignesSelection(); ++i) {
+      if (!FicheSelection->AllerALigne(i)) break;
+      r.Entetes.emplace_back(TableSelection->Numero, TableSelection->Marque != 0);
+      if (TableSelection->Numero == static_cast<int32_t>(Classe) && TableSelection->EstElement == 0) entete = i;
+    }
+    if (entete == 0) return QTest::mouseClick(FicheSelection->BoutonAnnuler, Qt::LeftButton);
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, l->CellRect(0, entete - 1).center());
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, l->CellRect(0, entete).center());
+    r.Choisi = FicheSelection->NumeroSelectionne(1);
+    QTest::mouseClick(FicheSelection->BoutonValider, Qt::LeftButton);
+  });
+  pilote.start(10);
+  QTest::mouseDClick(Eleves->viewport(), Qt::LeftButton, Qt::NoModifier, Eleves->CellRect(0, 1).center());
+  pilote.stop();
+  return r;
+}
+
 // A group filled by hand: RESSOURCES › Groupes, a click on the group, a double-click on the
 // creation row of its students ("Ajouter"), and in the "Elèves" pick list a click on the
 // heading of 2nde B, a click on its student and "Valider". The student is in the group, the
@@ -2654,21 +2709,7 @@ TEST_F(EcransDuProgramme, UnGroupeSeRemplitALaMain) {
   uint32_t maiwenn = 0;
   {
     EcoleServices ecole;
-    ecole.Creer();
-    for (uint32_t c : {ecole.ClasseA, ecole.ClasseB, ecole.ClasseC}) {
-      AllerAEnregistrement(TableClasses, c);
-      TableClasses->Extraite = 1;
-      TableClasses->Visible = 1;
-      ModifierEnregistrement(TableClasses);
-    }
-    AllerAEnregistrement(TableGroupes, ecole.Latin);
-    TableGroupes->Extrait = 1;
-    TableGroupes->Visible = 1;
-    ModifierEnregistrement(TableGroupes);
-    EcoleServices::Membre(200, ecole.ClasseA, ecole.Yann);
-    EcoleServices::Membre(201, ecole.ClasseB, ecole.Maiwenn);
-    EcoleServices::Membre(202, ecole.ClasseC, ecole.Loic);
-    DerniersIdentifiants[SectionRelationsClasseEleve] = 202;
+    CreerEcoleDuLatin(ecole);
     ASSERT_NE(EcoleServices::Service(ecole.Durand, ecole.Anglais, 0, ecole.Latin), 0u);
     ASSERT_TRUE(AjouterRelationGroupeEleve(ecole.Yann, ecole.Latin));
     maiwenn = ecole.Maiwenn;
@@ -2694,36 +2735,14 @@ TEST_F(EcransDuProgramme, UnGroupeSeRemplitALaMain) {
 
   // The pick list: the classes with students in the group first (2nde A, marked), then the
   // others by name; a heading clicked opens on its students who are not in the group.
-  std::vector<std::pair<int32_t, bool>> entetes;  // class and mark of each heading shown
-  int ouvertures = 0;
-  QTimer pilote;
-  QObject::connect(&pilote, &QTimer::timeout, [&] {
-    if (FicheSelection == nullptr || !FicheSelection->isVisible()) return;
-    // The double-click's second press opens the list again: "Fermer" there.
-    if (++ouvertures > 1) return QTest::mouseClick(FicheSelection->BoutonAnnuler, Qt::LeftButton);
-    TVekStringList* l = FicheSelection->ListeSelection;
-    int32_t enteteB = 0;
-    for (int32_t i = 1; i <= FicheSelection->NombreLignesSelection(); ++i) {
-      if (!FicheSelection->AllerALigne(i)) break;
-      entetes.emplace_back(TableSelection->Numero, TableSelection->Marque != 0);
-      if (TableSelection->Numero == static_cast<int32_t>(B) && TableSelection->EstElement == 0) enteteB = i;
-    }
-    if (enteteB == 0) return QTest::mouseClick(FicheSelection->BoutonAnnuler, Qt::LeftButton);
-    QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, l->CellRect(0, enteteB - 1).center());
-    // Maïwenn is the only student of 2nde B: the row under its heading.
-    QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, l->CellRect(0, enteteB).center());
-    EXPECT_EQ(FicheSelection->NumeroSelectionne(1), static_cast<int32_t>(maiwenn));
-    QTest::mouseClick(FicheSelection->BoutonValider, Qt::LeftButton);
-  });
-  pilote.start(10);
-  const QPoint creation = eleves->CellRect(0, 1).center();
-  QTest::mouseDClick(eleves->viewport(), Qt::LeftButton, Qt::NoModifier, creation);
-  pilote.stop();
-  ASSERT_GE(ouvertures, 1);
+  // Maïwenn is the only student of 2nde B: the row under its heading.
+  const AjoutAuGroupe ajout = AjouterAuGroupe(eleves, B);
+  ASSERT_GE(ajout.Ouvertures, 1);
+  EXPECT_EQ(ajout.Choisi, static_cast<int32_t>(maiwenn));
   const uint32_t C = ClasseNommee(QStringLiteral("1ere C"));
-  EXPECT_EQ(entetes, (std::vector<std::pair<int32_t, bool>>{{static_cast<int32_t>(A), true},
-                                                            {static_cast<int32_t>(C), false},
-                                                            {static_cast<int32_t>(B), false}}));
+  EXPECT_EQ(ajout.Entetes, (std::vector<std::pair<int32_t, bool>>{{static_cast<int32_t>(A), true},
+                                                                  {static_cast<int32_t>(C), false},
+                                                                  {static_cast<int32_t>(B), false}}));
   AllerAEnregistrement(TableEleves, maiwenn);
   EXPECT_TRUE(EleveDansGroupe(latin));
   EXPECT_EQ(FicheAffichageEleve->Lignes.size(), 2u);
@@ -2780,21 +2799,7 @@ TEST_F(EcransDuProgramme, UnEleveVenuApresLeDevoirYEstNote) {
   uint32_t loic = 0;
   {
     EcoleServices ecole;
-    ecole.Creer();
-    for (uint32_t c : {ecole.ClasseA, ecole.ClasseB, ecole.ClasseC}) {
-      AllerAEnregistrement(TableClasses, c);
-      TableClasses->Extraite = 1;
-      TableClasses->Visible = 1;
-      ModifierEnregistrement(TableClasses);
-    }
-    AllerAEnregistrement(TableGroupes, ecole.Latin);
-    TableGroupes->Extrait = 1;
-    TableGroupes->Visible = 1;
-    ModifierEnregistrement(TableGroupes);
-    EcoleServices::Membre(200, ecole.ClasseA, ecole.Yann);
-    EcoleServices::Membre(201, ecole.ClasseB, ecole.Maiwenn);
-    EcoleServices::Membre(202, ecole.ClasseC, ecole.Loic);
-    DerniersIdentifiants[SectionRelationsClasseEleve] = 202;
+    CreerEcoleDuLatin(ecole);
     const uint32_t service = EcoleServices::Service(ecole.Durand, ecole.Anglais, 0, ecole.Latin);
     ASSERT_NE(service, 0u);
     ASSERT_TRUE(AjouterRelationGroupeEleve(ecole.Yann, ecole.Latin));
@@ -2831,25 +2836,7 @@ TEST_F(EcransDuProgramme, UnEleveVenuApresLeDevoirYEstNote) {
   TVekStringList* groupes = FicheListeGroupes->ListeGroupes->Liste();
   CliquerLigne(groupes, groupes->FixedRows());
   TVekStringList* eleves = FicheAffichageEleve->ListeEleve->Liste();
-  int ouvertures = 0;
-  QTimer pilote;
-  QObject::connect(&pilote, &QTimer::timeout, [&] {
-    if (FicheSelection == nullptr || !FicheSelection->isVisible()) return;
-    if (++ouvertures > 1) return QTest::mouseClick(FicheSelection->BoutonAnnuler, Qt::LeftButton);
-    TVekStringList* l = FicheSelection->ListeSelection;
-    int32_t enteteC = 0;
-    for (int32_t i = 1; i <= FicheSelection->NombreLignesSelection() && enteteC == 0; ++i)
-      if (FicheSelection->AllerALigne(i) && TableSelection->Numero == static_cast<int32_t>(C) &&
-          TableSelection->EstElement == 0)
-        enteteC = i;
-    if (enteteC == 0) return QTest::mouseClick(FicheSelection->BoutonAnnuler, Qt::LeftButton);
-    QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, l->CellRect(0, enteteC - 1).center());
-    QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, l->CellRect(0, enteteC).center());
-    QTest::mouseClick(FicheSelection->BoutonValider, Qt::LeftButton);
-  });
-  pilote.start(10);
-  QTest::mouseDClick(eleves->viewport(), Qt::LeftButton, Qt::NoModifier, eleves->CellRect(0, 1).center());
-  pilote.stop();
+  AjouterAuGroupe(eleves, C);
   AllerAEnregistrement(TableEleves, loic);
   ASSERT_TRUE(EleveDansGroupe(latin));
   const auto partieC = ServicesDuGroupe(latin, C);
