@@ -18,6 +18,29 @@
 
 #include <map>
 
+// The simulations of the selection in the RESULTATS area's class list, printed to the PDF file
+// by the print button.
+inline void PreparerImpressionSimulations(const QString& Fichier) {
+  InitialiserParametresImpression();
+  for (auto& d : DescripteursListesRessources) ViderEnsemble(d.Selection);
+  OngletCourant = OngletResultats;
+  ListeRessourceCourante = 3;
+  VarianteSimulations = 3;
+  ChoixDocuments = ChoixSelection;
+  ImprimerVersPdf(Fichier);
+  ReglerSelonBoutonImpression(1);
+}
+
+// What PreparerImpressionSimulations set, put back.
+inline void OublierImpressionSimulations() {
+  for (auto& d : DescripteursListesRessources) LibererEnsemble(d.Selection);
+  OngletCourant = 0;
+  ListeRessourceCourante = 0;
+  VarianteSimulations = 0;
+  ChoixDocuments = ChoixSelection;
+  InitialiserParametresImpression();
+}
+
 class SimulationsImprimees : public Devoirs {
  protected:
   void SetUp() override {
@@ -33,23 +56,11 @@ class SimulationsImprimees : public Devoirs {
     Noter(maths, {{Yann, N(8)}, {Anne, N(14)}, {Erwan, N(10)}});
     Alpha = Simulation("Alpha", N(1, 50), 0);
     Delta = Simulation("Delta", N(2), N(1));
-    InitialiserParametresImpression();
-    for (auto& d : DescripteursListesRessources) ViderEnsemble(d.Selection);
-    OngletCourant = OngletResultats;
-    ListeRessourceCourante = 3;
-    VarianteSimulations = 3;
-    ChoixDocuments = ChoixSelection;
     Fichier = Dossier.filePath(u"simulations.pdf"_s);
-    ImprimerVersPdf(Fichier);
-    ReglerSelonBoutonImpression(1);
+    PreparerImpressionSimulations(Fichier);
   }
   void TearDown() override {
-    for (auto& d : DescripteursListesRessources) LibererEnsemble(d.Selection);
-    OngletCourant = 0;
-    ListeRessourceCourante = 0;
-    VarianteSimulations = 0;
-    ChoixDocuments = ChoixSelection;
-    InitialiserParametresImpression();
+    OublierImpressionSimulations();
     OublierCalendrier();
     Devoirs::TearDown();
   }

@@ -370,24 +370,13 @@ class SimulationsHomonymes : public EcoleHomonymes {
  protected:
   void SetUp() override {
     EcoleHomonymes::SetUp();
-    InitialiserParametresImpression();
-    for (auto& d : DescripteursListesRessources) ViderEnsemble(d.Selection);
-    OngletCourant = OngletResultats;
-    ListeRessourceCourante = 3;
-    VarianteSimulations = 3;
-    ChoixDocuments = ChoixSelection;
     Fichier = Dossier.filePath(u"simulations.pdf"_s);
-    ImprimerVersPdf(Fichier);
-    ReglerSelonBoutonImpression(1);
+    PreparerImpressionSimulations(Fichier);
   }
   void TearDown() override {
     ViderVisualisationSimulation();
     ContexteVisualisationSimulationCourant = nullptr;
-    for (auto& d : DescripteursListesRessources) LibererEnsemble(d.Selection);
-    OngletCourant = 0;
-    ListeRessourceCourante = 0;
-    VarianteSimulations = 0;
-    InitialiserParametresImpression();
+    OublierImpressionSimulations();
     OublierCalendrier();
     EcoleHomonymes::TearDown();
   }
