@@ -1,6 +1,7 @@
 // What the Qt benchmarks share: the PDF printer and the offscreen application that runs them.
 #pragma once
 
+#include "Horloge.h"
 #include "VclPrint.h"
 
 #include <QApplication>

@@ -15,7 +15,6 @@
 #include <QImage>
 #include <QPainter>
 
-#include <ctime>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -82,12 +81,6 @@ void BM_PeindrePage(benchmark::State& State) {
 }
 BENCHMARK(BM_PeindrePage)->Unit(benchmark::kMillisecond);
 
-double Maintenant() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 void BM_PeindreGrilleNotes(benchmark::State& State) {
   constexpr int Eleves = 35, Devoirs = 12;
   const char* const noms[] = {"Delacroix-Montmorency", "Le Goff", "N'Guyen Van", "Kerbrat-Le Bihan", "Martin"};
@@ -131,10 +124,10 @@ void BM_PeindreGrilleNotes(benchmark::State& State) {
   for (auto _ : State) {
     for (bool f : {false, true}) {
       Plancher = f;
-      const double debut = Maintenant();
+      const double debut = TempsMonotone();
       Liste.viewport()->render(&Image);
       benchmark::DoNotOptimize(Image.bits());
-      (f ? plancher : grille) += Maintenant() - debut;
+      (f ? plancher : grille) += TempsMonotone() - debut;
     }
   }
   const double n = static_cast<double>(State.iterations());

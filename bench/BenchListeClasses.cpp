@@ -87,12 +87,6 @@ void Compter(benchmark::State& Etat, const std::string& Nom, double Secondes, do
   }
 }
 
-double Maintenant() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 void BM_AfficherListeClasses(benchmark::State& Etat) {
   Banc& b = LeBanc(static_cast<uint32_t>(Etat.range(0)));
   double total = 0;
@@ -100,9 +94,9 @@ void BM_AfficherListeClasses(benchmark::State& Etat) {
     Etat.PauseTiming();
     FermerListeRessource();
     Etat.ResumeTiming();
-    const double debut = Maintenant();
+    const double debut = TempsMonotone();
     b.Afficher();
-    total += Maintenant() - debut;
+    total += TempsMonotone() - debut;
   }
   Compter(Etat, "afficher", total, static_cast<double>(FicheListeClasses->Lignes.size()));
 }
@@ -111,9 +105,9 @@ void BM_RemplirListeClasses(benchmark::State& Etat) {
   LeBanc(static_cast<uint32_t>(Etat.range(0)));
   double total = 0;
   for (auto _ : Etat) {
-    const double debut = Maintenant();
+    const double debut = TempsMonotone();
     FicheListeClasses->Rafraichir();
-    total += Maintenant() - debut;
+    total += TempsMonotone() - debut;
   }
   Compter(Etat, "remplir", total, static_cast<double>(FicheListeClasses->Lignes.size()));
 }
@@ -124,9 +118,9 @@ void BM_PeindreListeClasses(benchmark::State& Etat) {
   QImage image(l->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
   double total = 0;
   for (auto _ : Etat) {
-    const double debut = Maintenant();
+    const double debut = TempsMonotone();
     l->viewport()->render(&image);
-    total += Maintenant() - debut;
+    total += TempsMonotone() - debut;
     benchmark::DoNotOptimize(image.bits());
   }
   Compter(Etat, "peindre", total, static_cast<double>(l->VisibleRowCount()));

@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -62,12 +61,6 @@ Banc& LeBanc(benchmark::State& Etat) {
   return b;
 }
 
-double Maintenant() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 // The floor: the sort records' keys copied and sorted, key after key, then by record.
 std::size_t TrierLesCles() {
   std::vector<TypeLigneTri> lignes;
@@ -89,11 +82,11 @@ void BM_RafraichirListeEleves(benchmark::State& Etat) {
   LeBanc(Etat);
   double liste = 0, plancher = 0;
   for (auto _ : Etat) {
-    const double debut = Maintenant();
+    const double debut = TempsMonotone();
     RafraichirListeEleves();
-    const double milieu = Maintenant();
+    const double milieu = TempsMonotone();
     benchmark::DoNotOptimize(TrierLesCles());
-    plancher += Maintenant() - milieu;
+    plancher += TempsMonotone() - milieu;
     liste += milieu - debut;
   }
   Etat.counters["eleves"] = static_cast<double>(FicheListeEleves->Lignes.size());

@@ -2,21 +2,16 @@
 // start, its CPU time, its exit and the first line it wrote on standard output.
 #pragma once
 
+#include "Horloge.h"
+
 #include <QByteArray>
 
-#include <ctime>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 extern char** environ;
-
-inline double TempsMonotone() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 struct Lancement {
   bool Reussi = false;  // started, and ended with code 0
