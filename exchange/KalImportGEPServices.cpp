@@ -41,23 +41,6 @@ bool ChercherMatiereGEP(std::string_view Code) {
   return StatutTable == StatutTrouve;
 }
 
-// The live services of a class and a group (0 for none), record numbers in key order.
-std::vector<uint32_t> ServicesDe(uint32_t Classe, uint32_t Groupe) {
-  std::vector<uint32_t> services;
-  GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
-  ViderService(*TableServices);
-  TableServices->Supprime = 0;
-  TableServices->Groupe = Groupe;
-  TableServices->Classe = Classe;
-  ChercherCle(TableServices, 5);
-  while (StatutTable > StatutAucun && TableServices->Supprime == 0 && TableServices->Groupe == Groupe &&
-         TableServices->Classe == Classe) {
-    services.push_back(NumeroEnregistrement(TableServices));
-    EnregistrementSuivant(TableServices, 5);
-  }
-  return services;
-}
-
 TypeService Service(uint32_t Numero) {
   GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
   AllerAEnregistrement(TableServices, Numero);
@@ -220,7 +203,7 @@ bool ImporterF_ENMEN(TypeFichierDBase& Fichier) {
   const auto coefficient = static_cast<int16_t>(c);
 
   uint32_t e = 0, p = 0;
-  for (uint32_t numero : ServicesDe(s.Classe, s.Groupe)) {
+  for (uint32_t numero : ServicesVivantsDe(s.Classe, s.Groupe)) {
     const TypeService x = Service(numero);
     if (x.EstService == s.EstService && x.Matiere == s.Matiere && (s.Professeur == 0 || x.Professeur == s.Professeur)) {
       if (x.EstService != 0 && c != 256) AjouterCoefficientGeneralGEP(x.Matiere, x.Classe, coefficient);
@@ -255,7 +238,7 @@ bool ImporterF_ENCT(TypeFichierDBase& Fichier) {
     if (g == 0) return false;
   }
   uint32_t a = 0, p = 0;
-  for (uint32_t numero : ServicesDe(c, g)) {
+  for (uint32_t numero : ServicesVivantsDe(c, g)) {
     const TypeService x = Service(numero);
     if (x.EstService != 0 && x.Matiere == m)
       (ss != 0 ? p : a) = numero;

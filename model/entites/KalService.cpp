@@ -211,6 +211,23 @@ void DepilerPositionServices() { DepilerPositionEntite(TableServices, PileServic
 
 uint32_t NombreServices() { return NombreEntite(TableServices); }
 
+std::vector<uint32_t> ServicesVivantsDe(uint32_t Classe, uint32_t Groupe) {
+  std::vector<uint32_t> services;
+  if (TableServices == nullptr) return services;
+  GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
+  ViderService(*TableServices);
+  TableServices->Supprime = 0;
+  TableServices->Groupe = Groupe;
+  TableServices->Classe = Classe;
+  ChercherCle(TableServices, 5);
+  while (StatutTable > StatutAucun && TableServices->Supprime == 0 && TableServices->Groupe == Groupe &&
+         TableServices->Classe == Classe) {
+    services.push_back(NumeroEnregistrement(TableServices));
+    EnregistrementSuivant(TableServices, 5);
+  }
+  return services;
+}
+
 int64_t TailleServices(int32_t n) { return static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(TypeService)); }
 
 namespace {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #pragma pack(push, 1)
 struct TypeService {
@@ -49,6 +50,8 @@ void DetruireTableServices();
 void EmpilerPositionServices();
 void DepilerPositionServices();
 uint32_t NombreServices();
+// The live services of a class and a group (0 for none), record numbers in key order.
+std::vector<uint32_t> ServicesVivantsDe(uint32_t Classe, uint32_t Groupe);
 int64_t TailleServices(int32_t n);
 struct ContexteLecture;
 void LireTableServices(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte);

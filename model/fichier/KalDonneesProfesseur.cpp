@@ -124,15 +124,9 @@ void CollecterMembresDuGroupe(TypeListesCopie& L, uint32_t Groupe, uint32_t Clas
 bool PartieVisible(uint32_t Groupe, uint32_t Classe) {
   if (TableServices == nullptr) return false;
   GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
-  ViderService(*TableServices);
-  TableServices->Supprime = 0;
-  TableServices->Groupe = Groupe;
-  TableServices->Classe = Classe;
-  ChercherCle(TableServices, 5);
-  while (StatutTable > 0 && TableServices->Supprime == 0 && TableServices->Groupe == Groupe &&
-         TableServices->Classe == Classe) {
-    if (TableServices->Visible != 0) return true;
-    EnregistrementSuivant(TableServices, 5);
+  for (uint32_t s : ServicesVivantsDe(Classe, Groupe)) {
+    AllerAEnregistrement(TableServices, s);
+    if (StatutTable == StatutTrouve && TableServices->Visible != 0) return true;
   }
   return false;
 }
