@@ -20,16 +20,33 @@ void LibererMemoire(BlocMemoire& Bloc, std::size_t) {
   Bloc.shrink_to_fit();
 }
 
-void GrandesPages(void* Debut, std::size_t Octets) {
-#ifdef MADV_HUGEPAGE
+namespace {
+
+// The advice given for the whole pages inside [Debut, Debut + Octets); nothing where the
+// system has no such advice (Conseil < 0).
+void ConseillerPages(void* Debut, std::size_t Octets, int Conseil) {
   static const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  if (page == 0 || (page & (page - 1)) != 0) return;
+  if (Conseil < 0 || page == 0 || (page & (page - 1)) != 0) return;
   const uintptr_t debut = (reinterpret_cast<uintptr_t>(Debut) + page - 1) & ~(page - 1);
   const uintptr_t fin = (reinterpret_cast<uintptr_t>(Debut) + Octets) & ~(page - 1);
-  if (fin > debut) madvise(reinterpret_cast<void*>(debut), fin - debut, MADV_HUGEPAGE);
+  if (fin > debut) madvise(reinterpret_cast<void*>(debut), fin - debut, Conseil);
+}
+
+}  // namespace
+
+void GrandesPages(void* Debut, std::size_t Octets) {
+#ifdef MADV_HUGEPAGE
+  ConseillerPages(Debut, Octets, MADV_HUGEPAGE);
 #else
-  (void)Debut;
-  (void)Octets;
+  ConseillerPages(Debut, Octets, -1);
+#endif
+}
+
+void PrendrePages(void* Debut, std::size_t Octets) {
+#ifdef MADV_POPULATE_WRITE
+  ConseillerPages(Debut, Octets, MADV_POPULATE_WRITE);
+#else
+  ConseillerPages(Debut, Octets, -1);
 #endif
 }
 

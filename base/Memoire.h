@@ -35,6 +35,9 @@ struct SansMiseAZero : std::allocator<T> {
 // Memory about to be written whole, taken by the system in large pages where it can: a few
 // faults rather than one per page.
 void GrandesPages(void* Debut, std::size_t Octets);
+// Memory about to be written whole: its pages taken in one call rather than one fault each;
+// nothing done where the system cannot.
+void PrendrePages(void* Debut, std::size_t Octets);
 
 // Bit n mod 32 of word n div 32, n taken as an unsigned 16-bit number; false past the array.
 bool BitPositionne(uint32_t n, const uint32_t* Mots, std::size_t NombreMots);

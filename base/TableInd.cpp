@@ -16,9 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 int32_t StatutTable = 0;
 
 namespace {
@@ -49,21 +46,6 @@ struct Bloc {
   Entree& operator[](std::size_t k) const { return Donnees[k]; }
   Entree& back() const { return Donnees[Nombre - 1]; }
 };
-
-// Memory about to be written whole: its pages taken in one call rather than one fault each;
-// nothing done where the system cannot.
-void PrendrePages(uint8_t* Debut, std::size_t Octets) {
-#ifdef MADV_POPULATE_WRITE
-  static const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  if (page == 0 || (page & (page - 1)) != 0) return;
-  const uintptr_t debut = (reinterpret_cast<uintptr_t>(Debut) + page - 1) & ~(page - 1);
-  const uintptr_t fin = (reinterpret_cast<uintptr_t>(Debut) + Octets) & ~(page - 1);
-  if (fin > debut) madvise(reinterpret_cast<void*>(debut), fin - debut, MADV_POPULATE_WRITE);
-#else
-  (void)Debut;
-  (void)Octets;
-#endif
-}
 
 struct EnteteTable;
 // The summary of index Index's key in the stored record Numero.
