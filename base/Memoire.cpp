@@ -22,6 +22,17 @@ void LibererMemoire(BlocMemoire& Bloc, std::size_t) {
 
 namespace {
 
+#ifdef MADV_HUGEPAGE
+constexpr int ConseilGrandesPages = MADV_HUGEPAGE;
+#else
+constexpr int ConseilGrandesPages = -1;
+#endif
+#ifdef MADV_POPULATE_WRITE
+constexpr int ConseilPagesPrises = MADV_POPULATE_WRITE;
+#else
+constexpr int ConseilPagesPrises = -1;
+#endif
+
 // The advice given for the whole pages inside [Debut, Debut + Octets); nothing where the
 // system has no such advice (Conseil < 0).
 void ConseillerPages(void* Debut, std::size_t Octets, int Conseil) {
@@ -34,21 +45,9 @@ void ConseillerPages(void* Debut, std::size_t Octets, int Conseil) {
 
 }  // namespace
 
-void GrandesPages(void* Debut, std::size_t Octets) {
-#ifdef MADV_HUGEPAGE
-  ConseillerPages(Debut, Octets, MADV_HUGEPAGE);
-#else
-  ConseillerPages(Debut, Octets, -1);
-#endif
-}
+void GrandesPages(void* Debut, std::size_t Octets) { ConseillerPages(Debut, Octets, ConseilGrandesPages); }
 
-void PrendrePages(void* Debut, std::size_t Octets) {
-#ifdef MADV_POPULATE_WRITE
-  ConseillerPages(Debut, Octets, MADV_POPULATE_WRITE);
-#else
-  ConseillerPages(Debut, Octets, -1);
-#endif
-}
+void PrendrePages(void* Debut, std::size_t Octets) { ConseillerPages(Debut, Octets, ConseilPagesPrises); }
 
 bool BitPositionne(uint32_t n, const uint32_t* Mots, std::size_t NombreMots) {
   uint16_t bit = static_cast<uint16_t>(n);
