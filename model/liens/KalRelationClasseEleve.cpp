@@ -7,6 +7,7 @@
 #include "KalNoteDEleve.h"
 #include "KalProfesseur.h"
 #include "KalRelationClasseMEF.h"
+#include "KalRelationGroupeEleve.h"
 
 #include <QDateTime>
 
@@ -206,6 +207,7 @@ bool FermerAppartenanceClasse(uint32_t NouvelleClasse, TypeDate Date) {
     TableEleves->Annees[1].MEF = MEFDeLaClasse(NouvelleClasse);
     ModifierEnregistrement(TableEleves);
     AllerAEnregistrement(TableEleves, e);
+    if (NouvelleClasse != actuelle) SuivreClasseDansLesGroupes(actuelle);
   }
   return resultat;
 }

@@ -47,7 +47,8 @@ void FixerMaintenantAppartenances(TypeDate Moment);
 // Inserts the buffer with the next identifier; the counter is restored on failure.
 bool AjouterRelationClasseEleve();
 // Ends the current student's membership of his current class at Date and starts one in
-// NouvelleClasse (0: none). False when he has grades and a class, or the new one is refused.
+// NouvelleClasse (0: none); his groups follow the change. False when he has grades and a
+// class, or the new one is refused.
 bool FermerAppartenanceClasse(uint32_t NouvelleClasse, TypeDate Date);
 // Moves the student into the class (0: out of his class) when he has no grades or no class;
 // false only when the move itself failed.

@@ -1,5 +1,6 @@
 #include "KalRelationGroupeEleve.h"
 
+#include "KalAppreciation.h"
 #include "KalDevoir.h"
 #include "KalEleve.h"
 #include "KalEntite.h"
@@ -12,6 +13,7 @@
 #include "Interaction.h"
 #include "Traduc.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -129,6 +131,107 @@ bool NoteDuGroupe(void* Donnees) {
   return false;
 }
 
+bool NoterGroupe(void* Donnees) {
+  static_cast<std::vector<uint32_t>*>(Donnees)->push_back(NumeroEnregistrement(TableGroupes));
+  return false;
+}
+
+// The members of the current group whose current class is Classe, counted up to Jusqua.
+uint32_t MembresDeLaClasse(uint32_t Classe, uint32_t Jusqua) {
+  const uint32_t g = NumeroEnregistrement(TableGroupes);
+  uint32_t n = 0;
+  GardePosition gardeRelationsGroupeEleve(EmpilerPositionRelationsGroupeEleve, DepilerPositionRelationsGroupeEleve);
+  GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
+  ViderRelationGroupeEleve(*TableRelationsGroupeEleve);
+  TableRelationsGroupeEleve->Groupe = g;
+  ChercherCle(TableRelationsGroupeEleve, 2);
+  while (StatutTable > 0 && TableRelationsGroupeEleve->Groupe == g && n < Jusqua) {
+    AllerAEnregistrement(TableEleves, TableRelationsGroupeEleve->Eleve);
+    if (StatutTable == StatutTrouve && TableEleves->Annees[1].Classe == Classe) ++n;
+    EnregistrementSuivant(TableRelationsGroupeEleve, 2);
+  }
+  return n;
+}
+
+// The parts for that class of the current group's services.
+std::vector<uint32_t> PartiesDeLaClasse(uint32_t Classe) {
+  std::pair<uint32_t, std::vector<uint32_t>> parties{Classe, {}};
+  ParcourirServicesDuGroupe(NoterPartieDeLaClasse, &parties);
+  return parties.second;
+}
+
+// Deleting a part takes the parts of its sub-services along: they may be gone already.
+void SupprimerParties(const std::vector<uint32_t>& Parties) {
+  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
+  for (uint32_t p : Parties) {
+    AllerAEnregistrement(TableServices, p);
+    if (StatutTable == StatutTrouve) SupprimerService();
+  }
+}
+
+// The current student's class takes its place in the current group: a link of the class to
+// the group goes, the group's notation follows, and the first of his class gives each group
+// record of the group's services a part for it.
+void DonnerSaClasseAuGroupe() {
+  const uint32_t classe = TableEleves->Annees[1].Classe;
+  const uint32_t groupe = NumeroEnregistrement(TableGroupes);
+  SupprimerRelationGroupeClasse(classe, groupe);
+  ActualiserNotationGroupe();
+  if (TableServices == nullptr || !SeulEleveDeSaClasseDansLeGroupe()) return;
+  std::vector<uint32_t> groupes;
+  ParcourirServicesDuGroupe(NoterServiceDeGroupe, &groupes);
+  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
+  for (uint32_t g : groupes) {
+    AllerAEnregistrement(TableServices, g);
+    if (StatutTable != StatutTrouve) continue;
+    TypeService partie = *TableServices;
+    partie.Identifiant = 0;
+    partie.Parent = g;
+    *TableServices = partie;
+    // A part that exists already is refused as a duplicate.
+    AjouterService(classe, groupe);
+  }
+}
+
+struct DonneesPartiesLibres {
+  uint32_t Classe;
+  const std::vector<uint32_t>* Parties;
+};
+
+bool NoteDeLaClasse(void* Donnees) {
+  GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
+  AllerAEnregistrement(TableEleves, TableNotesDEleve->Eleve);
+  return StatutTable == StatutTrouve && TableEleves->Annees[1].Classe == *static_cast<const uint32_t*>(Donnees);
+}
+
+bool HorsDesParties(void* Donnees) {
+  const auto& parties = *static_cast<const std::vector<uint32_t>*>(Donnees);
+  return std::find(parties.begin(), parties.end(), NumeroEnregistrement(TableServices)) == parties.end();
+}
+
+// The current assignment holds a grade of a student of the class, or hangs on the parts alone.
+bool DevoirRetenu(void* Donnees) {
+  auto& d = *static_cast<DonneesPartiesLibres*>(Donnees);
+  if (TableNotesDEleve != nullptr && ParcourirNotesDuDevoir(NoteDeLaClasse, &d.Classe)) return true;
+  return !ParcourirServicesDuDevoir(HorsDesParties, const_cast<std::vector<uint32_t>*>(d.Parties));
+}
+
+bool AppreciationGardee(void*) { return TableAppreciations->Supprimee == 0; }
+
+// The parts of a class can go without a grade, a comment or an assignment going with them.
+bool PartiesLibres(const std::vector<uint32_t>& Parties, uint32_t Classe) {
+  DonneesPartiesLibres d{Classe, &Parties};
+  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
+  for (uint32_t p : Parties) {
+    AllerAEnregistrement(TableServices, p);
+    if (StatutTable != StatutTrouve) continue;
+    if (ParcourirDevoirsDuService(DevoirRetenu, &d, false, nullptr, false, true, false)) return false;
+    AllerAEnregistrement(TableServices, p);
+    if (TableAppreciations != nullptr && ParcourirAppreciationsDuService(AppreciationGardee, nullptr)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool AjouterRelationGroupeEleve(uint32_t Eleve, uint32_t Groupe) {
@@ -149,24 +252,7 @@ bool AjouterRelationGroupeEleve(uint32_t Eleve, uint32_t Groupe) {
     GardePosition gardeGroupes(EmpilerPositionGroupes, DepilerPositionGroupes);
     AllerAEnregistrement(TableEleves, Eleve);
     AllerAEnregistrement(TableGroupes, Groupe);
-    const uint32_t classe = TableEleves->Annees[1].Classe;
-    SupprimerRelationGroupeClasse(classe, Groupe);
-    ActualiserNotationGroupe();
-    if (TableServices != nullptr && SeulEleveDeSaClasseDansLeGroupe()) {
-      std::vector<uint32_t> groupes;
-      ParcourirServicesDuGroupe(NoterServiceDeGroupe, &groupes);
-      GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
-      for (uint32_t g : groupes) {
-        AllerAEnregistrement(TableServices, g);
-        if (StatutTable != StatutTrouve) continue;
-        TypeService partie = *TableServices;
-        partie.Identifiant = 0;
-        partie.Parent = g;
-        *TableServices = partie;
-        // A part that exists already is refused as a duplicate.
-        AjouterService(classe, Groupe);
-      }
-    }
+    DonnerSaClasseAuGroupe();
   }
   AllerAEnregistrement(TableRelationsGroupeEleve, lien);
   edition.Valider();
@@ -189,15 +275,8 @@ void RetirerEleveDuGroupe() {
     DonneesNotesGroupe d{r.Groupe, true};
     ParcourirNotesDeLEleve(NoteDuGroupe, &d);
   }
-  if (TableServices != nullptr && NumeroEnregistrement(TableGroupes) != 0 && SeulEleveDeSaClasseDansLeGroupe()) {
-    std::pair<uint32_t, std::vector<uint32_t>> parties{TableEleves->Annees[1].Classe, {}};
-    ParcourirServicesDuGroupe(NoterPartieDeLaClasse, &parties);
-    GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
-    for (uint32_t p : parties.second) {
-      AllerAEnregistrement(TableServices, p);
-      if (StatutTable == StatutTrouve) SupprimerService();
-    }
-  }
+  if (TableServices != nullptr && NumeroEnregistrement(TableGroupes) != 0 && SeulEleveDeSaClasseDansLeGroupe())
+    SupprimerParties(PartiesDeLaClasse(TableEleves->Annees[1].Classe));
   AllerAEnregistrement(TableRelationsGroupeEleve, lien);
   if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableRelationsGroupeEleve);
   AllerAEnregistrement(TableGroupes, r.Groupe);
@@ -326,18 +405,26 @@ bool ParcourirGroupesDeLEleve(FonctionRappel Rappel, void* Donnees) {
 bool SeulEleveDeSaClasseDansLeGroupe() {
   if (TableEleves == nullptr || TableGroupes == nullptr || TableRelationsGroupeEleve == nullptr) return false;
   const uint32_t classe = TableEleves->Annees[1].Classe;
-  if (classe == 0) return false;
-  const uint32_t g = NumeroEnregistrement(TableGroupes);
-  uint32_t n = 0;
-  GardePosition gardeRelationsGroupeEleve(EmpilerPositionRelationsGroupeEleve, DepilerPositionRelationsGroupeEleve);
-  GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
-  ViderRelationGroupeEleve(*TableRelationsGroupeEleve);
-  TableRelationsGroupeEleve->Groupe = g;
-  ChercherCle(TableRelationsGroupeEleve, 2);
-  while (StatutTable > 0 && TableRelationsGroupeEleve->Groupe == g && n < 2) {
-    AllerAEnregistrement(TableEleves, TableRelationsGroupeEleve->Eleve);
-    if (StatutTable == StatutTrouve && TableEleves->Annees[1].Classe == classe) ++n;
-    EnregistrementSuivant(TableRelationsGroupeEleve, 2);
+  return classe != 0 && MembresDeLaClasse(classe, 2) < 2;
+}
+
+void SuivreClasseDansLesGroupes(uint32_t AncienneClasse) {
+  if (TableEleves == nullptr || TableGroupes == nullptr || TableRelationsGroupeEleve == nullptr) return;
+  const uint32_t eleve = NumeroEnregistrement(TableEleves);
+  if (eleve == 0) return;
+  std::vector<uint32_t> groupes;
+  ParcourirGroupesDeLEleve(NoterGroupe, &groupes);
+  {
+    GardePosition gardeGroupes(EmpilerPositionGroupes, DepilerPositionGroupes);
+    for (uint32_t g : groupes) {
+      AllerAEnregistrement(TableGroupes, g);
+      if (StatutTable != StatutTrouve) continue;
+      AllerAEnregistrement(TableEleves, eleve);
+      DonnerSaClasseAuGroupe();
+      if (AncienneClasse == 0 || TableServices == nullptr || MembresDeLaClasse(AncienneClasse, 1) > 0) continue;
+      const std::vector<uint32_t> parties = PartiesDeLaClasse(AncienneClasse);
+      if (PartiesLibres(parties, AncienneClasse)) SupprimerParties(parties);
+    }
   }
-  return n < 2;
+  AllerAEnregistrement(TableEleves, eleve);
 }

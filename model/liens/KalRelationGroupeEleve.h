@@ -53,3 +53,7 @@ uint32_t NombreElevesDuGroupe();
 bool ParcourirGroupesDeLEleve(FonctionRappel Rappel, void* Donnees);
 // The current student is the only one of his class in the current group.
 bool SeulEleveDeSaClasseDansLeGroupe();
+// After the current student's class changed from AncienneClasse: each of his groups gets the
+// part of his new class as his joining gives it, and loses the parts of his former class once
+// no member of it is left there, when no grade, comment or assignment would go with them.
+void SuivreClasseDansLesGroupes(uint32_t AncienneClasse);

@@ -200,4 +200,108 @@ TEST_F(GroupesEleves, ApresLectureUnGroupeAvecElevesNAPlusDeLienDeClasse) {
   EXPECT_EQ(TableRelationsGroupeClasse->Groupe, grec);
 }
 
+// The classes of the services an assignment is linked to, in ascending order.
+std::vector<uint32_t> ClassesLiees(uint32_t Devoir) {
+  std::vector<uint32_t> classes;
+  for (PremierEnregistrement(TableRelationsDevoirService, 0); StatutTable > 0; EnregistrementSuivant(TableRelationsDevoirService, 0))
+    if (TableRelationsDevoirService->Devoir == Devoir) classes.push_back(EcoleServices::Lire(TableRelationsDevoirService->Service).Classe);
+  std::sort(classes.begin(), classes.end());
+  return classes;
+}
+
+// Yann of A changes to C (a class of semesters) with Maïwenn of B beside him in Latin, whose
+// service has a sub-service; an assignment of the group hangs on the parts of A and B. His groups
+// follow: the parts of C come as his joining would give them, and A's parts go once no student
+// of A is left in Latin, unless a grade of a student of A, a comment on them or an assignment
+// that hangs on them alone would go with them.
+TEST_F(GroupesEleves, UnChangementDeClasseDonneAuGroupeLaPartieDeLaNouvelle) {
+  enum Retenue { Rien, Camarade, NoteDeLaClasse, Appreciation, DevoirDeLaSeulePartie };
+  struct Cas {
+    const char* Nom;
+    Retenue Ce;
+    bool PartiesDeAGardees;
+  };
+  const Cas cas[] = {
+      {"seul de sa classe dans le groupe", Rien, false},
+      {"un camarade de sa classe reste dans le groupe", Camarade, true},
+      {"une note d'un élève de sa classe hors du groupe dans la partie", NoteDeLaClasse, true},
+      {"son appréciation dans la partie", Appreciation, true},
+      {"un devoir lié à la seule partie de sa classe", DevoirDeLaSeulePartie, true},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    TearDown();
+    SetUp();
+    ASSERT_TRUE(AjouterRelationGroupeEleve(Yann, Latin));
+    ASSERT_TRUE(AjouterRelationGroupeEleve(Maiwenn, Latin));
+    const uint32_t nolwenn = Eleve(103, "Nolwenn", ClasseA);
+    const uint32_t g = Service(Martin, Anglais, 0, Latin);
+    ASSERT_NE(g, 0u);
+    ASSERT_TRUE(AjouterSousService(g, Oral, 512, false, false));
+    const uint32_t sous = NumeroEnregistrement(TableServices);
+    ASSERT_EQ(ClassesDesParties(sous), (std::vector<uint32_t>{ClasseA, ClasseB}));
+    const uint32_t commun = Devoir(PartieDe(g, ClasseA), 1, {});
+    Lier(commun, PartieDe(g, ClasseB), 1);
+    uint32_t seul = 0;
+    switch (c.Ce) {
+      case Rien: break;
+      case Camarade: ASSERT_TRUE(AjouterRelationGroupeEleve(nolwenn, Latin)); break;
+      case NoteDeLaClasse: {
+        auto n = Zero<TypeNoteDEleve>();
+        n.Note = 2560;
+        n.Eleve = nolwenn;
+        n.Devoir = commun;
+        Inserer(TableNotesDEleve, n);
+        break;
+      }
+      case Appreciation: ASSERT_TRUE(AjouterAppreciation(Yann, PartieDe(g, ClasseA), 1, 1, QStringLiteral("Bon travail"))); break;
+      case DevoirDeLaSeulePartie: seul = Devoir(PartieDe(g, ClasseA), 1, {}); break;
+    }
+
+    ASSERT_TRUE(ChangerClasseEleve(Yann, ClasseC, false));
+    AllerAEnregistrement(TableEleves, Yann);
+    EXPECT_EQ(TableEleves->Annees[1].Classe, ClasseC);
+    const std::vector<uint32_t> attendues =
+        c.PartiesDeAGardees ? std::vector<uint32_t>{ClasseA, ClasseB, ClasseC} : std::vector<uint32_t>{ClasseB, ClasseC};
+    EXPECT_EQ(ClassesDesParties(g), attendues);
+    EXPECT_EQ(ClassesDesParties(sous), attendues);
+    const uint32_t partieC = PartieDe(g, ClasseC);
+    EXPECT_EQ(Lire(partieC).Professeur, Martin);
+    EXPECT_EQ(Lire(PartieDe(sous, ClasseC)).EstService, 0);
+    // Trimesters and semesters.
+    EXPECT_EQ(Notation(Latin), 4);
+    // He follows the part of C on every date; the assignment keeps B's link and gets no link
+    // that nobody chose.
+    AllerAEnregistrement(TableEleves, Yann);
+    EXPECT_TRUE(EleveSuitService(partieC, 45600));
+    EXPECT_TRUE(EleveSuitService(g, 45537));
+    EXPECT_TRUE(Existe(TableDevoirs, commun));
+    const std::vector<uint32_t> liees = c.PartiesDeAGardees ? std::vector<uint32_t>{ClasseA, ClasseB} : std::vector<uint32_t>{ClasseB};
+    EXPECT_EQ(ClassesLiees(commun), liees);
+    EXPECT_EQ(ChercherNoteDEleve(commun, nolwenn), c.Ce == NoteDeLaClasse);
+    if (seul != 0) {
+      EXPECT_EQ(ClassesLiees(seul), std::vector<uint32_t>{ClasseA});
+    }
+  }
+}
+
+// A member of no class given one brings his class's part to the group; moved on to the class
+// of another member, he leaves that part to nobody and it goes.
+TEST_F(GroupesEleves, UnMembreSansClasseApporteLaPartieDeSaClasse) {
+  AllerAEnregistrement(TableEleves, Loic);
+  TableEleves->Annees[1].Classe = 0;
+  ModifierEnregistrement(TableEleves);
+  ASSERT_TRUE(AjouterRelationGroupeEleve(Maiwenn, Latin));
+  ASSERT_TRUE(AjouterRelationGroupeEleve(Loic, Latin));
+  const uint32_t g = Service(Martin, Anglais, 0, Latin);
+  ASSERT_EQ(ClassesDesParties(g), std::vector<uint32_t>{ClasseB});
+  EXPECT_EQ(Notation(Latin), 4);
+
+  ASSERT_TRUE(ChangerClasseEleve(Loic, ClasseC, false));
+  EXPECT_EQ(ClassesDesParties(g), (std::vector<uint32_t>{ClasseB, ClasseC}));
+  ASSERT_TRUE(ChangerClasseEleve(Loic, ClasseB, false));
+  EXPECT_EQ(ClassesDesParties(g), std::vector<uint32_t>{ClasseB});
+  EXPECT_EQ(Notation(Latin), 1);
+}
+
 }  // namespace

@@ -19,6 +19,7 @@
 #include "EcnAffInfosEleveIdent.h"
 #include "EcnAffAbsence.h"
 #include "ClavierAzerty.h"
+#include "MarcheDesCommandes.h"
 #include "EcnAffBulletin.h"
 #include "EcnAffService.h"
 #include "EcnDetailService.h"
@@ -2674,8 +2675,9 @@ struct AjoutAuGroupe {
 };
 
 // In the group's students list, a double-click on the creation row ("Ajouter"), and in the
-// pick list a click on the heading of the class, a click on the student under it, "Valider".
-AjoutAuGroupe AjouterAuGroupe(TVekStringList* Eleves, uint32_t Classe) {
+// pick list a click on the heading of the class, a click on the student under it (the first
+// one, or Eleve), "Valider".
+AjoutAuGroupe AjouterAuGroupe(TVekStringList* Eleves, uint32_t Classe, uint32_t Eleve = 0) {
   AjoutAuGroupe r;
   QTimer pilote;
   QObject::connect(&pilote, &QTimer::timeout, [&] {
@@ -2691,7 +2693,13 @@ AjoutAuGroupe AjouterAuGroupe(TVekStringList* Eleves, uint32_t Classe) {
     }
     if (entete == 0) return QTest::mouseClick(FicheSelection->BoutonAnnuler, Qt::LeftButton);
     QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, l->CellRect(0, entete - 1).center());
-    QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, l->CellRect(0, entete).center());
+    if (Eleve == 0) {
+      QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, l->CellRect(0, entete).center());
+    } else {
+      const int32_t ligne = commandes::LigneChoix(true, Eleve);
+      if (ligne == 0) return QTest::mouseClick(FicheSelection->BoutonAnnuler, Qt::LeftButton);
+      commandes::CliquerChoix(ligne);
+    }
     r.Choisi = FicheSelection->NumeroSelectionne(1);
     QTest::mouseClick(FicheSelection->BoutonValider, Qt::LeftButton);
   });
@@ -2789,6 +2797,122 @@ uint32_t LigneDeLEleveDansLaGrille(uint32_t Eleve) {
   return 0;
 }
 
+// The name of the grade grid's column of that assignment.
+QString ColonneDuDevoirDansLaGrille(uint32_t Devoir) {
+  uint32_t n = 0;
+  for (uint32_t i = 1; i <= NombreEnregistrements(ContexteGrille->Colonnes) && n == 0; ++i) {
+    AllerAPosition(ContexteGrille->Colonnes, 1, i);
+    if (ContexteGrille->Colonnes->Devoir == Devoir) n = i;
+  }
+  EXPECT_GT(n, 0u) << "le devoir n'est pas dans la grille";
+  return QString::number(4 + n);
+}
+
+// The rectangle, in the grid's viewport, of the cell of that student and assignment.
+QRect CelluleDeLaGrille(TVekStringList* Grille, uint32_t Eleve, uint32_t Devoir) {
+  const uint32_t k = LigneDeLEleveDansLaGrille(Eleve);
+  EXPECT_GT(k, 0u) << "l'élève n'est pas dans la grille";
+  const QString nom = ColonneDuDevoirDansLaGrille(Devoir);
+  const int32_t colonne = Grille->PositionAffichee(Grille->NumeroColonne(nom)) - 1;
+  const QRect r = Grille->CellRect(colonne, Grille->FixedRows() + static_cast<int32_t>(k) - 1);
+  EXPECT_TRUE(r.contains(Grille->XColonneNommee(nom), r.center().y())) << "la colonne du devoir";
+  return r;
+}
+
+// A click and a double-click on the cell; in the first grade field that opens Texte is typed
+// with the AZERTY keys, then Entrée (an empty Texte: Escape), any other field is left by
+// Escape. Whether a field opened, and over the cell.
+struct FrappeDansLaCellule {
+  int Champs = 0;
+  bool SurLaCellule = false;
+};
+FrappeDansLaCellule TaperDansLaCellule(TVekStringList* Grille, const QRect& Cellule, const QString& Texte) {
+  FrappeDansLaCellule r;
+  QTimer saisie;
+  QObject::connect(&saisie, &QTimer::timeout, [&] {
+    if (ChampSaisieNote == nullptr || !ChampSaisieNote->isVisible() || ChampSaisieNote->property("Vu").toBool()) return;
+    ChampSaisieNote->setProperty("Vu", true);
+    QWidget* champ = ChampSaisieNote;
+    if (++r.Champs == 1) {
+      const QPoint centre = champ->mapToGlobal(champ->rect().center());
+      r.SurLaCellule = QRect(Grille->viewport()->mapToGlobal(Cellule.topLeft()), Cellule.size()).contains(centre);
+    }
+    if (!Texte.isEmpty() && r.Champs == 1) {
+      TaperAzerty(champ, Texte);
+      QTest::keyClick(champ, Qt::Key_Return);
+    } else {
+      QTest::keyClick(champ, Qt::Key_Escape);
+    }
+  });
+  saisie.start(1);
+  QTest::mouseClick(Grille->viewport(), Qt::LeftButton, Qt::NoModifier, Cellule.center());
+  QTest::mouseDClick(Grille->viewport(), Qt::LeftButton, Qt::NoModifier, Cellule.center());
+  Attendre(20);
+  return r;
+}
+
+// The grid's header of the assignment double-clicked: in "Modification d'un devoir", the period
+// cell of the class part clicked, Periode picked in the pick list, "Valider". What showed: the
+// dialog's pairs, the part's period before, the pick lists.
+struct PeriodeDonnee {
+  bool Dialogue = false;
+  std::size_t Paires = 0;
+  uint32_t PeriodeAvant = 0;
+  int Choix = 0;
+};
+PeriodeDonnee DonnerUnePeriodeALaPartie(TVekStringList* Grille, uint32_t Devoir, uint32_t Partie, uint32_t Periode) {
+  PeriodeDonnee r;
+  QTimer periode;
+  QObject::connect(&periode, &QTimer::timeout, [&] {
+    if (FicheSelection == nullptr || !FicheSelection->isVisible() || FicheSelection->property("Vu").toBool()) return;
+    FicheSelection->setProperty("Vu", true);
+    if (++r.Choix > 1) return QTest::mouseClick(FicheSelection->BoutonAnnuler, Qt::LeftButton);
+    TVekStringList* l = FicheSelection->ListeSelection;
+    for (int32_t i = 1; i <= FicheSelection->NombreLignesSelection(); ++i)
+      if (FicheSelection->AllerALigne(i) && TableSelection->EstElement != 0 &&
+          TableSelection->Numero == static_cast<int32_t>(Periode)) {
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, l->CellRect(0, i - 1).center());
+        return QTest::mouseClick(FicheSelection->BoutonValider, Qt::LeftButton);
+      }
+    ADD_FAILURE() << "la période n'est pas offerte";
+    QTest::mouseClick(FicheSelection->BoutonAnnuler, Qt::LeftButton);
+  });
+  QTimer modification;
+  QObject::connect(&modification, &QTimer::timeout, [&] {
+    auto* f = dynamic_cast<TFicheDevoir*>(QApplication::activeModalWidget());
+    if (f == nullptr || !f->isVisible() || r.Dialogue) return;
+    r.Dialogue = true;
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Modification d'un devoir"));
+    EXPECT_EQ(f->Devoir, Devoir);
+    r.Paires = f->Paires.size();
+    std::size_t rang = f->Paires.size();
+    for (std::size_t i = 0; i < f->Paires.size(); ++i)
+      if (f->Paires[i].Service == Partie) rang = i;
+    if (rang == f->Paires.size()) {
+      ADD_FAILURE() << "la partie n'est pas dans le dialogue";
+      return QTest::mouseClick(f->BtnAnnulerFermer, Qt::LeftButton);
+    }
+    r.PeriodeAvant = f->Paires[rang].Periode;
+    TVekStringList* l = f->ListeDetailDevoir;
+    const QPoint p(l->XColonneNommee(QStringLiteral("2")) + 6,
+                   l->CellRect(0, l->FixedRows() + static_cast<int32_t>(rang)).top() + 5);
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+    QTest::mouseDClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+    EXPECT_EQ(f->Paires[rang].Periode, Periode);
+    QTest::mouseClick(f->BtnCreerValider, Qt::LeftButton);
+    if (f->isVisible()) {
+      ADD_FAILURE() << "le dialogue reste ouvert";
+      QTest::mouseClick(f->BtnAnnulerFermer, Qt::LeftButton);
+    }
+  });
+  periode.start(5);
+  modification.start(5);
+  const QPoint entete(Grille->XColonneNommee(ColonneDuDevoirDansLaGrille(Devoir)) + 6, Grille->CellRect(0, 0).top() + 5);
+  QTest::mouseClick(Grille->viewport(), Qt::LeftButton, Qt::NoModifier, entete);
+  QTest::mouseDClick(Grille->viewport(), Qt::LeftButton, Qt::NoModifier, entete);
+  return r;
+}
+
 // A student who joins a group after its first assignment can be graded on it. The group Latin
 // holds a student of 2nde A and one of 2nde B, and its service an assignment of trimester 1.
 // RESSOURCES › Groupes: Loïc of 1ere C added with "Ajouter". NOTES › Saisie par groupe: his
@@ -2855,97 +2979,17 @@ TEST_F(EcransDuProgramme, UnEleveVenuApresLeDevoirYEstNote) {
   ASSERT_NE(ServiceCourantSelection, 0u);
   TVekStringList* grille = FicheAffichageNote->ListeEleves->Liste();
   ASSERT_EQ(NombreEnregistrements(ContexteGrille->Colonnes), 1u);
-  // Loïc's cell, in the viewport.
-  const auto celluleDeLoic = [&] {
-    const uint32_t k = LigneDeLEleveDansLaGrille(loic);
-    EXPECT_GT(k, 0u);
-    const int32_t colonne = grille->PositionAffichee(grille->NumeroColonne(QStringLiteral("5"))) - 1;
-    const QRect r = grille->CellRect(colonne, grille->FixedRows() + static_cast<int32_t>(k) - 1);
-    EXPECT_TRUE(r.contains(grille->XColonneNommee(QStringLiteral("5")), r.center().y())) << "la colonne du devoir";
-    return r;
-  };
-  // With Taper, the grade typed in the first field that opens, Entrée; any other field left by
-  // Escape. Whether the first field opened over Loïc's cell.
-  bool taper = false, surLoic = false;
-  int champs = 0;
-  QRect cellule;
-  QTimer saisie;
-  QObject::connect(&saisie, &QTimer::timeout, [&] {
-    if (ChampSaisieNote == nullptr || !ChampSaisieNote->isVisible() || ChampSaisieNote->property("Vu").toBool()) return;
-    ChampSaisieNote->setProperty("Vu", true);
-    QWidget* champ = ChampSaisieNote;
-    if (++champs == 1) {
-      const QPoint centre = champ->mapToGlobal(champ->rect().center());
-      surLoic = QRect(grille->viewport()->mapToGlobal(cellule.topLeft()), cellule.size()).contains(centre);
-    }
-    if (taper && champs == 1) {
-      TaperAzerty(champ, QStringLiteral("12"));
-      QTest::keyClick(champ, Qt::Key_Return);
-    } else {
-      QTest::keyClick(champ, Qt::Key_Escape);
-    }
-  });
-  saisie.start(1);
   // His cell is passed over: no field opens on it.
-  cellule = celluleDeLoic();
-  QTest::mouseClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier, cellule.center());
-  QTest::mouseDClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier, cellule.center());
-  Attendre(20);
-  EXPECT_FALSE(surLoic) << "la cellule de Loïc s'ouvre sans lien du devoir à sa classe";
+  const FrappeDansLaCellule avant = TaperDansLaCellule(grille, CelluleDeLaGrille(grille, loic, devoir), QString());
+  EXPECT_FALSE(avant.SurLaCellule) << "la cellule de Loïc s'ouvre sans lien du devoir à sa classe";
 
   // The assignment's header: "Modification d'un devoir", 1ere C without period; "Trimestre 1"
   // picked in its cell, "Valider".
-  int choix = 0;
-  QTimer periode;
-  QObject::connect(&periode, &QTimer::timeout, [&] {
-    if (FicheSelection == nullptr || !FicheSelection->isVisible() || FicheSelection->property("Vu").toBool()) return;
-    FicheSelection->setProperty("Vu", true);
-    if (++choix > 1) return QTest::mouseClick(FicheSelection->BoutonAnnuler, Qt::LeftButton);
-    TVekStringList* l = FicheSelection->ListeSelection;
-    for (int32_t i = 1; i <= FicheSelection->NombreLignesSelection(); ++i)
-      if (FicheSelection->AllerALigne(i) && TableSelection->EstElement != 0 &&
-          TableSelection->Numero == static_cast<int32_t>(trimestre)) {
-        QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, l->CellRect(0, i - 1).center());
-        return QTest::mouseClick(FicheSelection->BoutonValider, Qt::LeftButton);
-      }
-    ADD_FAILURE() << "« Trimestre 1 » n'est pas offert";
-    QTest::mouseClick(FicheSelection->BoutonAnnuler, Qt::LeftButton);
-  });
-  bool dialogue = false;
-  QTimer modification;
-  QObject::connect(&modification, &QTimer::timeout, [&] {
-    auto* f = dynamic_cast<TFicheDevoir*>(QApplication::activeModalWidget());
-    if (f == nullptr || !f->isVisible() || dialogue) return;
-    dialogue = true;
-    EXPECT_EQ(f->windowTitle(), QStringLiteral("Modification d'un devoir"));
-    EXPECT_EQ(f->Devoir, devoir);
-    ASSERT_EQ(f->Paires.size(), 3u);
-    std::size_t rangC = f->Paires.size();
-    for (std::size_t i = 0; i < f->Paires.size(); ++i)
-      if (f->Paires[i].Service == partieC[0].first) rangC = i;
-    ASSERT_LT(rangC, f->Paires.size());
-    EXPECT_EQ(f->Paires[rangC].Periode, 0u);
-    TVekStringList* l = f->ListeDetailDevoir;
-    const QPoint p(l->XColonneNommee(QStringLiteral("2")) + 6,
-                   l->CellRect(0, l->FixedRows() + static_cast<int32_t>(rangC)).top() + 5);
-    QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, p);
-    QTest::mouseDClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, p);
-    EXPECT_EQ(f->Paires[rangC].Periode, trimestre);
-    QTest::mouseClick(f->BtnCreerValider, Qt::LeftButton);
-    if (f->isVisible()) {
-      ADD_FAILURE() << "le dialogue reste ouvert";
-      QTest::mouseClick(f->BtnAnnulerFermer, Qt::LeftButton);
-    }
-  });
-  periode.start(5);
-  modification.start(5);
-  const QPoint entete(grille->XColonneNommee(QStringLiteral("5")) + 6, grille->CellRect(0, 0).top() + 5);
-  QTest::mouseClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier, entete);
-  QTest::mouseDClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier, entete);
-  modification.stop();
-  periode.stop();
-  ASSERT_TRUE(dialogue);
-  EXPECT_EQ(choix, 1);
+  const PeriodeDonnee donnee = DonnerUnePeriodeALaPartie(grille, devoir, partieC[0].first, trimestre);
+  ASSERT_TRUE(donnee.Dialogue);
+  EXPECT_EQ(donnee.Paires, 3u);
+  EXPECT_EQ(donnee.PeriodeAvant, 0u);
+  EXPECT_EQ(donnee.Choix, 1);
   EXPECT_TRUE(interaction.Messages.empty()) << interaction.Messages.front().toStdString();
   ViderRelationDevoirService(*TableRelationsDevoirService);
   TableRelationsDevoirService->Devoir = devoir;
@@ -2956,14 +3000,8 @@ TEST_F(EcransDuProgramme, UnEleveVenuApresLeDevoirYEstNote) {
 
   // His cell opens now: "12" typed there is his grade for that assignment.
   ASSERT_EQ(NombreEnregistrements(ContexteGrille->Colonnes), 1u);
-  cellule = celluleDeLoic();
-  champs = 0;
-  taper = true;
-  QTest::mouseClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier, cellule.center());
-  QTest::mouseDClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier, cellule.center());
-  Attendre(20);
-  saisie.stop();
-  EXPECT_TRUE(surLoic);
+  const FrappeDansLaCellule apres = TaperDansLaCellule(grille, CelluleDeLaGrille(grille, loic, devoir), QStringLiteral("12"));
+  EXPECT_TRUE(apres.SurLaCellule);
   ASSERT_TRUE(ChercherNoteDEleve(devoir, loic));
   EXPECT_EQ(TableNotesDEleve->Note, 12 * 256);
   EXPECT_EQ(NombreNotesDEleve(), 1u);
@@ -3728,4 +3766,149 @@ TEST_F(Demarrage, SousMasqueLaGrilleDUnGroupeNeMontreALEnseignantQueSesEleves) {
     EXPECT_TRUE(lignes[0].contains(QStringLiteral("Yann"))) << lignes[0].toStdString();
     QuitterCommeEnseignant(interaction);
   }
+}
+
+// A choir member who changes class is graded in the choir again. On the untidy school, a new
+// student of 2nde-Européenne1 (no grade): RESSOURCES › Groupes, Chœur, "Ajouter", his row under
+// the heading of his class, "Valider"; on his identity sheet, 2nde-Européenne2 chosen with the
+// keys in "Classe". The choir's service, which had no part for 2nde-Européenne2, has one now.
+// NOTES › Saisie par groupe › Chœur, trimester 1: "Créer", "Valider", and "15" typed in his cell
+// of the new assignment; his grey cell of the first assignment, its header double-clicked and
+// the part of 2nde-Européenne2 given "Trimestre 1", then "9" typed in that cell. Both grades are
+// his, and no other grade moved.
+TEST_F(EcransDuProgramme, UnMembreDuChoeurQuiChangeDeClasseYEstNote) {
+  struct Remise {
+    TypeDate Debut = DebutAnneeScolaire;
+    std::vector<TypeDate> Fins{std::begin(FinsDePeriodes), std::end(FinsDePeriodes)};
+    ~Remise() {
+      DebutAnneeScolaire = Debut;
+      std::copy(Fins.begin(), Fins.end(), std::begin(FinsDePeriodes));
+    }
+  } remise;
+  const QString europeenne1 = QString::fromUtf8("2nde-Européenne1"), europeenne2 = QString::fromUtf8("2nde-Européenne2");
+  const QString choeur = QString::fromUtf8("Chœur");
+  uint32_t nouveau = 0, premier = 0;
+  {
+    const EcoleGeneree ecole = GenererEcole(ParametresEcoleReelle());
+    premier = ecole.Cas.PremierDevoirDuGroupe;
+    ViderEleve(*TableEleves);
+    TableEleves->Nom.Affecter(QStringLiteral("Abgrall"));
+    TableEleves->Prenoms.Affecter(QString::fromUtf8("Gwenaël"));
+    ASSERT_TRUE(AjouterEleve(ClasseNommee(europeenne1)));
+    nouveau = NumeroEnregistrement(TableEleves);
+    ASSERT_NO_FATAL_FAILURE(EcrireEtFermerBase(Chemin));
+  }
+  ASSERT_NE(premier, 0u);
+  ASSERT_NO_FATAL_FAILURE(Lancer());
+  const uint32_t e1 = ClasseNommee(europeenne1), e2 = ClasseNommee(europeenne2);
+  const uint32_t trimestre = EnregistrementNomme(TablePeriodes, &TypePeriode::Nom, QStringLiteral("Trimestre1"));
+  ASSERT_NE(trimestre, 0u);
+  // Every grade of the base: (assignment, student) → grade.
+  const auto notes = [] {
+    std::map<std::pair<uint32_t, uint32_t>, ValeurNote> n;
+    for (PremierEnregistrement(TableNotesDEleve, 0); StatutTable > 0; EnregistrementSuivant(TableNotesDEleve, 0))
+      n[{TableNotesDEleve->Devoir, TableNotesDEleve->Eleve}] = TableNotesDEleve->Note;
+    return n;
+  };
+  const auto notesAvant = notes();
+
+  // RESSOURCES › Groupes, Chœur, "Ajouter": in the pick list the heading of 2nde-Européenne1,
+  // his row, "Valider".
+  Afficher("MenuAfficherDonnees");
+  QTabBar* onglets = FicheDonnees->OngletDonnees->tabBar();
+  QTest::mouseClick(onglets, Qt::LeftButton, Qt::NoModifier, onglets->tabRect(3).center());
+  ASSERT_EQ(ListeRessourceCourante, 4);
+  ASSERT_NO_FATAL_FAILURE(CliquerGroupe(choeur));
+  uint32_t groupe = 0;
+  for (const LigneTriGroupe& l : TableTriGroupes)
+    if (l.Cle2 == choeur) groupe = l.Numero;
+  ASSERT_NE(groupe, 0u);
+  const AjoutAuGroupe ajout = AjouterAuGroupe(FicheAffichageEleve->ListeEleve->Liste(), e1, nouveau);
+  EXPECT_EQ(ajout.Choisi, static_cast<int32_t>(nouveau));
+  AllerAEnregistrement(TableEleves, nouveau);
+  ASSERT_TRUE(EleveDansGroupe(groupe));
+  const auto service = ServicesDuGroupe(groupe, 0);
+  ASSERT_EQ(service.size(), 1u);
+  ASSERT_TRUE(ServicesDuGroupe(groupe, e2).empty()) << "le chœur n'avait aucun élève de 2nde-Européenne2";
+
+  // His identity sheet: "Classe", 2nde-Européenne2 by the keys.
+  ASSERT_NO_FATAL_FAILURE(commandes::Menu("MenuAfficherDonneesElevesFiche"));
+  ASSERT_NE(FicheAffichageInfosEleve, nullptr);
+  ASSERT_NO_FATAL_FAILURE(commandes::Surligner(FicheListeEleves, nouveau));
+  QTabBar* pages = FicheAffichageInfosEleve->OngletInfosEleve->tabBar();
+  QTest::mouseClick(pages, Qt::LeftButton, Qt::NoModifier, pages->tabRect(0).center());
+  ASSERT_NE(FicheAffichageInfosEleveIdent, nullptr);
+  ASSERT_NO_FATAL_FAILURE(commandes::ChoisirAuClavier(FicheAffichageInfosEleveIdent->CBClasseAC, europeenne2));
+  AllerAEnregistrement(TableEleves, nouveau);
+  ASSERT_EQ(TableEleves->Annees[1].Classe, e2);
+  const auto partie = ServicesDuGroupe(groupe, e2);
+  ASSERT_EQ(partie.size(), 1u) << "la partie de sa nouvelle classe";
+  EXPECT_EQ(partie[0].second, service[0].first);
+  EXPECT_EQ(ServicesDuGroupe(groupe, e1).size(), 1u) << "la partie de son ancienne classe, qui garde des élèves";
+
+  // NOTES › Saisie par groupe, Chœur, trimester 1, its service.
+  Afficher("MenuAfficherNotes");
+  QTabBar* notesOnglets = FicheNotes->OngletNotes->tabBar();
+  QTest::mouseClick(notesOnglets, Qt::LeftButton, Qt::NoModifier, notesOnglets->tabRect(2).center());
+  ASSERT_EQ(ListeRessourceCourante, 4);
+  ASSERT_NO_FATAL_FAILURE(CliquerGroupe(choeur));
+  QComboBox* periodes = FicheAffichagePeriode->CBPeriode;
+  periodes->setCurrentIndex(periodes->findText(QStringLiteral("Trimestre 1")));
+  TVekStringList* services = FicheListeServicesSelection->ListeServicesSelection->Liste();
+  CliquerLigne(services, services->FixedRows());
+  ASSERT_EQ(ServiceCourantSelection, service[0].first);
+  TVekStringList* grille = FicheAffichageNote->ListeEleves->Liste();
+
+  // "Créer", "Valider": the new assignment's parts, his among them, in their class's period.
+  std::set<uint32_t> devoirs;
+  for (PremierEnregistrement(TableDevoirs, 0); StatutTable > 0; EnregistrementSuivant(TableDevoirs, 0))
+    devoirs.insert(NumeroEnregistrement(TableDevoirs));
+  bool creation = false;
+  QTimer valider;
+  QObject::connect(&valider, &QTimer::timeout, [&] {
+    auto* f = dynamic_cast<TFicheDevoir*>(QApplication::activeModalWidget());
+    if (f == nullptr || !f->isVisible() || creation) return;
+    creation = true;
+    EXPECT_EQ(f->windowTitle(), QString::fromUtf8("Création d'un devoir"));
+    QTest::mouseClick(f->BtnCreerValider, Qt::LeftButton);
+    if (f->isVisible()) {
+      ADD_FAILURE() << "le dialogue reste ouvert";
+      QTest::mouseClick(f->BtnAnnulerFermer, Qt::LeftButton);
+    }
+  });
+  valider.start(5);
+  QTest::mouseClick(FicheAffichageNote->BtnCreer, Qt::LeftButton);
+  valider.stop();
+  ASSERT_TRUE(creation);
+  uint32_t nouveauDevoir = 0;
+  for (PremierEnregistrement(TableDevoirs, 0); StatutTable > 0; EnregistrementSuivant(TableDevoirs, 0))
+    if (!devoirs.contains(NumeroEnregistrement(TableDevoirs))) nouveauDevoir = NumeroEnregistrement(TableDevoirs);
+  ASSERT_NE(nouveauDevoir, 0u);
+  ViderRelationDevoirService(*TableRelationsDevoirService);
+  TableRelationsDevoirService->Devoir = nouveauDevoir;
+  TableRelationsDevoirService->Service = partie[0].first;
+  ChercherCle(TableRelationsDevoirService, 2);
+  ASSERT_EQ(StatutTable, StatutTrouve) << "le nouveau devoir n'est pas lié à la partie de sa classe";
+  EXPECT_EQ(TableRelationsDevoirService->Periode, trimestre);
+  const FrappeDansLaCellule surLeNouveau =
+      TaperDansLaCellule(grille, CelluleDeLaGrille(grille, nouveau, nouveauDevoir), QStringLiteral("15"));
+  EXPECT_TRUE(surLeNouveau.SurLaCellule) << "sa cellule du nouveau devoir ne s'ouvre pas";
+
+  // The first assignment: his cell stays shut until his class's part has its period.
+  const FrappeDansLaCellule grise = TaperDansLaCellule(grille, CelluleDeLaGrille(grille, nouveau, premier), QString());
+  EXPECT_FALSE(grise.SurLaCellule) << "sa cellule s'ouvre sans lien du devoir à sa classe";
+  const PeriodeDonnee donnee = DonnerUnePeriodeALaPartie(grille, premier, partie[0].first, trimestre);
+  ASSERT_TRUE(donnee.Dialogue);
+  EXPECT_EQ(donnee.PeriodeAvant, 0u);
+  EXPECT_EQ(donnee.Choix, 1);
+  const FrappeDansLaCellule surLePremier =
+      TaperDansLaCellule(grille, CelluleDeLaGrille(grille, nouveau, premier), QStringLiteral("9"));
+  EXPECT_TRUE(surLePremier.SurLaCellule) << "sa cellule du premier devoir ne s'ouvre pas";
+
+  // The stored grades: his two, and the others as they were.
+  auto attendues = notesAvant;
+  attendues[{nouveauDevoir, nouveau}] = 15 * 256;
+  attendues[{premier, nouveau}] = 9 * 256;
+  EXPECT_EQ(notes(), attendues);
+  EXPECT_TRUE(interaction.Messages.empty()) << interaction.Messages.front().toStdString();
 }
