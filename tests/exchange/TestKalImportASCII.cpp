@@ -9,7 +9,9 @@
 #include "KalMatiere.h"
 #include "KalRelationGroupeEleve.h"
 #include "KalRelationMatiereEleve.h"
+#include "KalProfesseur.h"
 #include "KalResponsable.h"
+#include "KalService.h"
 #include "KalShell.h"
 #include "OctetsBase.h"
 #include "Dates.h"
@@ -277,6 +279,39 @@ TEST_F(KalImportASCIITest, LesLiensTrouventLEleveQuelleQueSoitLaCasse) {
     else
       EXPECT_OCTETS_EGAUX(octets, reference);
   }
+}
+
+// A later import that puts a group member in another class carries the group along: the
+// group's service gets a part for his new class, and the part of the class he left, where no
+// other member is, goes with him.
+TEST_F(KalImportASCIITest, UnChangementDeClasseImporteSuitLeGroupe) {
+  Choisir({"Nom", "Prenom", "Naissance", "Classe"});
+  ASSERT_EQ(ImporterTexte("PETIT;Jean;05/06/2011;4B\nGRAND;Paul;01/02/2011;4B\n", ImportEleves, ';', false), 2);
+  ASSERT_EQ(ImporterTexte("PETIT;Jean;05/06/2011;LATIN\n", ImportLiensGroupes, ';', false), 1);
+  ViderMatiere(*TableMatieres);
+  TableMatieres->Libelle = "Latin";
+  TableMatieres->Code = "LAT";
+  ASSERT_TRUE(AjouterMatiere(0x0000FFFFu, false));
+  const uint32_t matiere = NumeroEnregistrement(TableMatieres);
+  ViderProfesseur(*TableProfesseurs);
+  TableProfesseurs->Nom = "Riviere";
+  ASSERT_TRUE(AjouterProfesseur());
+  const uint32_t professeur = NumeroEnregistrement(TableProfesseurs);
+  ASSERT_EQ(Enregistrements(TableRelationsGroupeEleve).size(), 1u);
+  const uint32_t groupe = Enregistrements(TableRelationsGroupeEleve)[0].Groupe;
+  ASSERT_TRUE(CreerService(matiere, professeur, 0, groupe));
+  // The classes of the group's parts, by name.
+  const auto parties = [&] {
+    std::vector<QString> classes;
+    for (const TypeService& s : Enregistrements(TableServices))
+      if (s.Groupe == groupe && s.Classe != 0) classes.push_back(NomClasse(s.Classe));
+    std::sort(classes.begin(), classes.end());
+    return classes;
+  };
+  ASSERT_EQ(parties(), std::vector<QString>{"4B"});
+
+  ASSERT_EQ(ImporterTexte("PETIT;Jean;05/06/2011;3C\n", ImportEleves, ';', false), 1);
+  EXPECT_EQ(parties(), std::vector<QString>{"3C"});
 }
 
 TEST_F(KalImportASCIITest, OptionsEtResponsables) {
