@@ -3894,9 +3894,12 @@ TEST_F(EcransDuProgramme, UnMembreDuChoeurQuiChangeDeClasseYEstNote) {
       TaperDansLaCellule(grille, CelluleDeLaGrille(grille, nouveau, nouveauDevoir), QStringLiteral("15"));
   EXPECT_TRUE(surLeNouveau.SurLaCellule) << "sa cellule du nouveau devoir ne s'ouvre pas";
 
-  // The first assignment: his cell stays shut until his class's part has its period.
+  // The first assignment: his cell stays shut until his class's part has its period (what the
+  // shut cell may say is not this test's).
+  EXPECT_TRUE(interaction.Messages.empty()) << interaction.Messages.front().toStdString();
   const FrappeDansLaCellule grise = TaperDansLaCellule(grille, CelluleDeLaGrille(grille, nouveau, premier), QString());
   EXPECT_FALSE(grise.SurLaCellule) << "sa cellule s'ouvre sans lien du devoir à sa classe";
+  interaction.Messages.clear();
   const PeriodeDonnee donnee = DonnerUnePeriodeALaPartie(grille, premier, partie[0].first, trimestre);
   ASSERT_TRUE(donnee.Dialogue);
   EXPECT_EQ(donnee.PeriodeAvant, 0u);
