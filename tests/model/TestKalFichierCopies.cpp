@@ -214,18 +214,23 @@ class CopiesProfesseurs : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_NE(M, nullptr);
-    ASSERT_FALSE(M->Ecole.isEmpty());
+    PreparerBases(M->Ecole, M->NomCopieT, M->CopieT);
+    CopieU = Bases + u'/' + M->NomCopieU;
+    Ecrire(CopieU, M->CopieU);
+  }
+
+  // The test's own folder with the school base and a teacher's copy; the school opened.
+  void PreparerBases(const QByteArray& OctetsEcole, const QString& NomCopie, const QByteArray& OctetsCopie) {
+    ASSERT_FALSE(OctetsEcole.isEmpty());
     ASSERT_TRUE(Dossier.isValid());
     Environnement(Dossier.path());
     FixerInteraction(&Interaction);
     Bases = Dossier.path() + QStringLiteral("/bases");
     QDir().mkpath(Bases);
     Ecole = Bases + QStringLiteral("/Lycée.kal");
-    CopieT = Bases + u'/' + M->NomCopieT;
-    CopieU = Bases + u'/' + M->NomCopieU;
-    Ecrire(Ecole, M->Ecole);
-    Ecrire(CopieT, M->CopieT);
-    Ecrire(CopieU, M->CopieU);
+    CopieT = Bases + u'/' + NomCopie;
+    Ecrire(Ecole, OctetsEcole);
+    Ecrire(CopieT, OctetsCopie);
     OuvrirEcole();
   }
 
@@ -889,23 +894,12 @@ class FusionSurLEcoleReelle : public CopiesProfesseurs {
   static void TearDownTestSuite() {
     delete R;
     R = nullptr;
-    LibererRegistre();
-    FixerRepertoireProgramme(QString());
+    CopiesProfesseurs::TearDownTestSuite();
   }
 
   void SetUp() override {
     ASSERT_NE(R, nullptr);
-    ASSERT_FALSE(R->Ecole.isEmpty());
-    ASSERT_TRUE(Dossier.isValid());
-    Environnement(Dossier.path());
-    FixerInteraction(&Interaction);
-    Bases = Dossier.path() + QStringLiteral("/bases");
-    QDir().mkpath(Bases);
-    Ecole = Bases + QStringLiteral("/Lycée.kal");
-    CopieT = Bases + u'/' + R->NomCopie;
-    Ecrire(Ecole, R->Ecole);
-    Ecrire(CopieT, R->Copie);
-    OuvrirEcole();
+    PreparerBases(R->Ecole, R->NomCopie, R->Copie);
   }
 
   // A new assignment of Service (record number) in the first trimester, named Texte, with one
@@ -918,6 +912,16 @@ class FusionSurLEcoleReelle : public CopiesProfesseurs {
     TableDevoirs->Texte = Texte;
     ModifierEnregistrement(TableDevoirs);
     CalculerStatistiquesDevoirNumero(d);
+  }
+
+  // The per-class part of a group record (record number) for the late member's class; 0 when none.
+  static uint32_t PartieDuTardif(uint32_t Groupe) {
+    AllerAEnregistrement(TableServices, Groupe);
+    TypeService partie = *TableServices;
+    partie.Classe = Numero(SectionClasses, R->ClasseDuTardif);
+    *TableServices = partie;
+    ChercherCle(TableServices, 3);
+    return StatutTable == StatutTrouve ? NumeroEnregistrement(TableServices) : 0;
   }
 
   // The merge command as the menu runs it, on the copy alone.
@@ -933,9 +937,25 @@ class FusionSurLEcoleReelle : public CopiesProfesseurs {
 
 TEST_F(FusionSurLEcoleReelle, UneCopieFusionneeNeLieAucunDevoirQueLaCopieNeLiaitPas) {
   // The late member of the choir is not concerned by the work done before he joined; a closed
-  // first trimester gets nothing from the merge either.
-  for (const bool clos : {false, true}) {
-    SCOPED_TRACE(clos ? "premier trimestre clos" : "premier trimestre ouvert");
+  // first trimester gets nothing from the merge either, not even what the teacher typed in it.
+  struct Cas {
+    const char* Nom;
+    bool Clos;
+    bool DevoirDansLaCopie;
+  };
+  const Cas cas[] = {
+      {"premier trimestre ouvert", false, false},
+      {"premier trimestre clos", true, false},
+      {"premier trimestre clos, devoir de la copie", true, true},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    const bool clos = c.Clos;
+    if (c.DevoirDansLaCopie) {
+      OuvrirCopie(CopieT);
+      Noter(Numero(SectionServices, R->ServiceDeClasse), R->Eleve, 3300, 45600, "Copie");
+      EnregistrerCopie();
+    }
     OuvrirEcole();
     if (clos) {
       InverserCloturePeriode(Numero(SectionPeriodes, R->Trimestre1));
@@ -966,6 +986,7 @@ TEST_F(FusionSurLEcoleReelle, UneCopieFusionneeNeLieAucunDevoirQueLaCopieNeLiait
     EXPECT_FALSE(EleveDansClasseDuDevoir(Numero(SectionEleves, R->EleveTardif), premier));
     EXPECT_EQ(MoyenneDansPeriode(R->EleveTardif, R->ServiceDuGroupe, R->Trimestre1), tardif);
     VerifierReouverture();
+    Ecrire(CopieT, R->Copie);
   }
 }
 
@@ -993,15 +1014,8 @@ TEST_F(FusionSurLEcoleReelle, UnServiceConfieAUnRemplacantResteLeSeulDeSaMatiere
       OuvrirCopie(CopieT);
       // For a group service the assignment goes to the student's class part.
       uint32_t cible = Numero(SectionServices, service);
-      if (duGroupe) {
-        AllerAEnregistrement(TableServices, cible);
-        TypeService partie = *TableServices;
-        partie.Classe = Numero(SectionClasses, R->ClasseDuTardif);
-        *TableServices = partie;
-        ChercherCle(TableServices, 3);
-        ASSERT_EQ(StatutTable, StatutTrouve);
-        cible = NumeroEnregistrement(TableServices);
-      }
+      if (duGroupe) cible = PartieDuTardif(cible);
+      ASSERT_NE(cible, 0u);
       Noter(cible, eleve, 3200, 45620, "Copie");
       EnregistrerCopie();
     }
@@ -1016,16 +1030,9 @@ TEST_F(FusionSurLEcoleReelle, UnServiceConfieAUnRemplacantResteLeSeulDeSaMatiere
           TableServices->Professeur == Numero(SectionProfesseurs, R->Remplacant))
         sienne = NumeroEnregistrement(TableServices);
     ASSERT_EQ(sienne != 0, scinde);
-    if (duGroupe) {
-      AllerAEnregistrement(TableServices, sienne);
-      TypeService partie = *TableServices;
-      partie.Classe = Numero(SectionClasses, R->ClasseDuTardif);
-      *TableServices = partie;
-      ChercherCle(TableServices, 3);
-      ASSERT_EQ(StatutTable, StatutTrouve);
-      sienne = NumeroEnregistrement(TableServices);
-    }
+    if (duGroupe && scinde) sienne = PartieDuTardif(sienne);
     if (scinde) {
+      ASSERT_NE(sienne, 0u);
       Noter(sienne, eleve, 1200, 45640, "Remplacant");
     }
     auto liens = LiensDesDevoirs();
@@ -1095,6 +1102,8 @@ TEST_F(FusionSurLEcoleReelle, UnServiceConfieSansDevoirEstNommeEtNonLaisseLaBase
     Ecrire(Ecole, ecole);
     OuvrirEcole();
     ConfierAuRemplacant(nouveau);
+    EnregistrerBase();
+    ASSERT_FALSE(FichierKAL.Modifie());
     const Tables avant = Instantane();
     const uint32_t devoirs = NombreDevoirs();
     AllerAEnregistrement(TableServices, Numero(SectionServices, nouveau));
@@ -1118,6 +1127,7 @@ TEST_F(FusionSurLEcoleReelle, UnServiceConfieSansDevoirEstNommeEtNonLaisseLaBase
     EXPECT_EQ(NombreDevoirsDuService(true, false, nullptr), 0u);
     if (reponse == mrNo) {
       EXPECT_TRUE(MemesTables(Instantane(), avant));
+      EXPECT_FALSE(FichierKAL.Modifie());
       EXPECT_EQ(NombreDevoirs(), devoirs);
     }
     VerifierReouverture();
