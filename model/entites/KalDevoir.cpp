@@ -11,9 +11,13 @@
 #include "KalProfesseur.h"
 #include "KalRelationDevoirService.h"
 #include "KalService.h"
+#include "KalGroupe.h"
+
+#include "Interaction.h"
 
 #include <algorithm>
 #include <array>
+#include <set>
 #include <span>
 #include <utility>
 #include <vector>
@@ -79,9 +83,48 @@ uint32_t ProfesseurDuService(uint32_t Service) {
 // kept under its identifier, a new one is added. DernierAvantFusion is the school's last
 // identifier before this section: an assignment added by this merge (an open-period one the
 // school gave back, under a new identifier) is never taken for one the copy made.
-void FusionnerDevoir(TypeDevoir r, uint32_t DernierAvantFusion) {
-  if (ProfesseurCourant == 0 || ProfesseurDuService(r.Service) != ProfesseurCourant) return;
-  if (r.Supprime != 0) return;
+// The copy's assignment of a service the school has since given to another teacher, where
+// that change left the owner nothing: the user is asked whether the merge goes on without
+// that service's assignments (once per service); Non stops it (EFusionRefusee).
+void ConfirmerServiceCede(uint32_t Service, std::set<uint32_t>& Confirmes) {
+  if (!Confirmes.insert(Service).second) return;
+  QString libelle, lieu;
+  {
+    GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
+    AllerAEnregistrement(TableServices, Service);
+    if (StatutTable != StatutTrouve) return;
+    LibelleService(libelle);
+    const TypeService s = *TableServices;
+    if (s.Classe != 0 && TableClasses != nullptr) {
+      GardePosition gardeClasses(EmpilerPositionClasses, DepilerPositionClasses);
+      AllerAEnregistrement(TableClasses, s.Classe);
+      if (StatutTable == StatutTrouve) lieu = QStringLiteral(" de la classe ") + TableClasses->Nom.EnQString();
+    } else if (s.Groupe != 0 && TableGroupes != nullptr) {
+      GardePosition gardeGroupes(EmpilerPositionGroupes, DepilerPositionGroupes);
+      AllerAEnregistrement(TableGroupes, s.Groupe);
+      if (StatutTable == StatutTrouve) lieu = QStringLiteral(" du groupe ") + TableGroupes->Nom.EnQString();
+    }
+  }
+  const QString texte = QStringLiteral("Le service « ") + libelle + QStringLiteral(" »") + lieu +
+                        QStringLiteral(" a été confié à un autre professeur depuis la génération de la copie : les "
+                                       "devoirs de la copie pour ce service ne peuvent pas y être fusionnés.\r\n"
+                                       "Voulez-vous poursuivre la fusion sans eux ?");
+  if (AfficherMessage(true, texte, QString(), GenreConfirmation, Boutons({BoutonOui, BoutonNon})) != mrYes)
+    throw EFusionRefusee();
+}
+
+void FusionnerDevoir(TypeDevoir r, uint32_t DernierAvantFusion, std::set<uint32_t>& Confirmes) {
+  if (ProfesseurCourant == 0 || r.Supprime != 0) return;
+  if (ProfesseurDuService(r.Service) != ProfesseurCourant) {
+    // The copy holds only its owner's assignments: this one's service went to another teacher
+    // since; it goes to what that change left the owner, never into the other one's service.
+    const uint32_t laisse = ServiceLaisseAuProfesseur(r.Service, ProfesseurCourant);
+    if (laisse == 0) {
+      if (r.Service != 0) ConfirmerServiceCede(r.Service, Confirmes);
+      return;
+    }
+    r.Service = laisse;
+  }
   const uint32_t ancien = r.Identifiant;
   const bool connu = ancien <= static_cast<uint32_t>(DerniersIdentifiantsOrigine[SlotDeSection(SectionDevoirs)]) &&
                      ancien <= DernierAvantFusion;
@@ -103,6 +146,7 @@ void LireTableDevoirs(TFluxLecture& Flux, int32_t n, const ContexteLecture& Cont
   VerifierNombreEnregistrements(Flux, n, sizeof(TypeDevoir));
   const bool sansOptionnel = Contexte.AnterieureA(1, 0, 3, 0);
   const auto dernierAvantFusion = static_cast<uint32_t>(CompteurDevoirs);
+  std::set<uint32_t> confirmes;
   const auto corriger = [&](TypeDevoir& r) {
     VerifierChaines(r, std::span<const ChampChaine>(Chaines));
     // The optional flag came with 1.0.3.0.
@@ -153,7 +197,7 @@ void LireTableDevoirs(TFluxLecture& Flux, int32_t n, const ContexteLecture& Cont
     corriger(r);
     ResoudreReferences(r, std::span<const ReferenceChamp>(References), Contexte);
     if (Contexte.Fusion)
-      FusionnerDevoir(r, dernierAvantFusion);
+      FusionnerDevoir(r, dernierAvantFusion, confirmes);
     else
       InsererEnregistrement(TableDevoirs, r);
     VerifierLecture();

@@ -269,6 +269,14 @@ void FusionnerService(TypeService r, uint32_t Ancien, const ContexteLecture& Con
     return;
   }
   if (r.Supprime != 0) return;
+  if (proprietaire && trouve != 0 && TableServices->Matiere == r.Matiere && TableServices->EstService == r.EstService &&
+      TableServices->Classe == r.Classe && TableServices->Groupe == r.Groupe) {
+    // The school gave the owner's record to another teacher after the copy was made: it stays
+    // the only one of its subject; what the copy brings for it goes where that change left the
+    // owner (ServiceLaisseAuProfesseur).
+    AjouterCorrespondance(SectionServices, Ancien, TableServices->Identifiant);
+    return;
+  }
   if (!proprietaire) {
     AjouterCorrespondance(SectionServices, Ancien, 0);
     return;
@@ -287,6 +295,14 @@ void FusionnerService(TypeService r, uint32_t Ancien, const ContexteLecture& Con
     // Its group service made it; a part whose class has left the group has no counterpart.
     existe = present = chercher();
   } else if (r.EstService == 0) {
+    if (r.Parent != 0 && !ServiceDuProfesseur(r.Parent, r.Professeur)) {
+      // Under a service now another teacher's, a new sub-service would be his: the copy's goes
+      // where that change left the owner (the assignments' merge asks when nowhere).
+      const uint32_t laisse = ServiceLaisseAuProfesseur(r.Parent, r.Professeur);
+      AllerAEnregistrement(TableServices, laisse != 0 ? laisse : r.Parent);
+      AjouterCorrespondance(SectionServices, Ancien, TableServices->Identifiant);
+      return;
+    }
     present = r.Parent != 0 && AjouterSousService(r.Parent, r.Matiere, r.Coefficient, true, true);
   } else {
     *TableServices = r;
@@ -836,6 +852,51 @@ bool ServiceDuProfesseur(uint32_t Service, uint32_t Professeur) {
   AllerAEnregistrement(TableServices, Service);
   bool oui = StatutTable == StatutTrouve && TableServices->Professeur == Professeur;
   return oui;
+}
+
+uint32_t ServiceLaisseAuProfesseur(uint32_t Service, uint32_t Professeur) {
+  if (TableServices == nullptr || Service == 0 || Professeur == 0) return 0;
+  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
+  AllerAEnregistrement(TableServices, Service);
+  if (StatutTable != StatutTrouve || TableServices->EstService == 0 || TableServices->Professeur == Professeur) return 0;
+  const TypeService s = *TableServices;
+  const bool partie = EstPartie(s) && s.Parent != Service;
+  const uint32_t racine = partie ? s.Parent : Service;
+  AllerAEnregistrement(TableServices, racine);
+  if (StatutTable != StatutTrouve) return 0;
+  QString matiere;
+  NomMatiereService(matiere);
+  // His sub-services there: the one named like the subject is the change's; otherwise only
+  // one of his own says where he goes.
+  ListeVisites sous;
+  CollecterEnfants(sous, racine, 0);
+  uint32_t choisi = 0, siens = 0;
+  for (const Visite& v : sous) {
+    AllerAEnregistrement(TableServices, v.Numero);
+    if (StatutTable != StatutTrouve || TableServices->Professeur != Professeur) continue;
+    ++siens;
+    QString nom;
+    NomMatiereService(nom);
+    if (nom == matiere) {
+      choisi = v.Numero;
+      break;
+    }
+  }
+  if (choisi == 0 && siens == 1) {
+    for (const Visite& v : sous) {
+      AllerAEnregistrement(TableServices, v.Numero);
+      if (StatutTable == StatutTrouve && TableServices->Professeur == Professeur) choisi = v.Numero;
+    }
+  }
+  if (choisi == 0 || !partie) return choisi;
+  // A per-class part: the part of that sub-service for the same class.
+  ListeVisites parties;
+  CollecterEnfants(parties, choisi, 0);
+  for (const Visite& v : parties) {
+    AllerAEnregistrement(TableServices, v.Numero);
+    if (StatutTable == StatutTrouve && TableServices->Classe == s.Classe) return v.Numero;
+  }
+  return 0;
 }
 
 namespace {

@@ -125,6 +125,10 @@ bool EstServicePrincipal();
 bool ServiceFacultatif();
 bool ServiceModifiable(uint32_t Service);
 bool ServiceDuProfesseur(uint32_t Service, uint32_t Professeur);
+// For a service or per-class part that the school gave to another teacher than Professeur:
+// the sub-service (or its part for the same class) the change left to Professeur, the one
+// named like the subject first; 0 when he has none there, or the record is his.
+uint32_t ServiceLaisseAuProfesseur(uint32_t Service, uint32_t Professeur);
 bool ServiceConcerneProfesseur(uint32_t Professeur);
 bool DernierServiceDuProfesseurPourMetaMatiere();
 void NomMatiereService(QString& Texte);

@@ -24,6 +24,12 @@ class EReadVekError : public std::runtime_error {
   explicit EReadVekError(const std::string& Message) : std::runtime_error(Message) {}
 };
 
+// The user stopped a merge at one of its questions: the open base is put back as it was.
+class EFusionRefusee : public EReadVekError {
+ public:
+  EFusionRefusee() : EReadVekError("Fusion refusée") {}
+};
+
 // The device refused a write (disk full, medium removed).
 class EErreurEcriture : public std::runtime_error {
  public:

@@ -25,6 +25,7 @@
 
 bool EchecChargement = false;
 bool RefusChargement = false;
+bool FusionInterrompue = false;
 bool ModeConversion = false;
 bool ModeCopieProfesseur = false;
 bool EstCopieProfesseur = false;
@@ -607,7 +608,7 @@ void StatistiquesDuProprietaire() {
 // In the order they run.
 const EtapeConversion Conversions[] = {
     // Periods of old bases: the default ones, before the sections.
-    {"PeriodesParDefaut", {1, 0, 2, 0}, true, FusionConversion::Toujours, MomentConversion::AvantSections, 0,
+    {"PeriodesParDefaut", {1, 0, 2, 0}, true, FusionConversion::HorsFusion, MomentConversion::AvantSections, 0,
      CompleterPeriodesAncienneBase},
     // No civility section before 1.0.4.0: the default ones instead.
     {"CivilitesParDefaut", {1, 0, 4, 0}, false, FusionConversion::Toujours, MomentConversion::AvantSection,
@@ -615,13 +616,15 @@ const EtapeConversion Conversions[] = {
     // No time slots before 1.0.10.0: the default ones; a merged copy leaves the school's.
     {"SequencesAbsenceParDefaut", {1, 0, 10, 0}, false, FusionConversion::HorsFusion, MomentConversion::AvantSection,
      SectionSequencesAbsence, AjouterSequencesAbsenceParDefaut},
-    {"ServicesCorriges", AucuneVersion, true, FusionConversion::Toujours, MomentConversion::ApresLecture, 0,
+    // The repairs of an older base work on every record: a merged copy, whatever its version,
+    // goes into a school base that needs none of them.
+    {"ServicesCorriges", AucuneVersion, true, FusionConversion::HorsFusion, MomentConversion::ApresLecture, 0,
      CorrigerServicesApresLecture},
-    {"LiensPeriodesServices", {1, 0, 5, 0}, true, FusionConversion::Toujours, MomentConversion::ApresLecture, 0,
+    {"LiensPeriodesServices", {1, 0, 5, 0}, true, FusionConversion::HorsFusion, MomentConversion::ApresLecture, 0,
      CompleterLiensPeriodesServices},
-    {"DevoirsAncienneBase", AucuneVersion, true, FusionConversion::Toujours, MomentConversion::ApresLecture, 0,
+    {"DevoirsAncienneBase", AucuneVersion, true, FusionConversion::HorsFusion, MomentConversion::ApresLecture, 0,
      ConvertirDevoirsAncienneBase},
-    {"LiensAncienneBase", {1, 0, 5, 0}, true, FusionConversion::Toujours, MomentConversion::ApresLecture, 0,
+    {"LiensAncienneBase", {1, 0, 5, 0}, true, FusionConversion::HorsFusion, MomentConversion::ApresLecture, 0,
      ConvertirLiensAncienneBase},
     {"RelationsGroupeClasse", ToutesLesVersions, false, FusionConversion::Toujours, MomentConversion::ApresLecture, 0,
      NettoyerRelationsGroupeClasse},

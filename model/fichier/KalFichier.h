@@ -20,6 +20,8 @@
 // State of the open base.
 extern bool EchecChargement;
 extern bool RefusChargement;
+// The merge under way was stopped by the user after its sections began to be read.
+extern bool FusionInterrompue;
 extern bool ModeConversion;
 extern bool ModeCopieProfesseur;
 extern bool EstCopieProfesseur;

@@ -220,6 +220,8 @@ bool ImporterCopieProfesseur(const QString& Chemin) {
   const uint32_t proprietaireAvant = IdentifiantProprietaire;
   const bool copieAvant = EstCopieProfesseur;
   const BlocCompteurs originesAvant = DerniersIdentifiantsOrigine;
+  const bool modifieeAvant = FichierKAL.Modifie();
+  const bool sauvegardeAvant = FichierSauvegarde.Modifie();
   CreerTableCorrespondances();
   ModeCopieProfesseur = true;
   EstCopieProfesseur = true;
@@ -249,6 +251,25 @@ bool ImporterCopieProfesseur(const QString& Chemin) {
     if (!remise)
       texte += QStringLiteral("\r\n") + QStringLiteral("Vous devez recharger votre base Eskolan avant de réessayer la fusion.");
     AfficherMessage(true, texte, QString(), GenreAlerte, Boutons({BoutonOK}));
+    return false;
+  }
+  if (FusionInterrompue) {
+    // Stopped at a question: the school base as it was, nothing of the copy kept.
+    FusionInterrompue = false;
+    ProfesseurCourant = s;
+    IdentifiantProprietaire = proprietaireAvant;
+    DerniersIdentifiantsOrigine = originesAvant;
+    if (RestaurerImageBase(image)) {
+      FichierKAL.FixerModifie(modifieeAvant);
+      FichierSauvegarde.FixerModifie(sauvegardeAvant);
+    } else {
+      EchecChargement = true;
+      AfficherMessage(true,
+                      QStringLiteral("Le fichier '") + QFileInfo(Chemin).fileName() + QStringLiteral("' n'a pas été fusionné.") +
+                          QStringLiteral("\r\n") +
+                          QStringLiteral("Vous devez recharger votre base Eskolan avant de réessayer la fusion."),
+                      QString(), GenreAlerte, Boutons({BoutonOK}));
+    }
     return false;
   }
   if (fusionnee && !RefusChargement && RegenererCopie && proprietaire != 0) {

@@ -654,6 +654,11 @@ bool LireBaseComplete(TFluxLecture& Flux, const ContexteLecture& Contexte) {
     if (!Contexte.Fusion) AjusterDerniersIdentifiants();
     ApresLectureBase(Contexte);
     return true;
+  } catch (const EFusionRefusee&) {
+    // The user stopped the merge: the import puts the school base back, with no error told.
+    RefusChargement = true;
+    FusionInterrompue = true;
+    return false;
   } catch (const std::exception& e) {
     // EReadVekError, and the few other failures of a damaged file: nothing half-read stays.
     // A copy being merged is reported by the import, which puts the school base back.
@@ -739,7 +744,7 @@ bool LireFichierBase(const QString& Chemin, Ouverture& O) {
   uint32_t erreurs = 0;
   O.Entete = LireEnteteBase(*O.Flux, O.Contexte, false, erreurs);
   MessageConversion = O.Entete && (O.Contexte.AnterieureA(1, 1, 1, 0) || ShiftEnfonce());
-  ModeConversion = ModeConversion || MessageConversion;
+  ModeConversion = ModeConversion || (MessageConversion && !O.Fusion);
   O.Contexte.Conversion = ModeConversion;
   return true;
 }
@@ -872,7 +877,9 @@ bool OuvrirBase(const QString& Chemin) {
   }
   if (!fusion && !FermerBase()) return false;
 
-  ModeConversion = ShiftEnfonce() || fusion;
+  // A merge brings the teacher's records into a school base that needs no conversion: the
+  // repairs of older bases are never run over it.
+  ModeConversion = !fusion && ShiftEnfonce();
   if (!fusion) CreerToutesTables();
   EntreeEnseignant = EntreeEnseignant || ProfesseurCourant != 0;
   const uint32_t b = ProfesseurCourant;
@@ -894,6 +901,7 @@ bool OuvrirBase(const QString& Chemin) {
   const EtatEntete avant;
   EchecChargement = false;
   RefusChargement = false;
+  FusionInterrompue = false;
   Ouverture ouverture;
   ouverture.Fusion = fusion;
   ouverture.NomFichier = nomFichier;

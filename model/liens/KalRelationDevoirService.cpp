@@ -66,6 +66,12 @@ uint32_t ServiceDeLienFusionne(uint32_t Service) {
   GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
   AllerAEnregistrement(TableServices, Service);
   uint32_t resultat = Service;
+  if (StatutTable == StatutTrouve && ProfesseurCourant != 0 && TableServices->Professeur != ProfesseurCourant) {
+    // The school gave the service to another teacher: the owner's links go to what that change
+    // left him, never into the other teacher's records.
+    const uint32_t laisse = ServiceLaisseAuProfesseur(Service, ProfesseurCourant);
+    return laisse != 0 ? laisse : Service;
+  }
   if (StatutTable == StatutTrouve && TableServices->EstService != 0 && NombreSousServices() > 0) {
     // The school gave the service sub-services after the copy was made.
     const int16_t coefficient = TableServices->Coefficient;
@@ -108,13 +114,27 @@ namespace {
 void FusionnerRelationDevoirService(TypeRelationDevoirService r) {
   EditionBase edition;
   const uint32_t ancien = r.Identifiant;
-  TableRelationsDevoirService->Devoir = r.Devoir;
-  TableRelationsDevoirService->Service = r.Service;
-  ChercherCle(TableRelationsDevoirService, 2);
-  if (StatutTable == StatutTrouve) {
+  const uint32_t service = ServiceDeLienFusionne(r.Service);
+  // The school's link is the one to the copy's service, or to where it went since.
+  bool trouvee = false;
+  for (uint32_t s : {r.Service, service}) {
+    if (trouvee) break;
+    TableRelationsDevoirService->Devoir = r.Devoir;
+    TableRelationsDevoirService->Service = s;
+    ChercherCle(TableRelationsDevoirService, 2);
+    trouvee = StatutTable == StatutTrouve;
+  }
+  r.Service = service;
+  // A closed period is final: the school's link in it stays, and the copy puts none into it.
+  if (trouvee && TableRelationsDevoirService->Periode != r.Periode &&
+      (PeriodeCloturee(TableRelationsDevoirService->Periode) || PeriodeCloturee(r.Periode))) {
+    AjouterCorrespondance(SectionRelationsDevoirService, ancien, TableRelationsDevoirService->Identifiant);
+    return;
+  }
+  if (!trouvee && PeriodeCloturee(r.Periode)) return;
+  if (trouvee) {
     const uint32_t trouve = NumeroEnregistrement(TableRelationsDevoirService);
     const uint32_t identifiant = TableRelationsDevoirService->Identifiant;
-    r.Service = ServiceDeLienFusionne(r.Service);
     AllerAEnregistrement(TableRelationsDevoirService, trouve);
     r.Identifiant = identifiant;
     *TableRelationsDevoirService = r;
@@ -124,7 +144,6 @@ void FusionnerRelationDevoirService(TypeRelationDevoirService r) {
     AllerAEnregistrement(TableRelationsDevoirService, trouve);
     NettoyerLienFusionne();
   } else {
-    r.Service = ServiceDeLienFusionne(r.Service);
     if (AjouterRelationDevoirService(r.Devoir, r.Service, r.Periode)) {
       AjouterCorrespondance(SectionRelationsDevoirService, ancien, TableRelationsDevoirService->Identifiant);
       NettoyerLienFusionne();

@@ -1202,9 +1202,11 @@ TEST(ConversionsLecture, LesEtapesDuesSelonLaVersionEtLeMode) {
       // Opened for conversion.
       {{VersionCourante, false, true}, {p, srv, lp, dev, liens, gc}},
       {{{1, 0, 3, 0}, false, true}, {p, civ, seq, srv, lp, dev, liens, gc, ec}},
-      // A merged copy: the school keeps its time slots and Ecartis statistics.
-      {{VersionCourante, true, true}, {p, srv, lp, dev, liens, gc, prop}},
-      {{{1, 0, 3, 0}, true, false}, {civ, lp, liens, gc, prop}},
+      // A merged copy: the school keeps its time slots and Ecartis statistics, and no repair of
+      // an older base runs over it, whatever the copy's version or the mode.
+      {{VersionCourante, true, true}, {gc, prop}},
+      {{{1, 0, 3, 0}, true, false}, {civ, gc, prop}},
+      {{{1, 0, 1, 0}, true, true}, {civ, gc, prop}},
   };
   for (const Cas& c : cas) {
     const VersionBase& v = c.Contexte.Version;

@@ -7,6 +7,7 @@
 #include "KalCorrespondances.h"
 #include "KalDonneesProfesseur.h"
 #include "KalFichier.h"
+#include "KalMoyenne.h"
 #include "KalShell.h"
 
 #include "ParamRegistre.h"
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <tuple>
 #include <memory>
 #include <set>
 #include <span>
@@ -211,18 +214,23 @@ class CopiesProfesseurs : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_NE(M, nullptr);
-    ASSERT_FALSE(M->Ecole.isEmpty());
+    PreparerBases(M->Ecole, M->NomCopieT, M->CopieT);
+    CopieU = Bases + u'/' + M->NomCopieU;
+    Ecrire(CopieU, M->CopieU);
+  }
+
+  // The test's own folder with the school base and a teacher's copy; the school opened.
+  void PreparerBases(const QByteArray& OctetsEcole, const QString& NomCopie, const QByteArray& OctetsCopie) {
+    ASSERT_FALSE(OctetsEcole.isEmpty());
     ASSERT_TRUE(Dossier.isValid());
     Environnement(Dossier.path());
     FixerInteraction(&Interaction);
     Bases = Dossier.path() + QStringLiteral("/bases");
     QDir().mkpath(Bases);
     Ecole = Bases + QStringLiteral("/Lycée.kal");
-    CopieT = Bases + u'/' + M->NomCopieT;
-    CopieU = Bases + u'/' + M->NomCopieU;
-    Ecrire(Ecole, M->Ecole);
-    Ecrire(CopieT, M->CopieT);
-    Ecrire(CopieU, M->CopieU);
+    CopieT = Bases + u'/' + NomCopie;
+    Ecrire(Ecole, OctetsEcole);
+    Ecrire(CopieT, OctetsCopie);
     OuvrirEcole();
   }
 
@@ -742,6 +750,388 @@ TEST_F(CopiesProfesseurs, LesNomsVenusDeLEnteteNeTouchentAucunAutreFichier) {
   EXPECT_FALSE(QFileInfo::exists(Bases + u'/' + premier + QStringLiteral(".tut")));
   EXPECT_EQ(LireFichier(Bases + u'/' + voisin + QStringLiteral(".tut")), QByteArray("autre"));
   EXPECT_EQ(QDir(parent).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), autour);
+}
+
+// ---- The merge on the untidy school: nothing the copy did not hold ----
+
+// A link as the user reads it: its assignment (text, date), service and period by identifiers.
+using LienLu = std::tuple<std::string, double, uint32_t, uint32_t>;
+std::vector<LienLu> LiensDesDevoirs() {
+  std::vector<LienLu> liens;
+  for (PremierEnregistrement(TableRelationsDevoirService, 0); StatutTable > 0;
+       EnregistrementSuivant(TableRelationsDevoirService, 0)) {
+    const TypeRelationDevoirService l = *TableRelationsDevoirService;
+    AllerAEnregistrement(TableDevoirs, l.Devoir);
+    liens.emplace_back(TableDevoirs->Texte.EnQString().toStdString(), TableDevoirs->Date,
+                       Identifiant(SectionServices, l.Service), Identifiant(SectionPeriodes, l.Periode));
+  }
+  std::sort(liens.begin(), liens.end());
+  return liens;
+}
+
+// Two sorted lists of records as read: what the second lacks and what it has more.
+template <class T>
+::testing::AssertionResult MemesEnregistrements(const std::vector<T>& Avant, const std::vector<T>& Apres) {
+  std::vector<T> retires, ajoutes;
+  std::set_difference(Avant.begin(), Avant.end(), Apres.begin(), Apres.end(), std::back_inserter(retires));
+  std::set_difference(Apres.begin(), Apres.end(), Avant.begin(), Avant.end(), std::back_inserter(ajoutes));
+  if (retires.empty() && ajoutes.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "retirés " << ::testing::PrintToString(retires) << ", ajoutés "
+                                       << ::testing::PrintToString(ajoutes);
+}
+
+// A grade as the user reads it: its assignment (text, date), the student's identifier, the value.
+using NoteLue = std::tuple<std::string, double, uint32_t, int16_t>;
+std::vector<NoteLue> NotesDesDevoirs() {
+  std::vector<NoteLue> notes;
+  for (PremierEnregistrement(TableNotesDEleve, 0); StatutTable > 0; EnregistrementSuivant(TableNotesDEleve, 0)) {
+    const TypeNoteDEleve n = *TableNotesDEleve;
+    AllerAEnregistrement(TableDevoirs, n.Devoir);
+    notes.emplace_back(TableDevoirs->Texte.EnQString().toStdString(), TableDevoirs->Date, Identifiant(SectionEleves, n.Eleve),
+                       n.Note);
+  }
+  std::sort(notes.begin(), notes.end());
+  return notes;
+}
+
+// The live services (not per-class parts) of a subject for a class or a group, by identifiers.
+std::vector<uint32_t> ServicesDeLaMatiere(uint32_t Matiere, uint32_t Classe, uint32_t Groupe) {
+  std::vector<uint32_t> services;
+  for (PremierEnregistrement(TableServices, 0); StatutTable > 0; EnregistrementSuivant(TableServices, 0)) {
+    const TypeService& r = *TableServices;
+    if (r.Supprime == 0 && r.EstService != 0 && r.Matiere == Matiere && r.Classe == Classe && r.Groupe == Groupe)
+      services.push_back(r.Identifiant);
+  }
+  return services;
+}
+
+// A student's plain average in a service over one period (identifiers), as the results give it.
+ValeurNote MoyenneDansPeriode(uint32_t Eleve, uint32_t Service, uint32_t Periode) {
+  const uint8_t mode = ModeSelectionPeriode;
+  const int32_t courante = PeriodeCourante;
+  ModeSelectionPeriode = 4;
+  PeriodeCourante = static_cast<int32_t>(Numero(SectionPeriodes, Periode));
+  AllerAEnregistrement(TableEleves, Numero(SectionEleves, Eleve));
+  ValeurNote brute = NoteSansResultat, nette = NoteSansResultat, ecartis = NoteSansResultat;
+  MoyennesEleveService(Numero(SectionServices, Service), 0, true, true, brute, nette, ecartis);
+  ModeSelectionPeriode = mode;
+  PeriodeCourante = courante;
+  return brute;
+}
+
+// The untidy school and its choir teacher's copy, made once.
+struct ModeleReel {
+  QTemporaryDir Dossier;
+  QByteArray Ecole, Copie;
+  QString NomCopie;
+  uint32_t Professeur = 0, Remplacant = 0;  // identifiers
+  uint32_t ServiceDeClasse = 0, ServiceASousServices = 0, Eleve = 0;
+  uint32_t ServiceDuGroupe = 0, EleveTardif = 0, ClasseDuTardif = 0, PremierDevoir = 0;
+  uint32_t Trimestre1 = 0;
+};
+ModeleReel* R = nullptr;
+
+class FusionSurLEcoleReelle : public CopiesProfesseurs {
+ protected:
+  static void SetUpTestSuite() {
+    R = new ModeleReel;
+    const QString racine = R->Dossier.path();
+    Environnement(racine);
+    InteractionScriptee interaction;
+    FixerInteraction(&interaction);
+    ReinitialiserEtat();
+    NomFichierDOS = 0;
+    const EcoleGeneree ecole = GenererEcole(ParametresEcoleReelle());
+    const CasDeLEcoleReelle& cas = ecole.Cas;
+    ASSERT_NE(cas.ServiceDuGroupe, 0u);
+    R->Professeur = Identifiant(SectionProfesseurs, cas.ProfesseurDuGroupe);
+    R->ServiceDuGroupe = Identifiant(SectionServices, cas.ServiceDuGroupe);
+    R->EleveTardif = Identifiant(SectionEleves, cas.EleveTardif);
+    R->ClasseDuTardif = Identifiant(SectionClasses, ecole.Classes[2].Classe);
+    R->PremierDevoir = Identifiant(SectionDevoirs, cas.PremierDevoirDuGroupe);
+    R->Trimestre1 = Identifiant(SectionPeriodes, ecole.Trimestres[0]);
+    // The same teacher's first service of the first class (with sub-services), and a class
+    // service of a subject of its own there, graded and without sub-services.
+    const ClasseGeneree& classe = ecole.Classes.front();
+    AllerAEnregistrement(TableServices, classe.Services.front());
+    ASSERT_EQ(TableServices->Professeur, cas.ProfesseurDuGroupe);
+    R->ServiceASousServices = TableServices->Identifiant;
+    ViderMatiere(*TableMatieres);
+    TableMatieres->Code = "ASTR";
+    TableMatieres->Libelle = "Astronomie";
+    ASSERT_TRUE(AjouterMatiere(0, false));
+    ASSERT_TRUE(CreerService(NumeroEnregistrement(TableMatieres), cas.ProfesseurDuGroupe, classe.Classe, 0));
+    const uint32_t astronomie = NumeroEnregistrement(TableServices);
+    R->ServiceDeClasse = TableServices->Identifiant;
+    for (TypeDate date : {ecole.Cas.DateDuChangement - 20, ecole.Cas.DateDuChangement - 5})
+      ASSERT_NE(NoterDevoir(astronomie, {{classe.Eleves[0], 2800}, {classe.Eleves[1], 1500}}, date, 512, false,
+                            ecole.Trimestres[0]),
+                0u);
+    R->Eleve = Identifiant(SectionEleves, classe.Eleves.front());
+    for (PremierEnregistrement(TableProfesseurs, 0); StatutTable > 0 && R->Remplacant == 0;
+         EnregistrementSuivant(TableProfesseurs, 0))
+      if (NumeroEnregistrement(TableProfesseurs) > 1 && NumeroEnregistrement(TableProfesseurs) != cas.ProfesseurDuGroupe)
+        R->Remplacant = TableProfesseurs->Identifiant;
+    ASSERT_NE(R->Remplacant, 0u);
+
+    const QString bases = racine + QStringLiteral("/modele");
+    QDir().mkpath(bases);
+    FichierKAL.FixerNomFichier(QStringLiteral("Lycée.kal"));
+    FichierKAL.FixerRepertoire(bases);
+    ASSERT_TRUE(EcrireBase(bases + QStringLiteral("/Lycée.kal"), false));
+    AllerAEnregistrement(TableProfesseurs, cas.ProfesseurDuGroupe);
+    QString nom;
+    ASSERT_TRUE(GenererCopieProfesseur(bases, nom));
+    R->NomCopie = nom + QStringLiteral(".tut");
+    ASSERT_TRUE(EcrireBase(bases + QStringLiteral("/Lycée.kal"), false));
+    R->Ecole = LireFichier(bases + QStringLiteral("/Lycée.kal"));
+    R->Copie = LireFichier(bases + u'/' + R->NomCopie);
+    LibererBase();
+    FixerInteraction(nullptr);
+    ReinitialiserEtat();
+  }
+
+  static void TearDownTestSuite() {
+    delete R;
+    R = nullptr;
+    CopiesProfesseurs::TearDownTestSuite();
+  }
+
+  void SetUp() override {
+    ASSERT_NE(R, nullptr);
+    PreparerBases(R->Ecole, R->NomCopie, R->Copie);
+  }
+
+  // A new assignment of Service (record number) in the first trimester, named Texte, with one
+  // grade of Eleve (identifier), its statistics made as the grade entry makes them.
+  static void Noter(uint32_t Service, uint32_t Eleve, ValeurNote Note, TypeDate Date, const char* Texte) {
+    const uint32_t d = NoterDevoir(Service, {{Numero(SectionEleves, Eleve), Note}}, Date, 256, false,
+                                   Numero(SectionPeriodes, R->Trimestre1));
+    ASSERT_NE(d, 0u);
+    AllerAEnregistrement(TableDevoirs, d);
+    TableDevoirs->Texte = Texte;
+    ModifierEnregistrement(TableDevoirs);
+    CalculerStatistiquesDevoirNumero(d);
+  }
+
+  // The per-class part of a group record (record number) for the late member's class; 0 when none.
+  static uint32_t PartieDuTardif(uint32_t Groupe) {
+    AllerAEnregistrement(TableServices, Groupe);
+    TypeService partie = *TableServices;
+    partie.Classe = Numero(SectionClasses, R->ClasseDuTardif);
+    *TableServices = partie;
+    ChercherCle(TableServices, 3);
+    return StatutTable == StatutTrouve ? NumeroEnregistrement(TableServices) : 0;
+  }
+
+  // The merge command as the menu runs it, on the copy alone.
+  void Fusionner() { ImporterCopiesProfesseurs({CopieT}); }
+
+  // The head gives a service to the replacement (the services screen's change).
+  static void ConfierAuRemplacant(uint32_t Service) {
+    AllerAEnregistrement(TableServices, Numero(SectionServices, Service));
+    ASSERT_TRUE(ChangerProfesseurService(Numero(SectionProfesseurs, R->Remplacant), false));
+    MarquerBaseModifiee();
+  }
+};
+
+TEST_F(FusionSurLEcoleReelle, UneCopieFusionneeNeLieAucunDevoirQueLaCopieNeLiaitPas) {
+  // The late member of the choir is not concerned by the work done before he joined; a closed
+  // first trimester gets nothing from the merge either, not even what the teacher typed in it.
+  struct Cas {
+    const char* Nom;
+    bool Clos;
+    bool DevoirDansLaCopie;
+  };
+  const Cas cas[] = {
+      {"premier trimestre ouvert", false, false},
+      {"premier trimestre clos", true, false},
+      {"premier trimestre clos, devoir de la copie", true, true},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    const bool clos = c.Clos;
+    if (c.DevoirDansLaCopie) {
+      OuvrirCopie(CopieT);
+      Noter(Numero(SectionServices, R->ServiceDeClasse), R->Eleve, 3300, 45600, "Copie");
+      EnregistrerCopie();
+    }
+    OuvrirEcole();
+    if (clos) {
+      InverserCloturePeriode(Numero(SectionPeriodes, R->Trimestre1));
+      ASSERT_TRUE(PeriodeCloturee(Numero(SectionPeriodes, R->Trimestre1)));
+    }
+    const uint32_t devoir = Numero(SectionDevoirs, R->PremierDevoir);
+    ASSERT_FALSE(EleveDansClasseDuDevoir(Numero(SectionEleves, R->EleveTardif), devoir));
+    AllerAEnregistrement(TableDevoirs, devoir);
+    const QString texte = TableDevoirs->Texte.EnQString();
+    const TypeDate date = TableDevoirs->Date;
+    const auto liens = LiensDesDevoirs();
+    const auto notes = NotesDesDevoirs();
+    const uint32_t services = NombreServices();
+    const ValeurNote tardif = MoyenneDansPeriode(R->EleveTardif, R->ServiceDuGroupe, R->Trimestre1);
+
+    Interaction.Messages.clear();
+    Fusionner();
+    EXPECT_TRUE(Interaction.Messages.empty());
+    EXPECT_TRUE(MemesEnregistrements(liens, LiensDesDevoirs()));
+    EXPECT_TRUE(MemesEnregistrements(notes, NotesDesDevoirs()));
+    EXPECT_EQ(NombreServices(), services);
+    EXPECT_EQ(PeriodeCloturee(Numero(SectionPeriodes, R->Trimestre1)), clos);
+    // The merge gives the teacher's open-period assignments new identifiers: it is found by its text and date.
+    uint32_t premier = 0;
+    for (PremierEnregistrement(TableDevoirs, 0); StatutTable > 0 && premier == 0; EnregistrementSuivant(TableDevoirs, 0))
+      if (TableDevoirs->Texte.EnQString() == texte && TableDevoirs->Date == date) premier = NumeroEnregistrement(TableDevoirs);
+    ASSERT_NE(premier, 0u);
+    EXPECT_FALSE(EleveDansClasseDuDevoir(Numero(SectionEleves, R->EleveTardif), premier));
+    EXPECT_EQ(MoyenneDansPeriode(R->EleveTardif, R->ServiceDuGroupe, R->Trimestre1), tardif);
+    VerifierReouverture();
+    Ecrire(CopieT, R->Copie);
+  }
+}
+
+TEST_F(FusionSurLEcoleReelle, UnServiceConfieAUnRemplacantResteLeSeulDeSaMatiere) {
+  struct Cas {
+    const char* Nom;
+    uint32_t ModeleReel::*Service;
+    bool DevoirDansLaCopie;  // the teacher typed an assignment in his copy meanwhile
+  };
+  const Cas cas[] = {
+      {"service de classe", &ModeleReel::ServiceDeClasse, false},
+      {"service de classe, devoir de la copie", &ModeleReel::ServiceDeClasse, true},
+      {"service du groupe", &ModeleReel::ServiceDuGroupe, false},
+      {"service du groupe, devoir de la copie", &ModeleReel::ServiceDuGroupe, true},
+      // Its sub-services keep their grades and their teacher: nothing to split.
+      {"service à sous-services", &ModeleReel::ServiceASousServices, false},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    const uint32_t service = R->*c.Service;
+    const bool duGroupe = c.Service == &ModeleReel::ServiceDuGroupe;
+    const bool scinde = c.Service != &ModeleReel::ServiceASousServices;
+    const uint32_t eleve = duGroupe ? R->EleveTardif : R->Eleve;
+    if (c.DevoirDansLaCopie) {
+      OuvrirCopie(CopieT);
+      // For a group service the assignment goes to the student's class part.
+      uint32_t cible = Numero(SectionServices, service);
+      if (duGroupe) cible = PartieDuTardif(cible);
+      ASSERT_NE(cible, 0u);
+      Noter(cible, eleve, 3200, 45620, "Copie");
+      EnregistrerCopie();
+    }
+    OuvrirEcole();
+    AllerAEnregistrement(TableServices, Numero(SectionServices, service));
+    const TypeService avant = *TableServices;
+    ConfierAuRemplacant(service);
+    // The replacement grades in his sub-service.
+    uint32_t sienne = 0;
+    for (PremierEnregistrement(TableServices, 0); StatutTable > 0; EnregistrementSuivant(TableServices, 0))
+      if (TableServices->EstService == 0 && TableServices->Parent == Numero(SectionServices, service) &&
+          TableServices->Professeur == Numero(SectionProfesseurs, R->Remplacant))
+        sienne = NumeroEnregistrement(TableServices);
+    ASSERT_EQ(sienne != 0, scinde);
+    if (duGroupe && scinde) sienne = PartieDuTardif(sienne);
+    if (scinde) {
+      ASSERT_NE(sienne, 0u);
+      Noter(sienne, eleve, 1200, 45640, "Remplacant");
+    }
+    auto liens = LiensDesDevoirs();
+    auto notes = NotesDesDevoirs();
+    const uint32_t services = NombreServices();
+    const ValeurNote moyenne = MoyenneDansPeriode(eleve, service, R->Trimestre1);
+
+    Interaction.Messages.clear();
+    Fusionner();
+    EXPECT_TRUE(Interaction.Messages.empty());
+    EXPECT_EQ(ServicesDeLaMatiere(avant.Matiere, avant.Classe, avant.Groupe),
+              std::vector<uint32_t>{avant.Identifiant});
+    EXPECT_EQ(NombreServices(), services);
+    if (c.DevoirDansLaCopie) {
+      // The copy's assignment is in the sub-service the change left its teacher, for his class.
+      const std::vector<LienLu> apres = LiensDesDevoirs();
+      std::vector<LienLu> copie;
+      std::copy_if(apres.begin(), apres.end(), std::back_inserter(copie), [](const LienLu& l) { return std::get<0>(l) == "Copie"; });
+      ASSERT_EQ(copie.size(), 1u);
+      const uint32_t lie = Numero(SectionServices, std::get<2>(copie.front()));
+      AllerAEnregistrement(TableServices, lie);
+      EXPECT_EQ(TableServices->Professeur, Numero(SectionProfesseurs, R->Professeur));
+      EXPECT_EQ(TableServices->EstService, 0);
+      if (duGroupe) {
+        // A part of his group sub-service.
+        EXPECT_EQ(TableServices->Classe, Numero(SectionClasses, R->ClasseDuTardif));
+        AllerAEnregistrement(TableServices, TableServices->Parent);
+        EXPECT_EQ(TableServices->Classe, 0u);
+        EXPECT_EQ(TableServices->Professeur, Numero(SectionProfesseurs, R->Professeur));
+      }
+      EXPECT_EQ(TableServices->Parent, Numero(SectionServices, service));
+      liens.push_back(copie.front());
+      std::sort(liens.begin(), liens.end());
+      notes.emplace_back("Copie", 45620, eleve, 3200);
+      std::sort(notes.begin(), notes.end());
+    }
+    EXPECT_TRUE(MemesEnregistrements(liens, LiensDesDevoirs()));
+    EXPECT_TRUE(MemesEnregistrements(notes, NotesDesDevoirs()));
+    if (!c.DevoirDansLaCopie) EXPECT_EQ(MoyenneDansPeriode(eleve, service, R->Trimestre1), moyenne);
+    VerifierReouverture();
+    Ecrire(CopieT, R->Copie);
+  }
+}
+
+TEST_F(FusionSurLEcoleReelle, UnServiceConfieSansDevoirEstNommeEtNonLaisseLaBaseCommeAvant) {
+  // A new service of the teacher, in his new copy; he grades in it, the head gives it away meanwhile.
+  const uint32_t matiere = [] {
+    AllerAEnregistrement(TableServices, Numero(SectionServices, R->ServiceDeClasse));
+    return TableServices->Matiere;
+  }();
+  const uint32_t professeur = Numero(SectionProfesseurs, R->Professeur);
+  const uint32_t classe = Numero(SectionClasses, R->ClasseDuTardif);
+  ASSERT_TRUE(CreerService(matiere, professeur, classe, 0));
+  const uint32_t nouveau = TableServices->Identifiant;
+  AllerAEnregistrement(TableProfesseurs, professeur);
+  QString nom;
+  ASSERT_TRUE(GenererCopieProfesseur(Bases, nom));
+  const QString copie = Bases + u'/' + nom + QStringLiteral(".tut");
+  EnregistrerBase();
+  const QByteArray ecole = LireFichier(Ecole);
+  OuvrirCopie(copie);
+  Noter(Numero(SectionServices, nouveau), R->EleveTardif, 3000, 45620, "Copie");
+  EnregistrerCopie();
+
+  for (const int32_t reponse : {mrNo, mrYes}) {
+    SCOPED_TRACE(reponse == mrYes ? "oui" : "non");
+    Ecrire(Ecole, ecole);
+    OuvrirEcole();
+    ConfierAuRemplacant(nouveau);
+    EnregistrerBase();
+    ASSERT_FALSE(FichierKAL.Modifie());
+    const Tables avant = Instantane();
+    const uint32_t devoirs = NombreDevoirs();
+    AllerAEnregistrement(TableServices, Numero(SectionServices, nouveau));
+    QString libelle;
+    LibelleService(libelle);
+    AllerAEnregistrement(TableClasses, classe);
+    const QString question = QStringLiteral("Le service « ") + libelle + QStringLiteral(" » de la classe ") +
+                             TableClasses->Nom.EnQString() +
+                             QStringLiteral(" a été confié à un autre professeur depuis la génération de la copie : les "
+                                            "devoirs de la copie pour ce service ne peuvent pas y être fusionnés.\r\n"
+                                            "Voulez-vous poursuivre la fusion sans eux ?");
+    Interaction.Messages.clear();
+    Interaction.Reponses = {reponse};
+    ImporterCopiesProfesseurs({copie});
+    ASSERT_FALSE(Interaction.Messages.empty());
+    EXPECT_EQ(Interaction.Messages.front(), question);
+    EXPECT_EQ(Interaction.Messages.size(), 1u);
+    EXPECT_TRUE(FichierKAL.Charge());
+    EXPECT_EQ(ServicesDeLaMatiere(matiere, classe, 0), std::vector<uint32_t>{nouveau});
+    AllerAEnregistrement(TableServices, Numero(SectionServices, nouveau));
+    EXPECT_EQ(NombreDevoirsDuService(true, false, nullptr), 0u);
+    if (reponse == mrNo) {
+      EXPECT_TRUE(MemesTables(Instantane(), avant));
+      EXPECT_FALSE(FichierKAL.Modifie());
+      EXPECT_EQ(NombreDevoirs(), devoirs);
+    }
+    VerifierReouverture();
+  }
 }
 
 }  // namespace
