@@ -7,6 +7,7 @@
 #include "DemandeEcrans.h"
 #include "DemandeImpression.h"
 #include "EcnAffEleve.h"
+#include "EcnAffInfosEleveIdent.h"
 #include "EcnDonnees.h"
 #include "EcnLstClasse.h"
 #include "EcnLstEleve.h"
@@ -14,6 +15,7 @@
 #include "EcnLstService.h"
 #include "EcnMenus.h"
 #include "KalAffNote.h"
+#include "KalAffResultatClasseMoyenne.h"
 #include "KalDonneesProfesseur.h"
 #include "KalEleve.h"
 #include "KalFichier.h"
@@ -21,12 +23,14 @@
 #include "KalPrEle.h"
 #include "KalPrLst.h"
 #include "KalProfesseur.h"
+#include "KalRelationGroupeEleve.h"
 #include "KalTables.h"
 #include "TableInd.h"
 #include "VCLListe.h"
 
 #include <QTest>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -60,6 +64,21 @@ Ensemble ElevesDeSaCopie() {
 }
 
 Ensemble Contenu(const std::vector<uint32_t>& v) { return Ensemble(v.begin(), v.end()); }
+
+// The groups of each student of the current teacher's copy, from its group memberships.
+std::map<uint32_t, Ensemble> GroupesDeSaCopie() {
+  std::unique_ptr<TypeListesCopie> l;
+  InitialiserListesCopie(l);
+  AllerAEnregistrement(TableProfesseurs, ProfesseurCourant);
+  CollecterDonneesProfesseur(*l);
+  std::map<uint32_t, Ensemble> v;
+  const TypeTableauIndices& ids = (*l)[SectionRelationsGroupeEleve];
+  for (uint32_t i = 1; i <= ids.Nombre; ++i)
+    if (ChercherParIdentifiant(TableRelationsGroupeEleve, ids[i]) == StatutTrouve)
+      v[TableRelationsGroupeEleve->Eleve].insert(TableRelationsGroupeEleve->Groupe);
+  LibererListesCopie(l);
+  return v;
+}
 
 // Each class of the class list shown clicked in turn; Lire adds what the screen shows for it.
 template <class F>
@@ -145,6 +164,25 @@ TEST_P(ElevesSousMasque, ChaqueVueMontreLesElevesDeSaCopie) {
     EXPECT_EQ(FicheListeEleves->LabelTitre->text(), titre);
   }
 
+  // RESSOURCES › Elèves › Fiches élèves: each of his students' identity sheet, with the groups
+  // his copy holds of the student.
+  {
+    ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesElevesFiche"));
+    const std::map<uint32_t, Ensemble> groupes = GroupesDeSaCopie();
+    const std::vector<uint32_t> lignes = FicheListeEleves->Lignes;
+    for (uint32_t n : lignes) {
+      ASSERT_NO_FATAL_FAILURE(Surligner(FicheListeEleves, n));
+      TFicheAffichageInfosEleveIdent* f = FicheAffichageInfosEleveIdent;
+      ASSERT_NE(f, nullptr);
+      AllerAEnregistrement(TableEleves, n);
+      EXPECT_TRUE(f->PanelTitreEleveIdent->text().contains(TableEleves->Nom.EnQString())) << "élève " << n;
+      const auto g = groupes.find(n);
+      EXPECT_EQ(static_cast<std::size_t>(f->ListeGroupes->RowCount() - f->ListeGroupes->FixedRows()),
+                g == groupes.end() ? 0u : g->second.size())
+          << "élève " << n;
+    }
+  }
+
   // The type-ahead search of the students list, from the first letter of each student's name
   // that the list does not show: the row it reaches is one of his.
   ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherDonneesElevesListe"));
@@ -207,6 +245,17 @@ TEST_P(ElevesSousMasque, ChaqueVueMontreLesElevesDeSaCopie) {
       vus.insert(choix.begin(), choix.end());
     }));
   }
+
+  // RESULTATS › Par classes › Tableau de moyennes: the student rows of each class.
+  vus.clear();
+  ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherResultatsClassesMoyennes"));
+  ASSERT_NO_FATAL_FAILURE(ParClasse([&vus](uint32_t) {
+    ContexteResultatsClasse* c = ContexteTableauMoyennes();
+    ASSERT_TRUE(c != nullptr && c->Lignes != nullptr && c->LignesEleves != 0);
+    for (PremierEnregistrement(c->Lignes, 0); StatutTable > 0; EnregistrementSuivant(c->Lignes, 0))
+      vus.insert(uint32_t{c->Lignes->Enregistrement});
+  }));
+  EXPECT_EQ(vus, copie);
 
   // NOTES › Saisie par classe: the grid of each service offered for each class holds his
   // students alone.
