@@ -116,6 +116,10 @@ class ElevesSousMasque : public CommandesDesEcrans, public ::testing::WithParamI
     ASSERT_TRUE(Dossier->isValid());
     Donnees = {};
     Enseignants.clear();
+    // A school base, whatever copy a test before opened: the header written names no owner.
+    EstCopieProfesseur = false;
+    IdentifiantProprietaire = 0;
+    InitialiserProfesseurCourant();
     GenererEcole(ParametresEcoleReelle());
     for (PremierEnregistrement(TableProfesseurs, 2); StatutTable > 0; EnregistrementSuivant(TableProfesseurs, 2)) {
       if (TableProfesseurs->Nom.Longueur == 0) continue;
