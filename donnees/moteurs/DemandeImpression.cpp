@@ -51,9 +51,7 @@ bool GroupeVisible(const TDemandeImpression& Demande, uint32_t Groupe) {
   return StatutTable == StatutTrouve && TableGroupes->Visible != 0;
 }
 
-bool EleveCourantVisible(const TDemandeImpression& Demande) {
-  return !Demande.MasquerAutresClasses || (TableEleves != nullptr && ClasseVisible(Demande, TableEleves->Annees[1].Classe));
-}
+TElevesVus ElevesVisibles(const TDemandeImpression& Demande) { return TElevesVus(Demande.MasquerAutresClasses); }
 
 void FixerInterfaceApercu(TInterfaceApercu* Interface) { ApercuInstalle = Interface ? Interface : &ApercuParDefaut; }
 TInterfaceApercu& InterfaceApercu() { return *ApercuInstalle; }

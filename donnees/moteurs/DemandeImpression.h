@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ChaineCourte.h"
+#include "KalDonneesProfesseur.h"
 #include "Longset.h"
 
 #include <QString>
@@ -93,11 +94,12 @@ struct TDemandeImpression {
 // Whether the request may print a class's statements, report cards and simulations (its
 // ProfesseurPrincipal); the class table keeps its position.
 bool ClasseImprimable(const TDemandeImpression& Demande, uint32_t Classe);
-// Whether the request may print a class, or the current student, as any print reaches them: with
-// MasquerAutresClasses, only a class whose visible flag is set, and a student of such a class.
-// The class table keeps its position.
+// Whether the request may print a class, as any print reaches them: with MasquerAutresClasses,
+// only a class whose visible flag is set. The class table keeps its position.
 bool ClasseVisible(const TDemandeImpression& Demande, uint32_t Classe);
-bool EleveCourantVisible(const TDemandeImpression& Demande);
+// The students any print of the request reaches: with MasquerAutresClasses, those the teacher's
+// screens show him (his copy's), every student otherwise. Read once, when made.
+TElevesVus ElevesVisibles(const TDemandeImpression& Demande);
 // The same for a group: with MasquerAutresClasses, only a group whose visible flag is set. The
 // group table keeps its position.
 bool GroupeVisible(const TDemandeImpression& Demande, uint32_t Groupe);

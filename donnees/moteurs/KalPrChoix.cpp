@@ -86,13 +86,14 @@ uint32_t ClassesVisibles(const TDemandeImpression& Demande) {
   return n;
 }
 
-uint32_t ElevesVisibles(const TDemandeImpression& Demande) {
+uint32_t NombreElevesVisibles(const TDemandeImpression& Demande) {
   if (!Demande.MasquerAutresClasses) return NombreEntite(TableEleves);
   if (TableEleves == nullptr) return 0;
+  const TElevesVus vus = ElevesVisibles(Demande);
   GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
   uint32_t n = 0;
   for (PremierEnregistrement(TableEleves, 0); StatutTable > 0; EnregistrementSuivant(TableEleves, 0))
-    if (EleveCourantVisible(Demande)) ++n;
+    if (vus.ContientCourant()) ++n;
   return n;
 }
 
@@ -274,7 +275,7 @@ uint32_t NombreDocumentsAImprimer(const TDemandeImpression& Demande, uint8_t Cho
           return ParChoix(Choix, Selectionnes(liste), Choix == 1 ? NombreClassesExtraites() : 0,
                           Choix == 2 ? ClassesVisibles(Demande) : 0);
         case ListeEleves:
-          return ParChoix(Choix, Selectionnes(liste), Selectionnes(liste), Choix == 2 ? ElevesVisibles(Demande) : 0);
+          return ParChoix(Choix, Selectionnes(liste), Selectionnes(liste), Choix == 2 ? NombreElevesVisibles(Demande) : 0);
         default:
           return 0;
       }

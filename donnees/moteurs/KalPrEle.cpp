@@ -210,12 +210,13 @@ bool ListerDocumentsEleves(const TDemandeImpression& Demande, TypeTableauIndices
   }
   // A teacher's sheets hold only the students his screens show him.
   if (Demande.MasquerAutresClasses) {
+    const TElevesVus vus = ElevesVisibles(Demande);
     GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
     TypeTableauIndices visibles;
     InitialiserEnsemble(visibles);
     for (uint32_t i = 1; i <= Ensemble.Nombre; ++i) {
       AllerAPosition(TableEleves, Index, Ensemble[i]);
-      if (StatutTable > 0 && EleveCourantVisible(Demande)) AjouterElementEnFin(Ensemble[i], visibles);
+      if (StatutTable > 0 && vus.ContientCourant()) AjouterElementEnFin(Ensemble[i], visibles);
     }
     CopierEnsemble(visibles, Ensemble);
     LibererEnsemble(visibles);

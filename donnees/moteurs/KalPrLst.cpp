@@ -509,8 +509,8 @@ std::vector<uint32_t> ElevesAImprimer(const TDemandeImpression& Demande) {
   std::vector<uint32_t> v = Demande.ListesAffichees[ListeEleves] ? LignesTri(Demande.LignesListes[ListeEleves], s)
                                                                  : ParIndex(TableEleves, 2, false, s);
   if (Demande.MasquerAutresClasses && TableEleves != nullptr) {
-    GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
-    std::erase_if(v, [&Demande](uint32_t n) { return !Courant(TableEleves, n) || !EleveCourantVisible(Demande); });
+    const TElevesVus vus = ElevesVisibles(Demande);
+    std::erase_if(v, [&vus](uint32_t n) { return !vus.Contient(n); });
   }
   return v;
 }

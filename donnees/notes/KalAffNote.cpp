@@ -234,7 +234,7 @@ void CalculerGrilleNotes(uint8_t Genre, uint32_t Service, const TypeTableauIndic
       AdapterPeriodeALaNotation(notation);
       ajouterColonnes();
       AllerAEnregistrement(TableClasses, s.Classe);
-      ParcourirElevesDeLaClasse(AjouterLigneEleve, nullptr, DebutPeriodeSelectionnee(), FinPeriodeSelectionnee());
+      ParcourirElevesVusDeLaClasse(AjouterLigneEleve, nullptr, DebutPeriodeSelectionnee(), FinPeriodeSelectionnee());
     }
     c.BonusDisponible = 0;
     if (PeriodeCourante != 0) {

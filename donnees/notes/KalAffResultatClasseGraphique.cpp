@@ -178,7 +178,7 @@ std::vector<uint32_t> ElevesDeLaLigne(const TypeService& Service) {
     GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
     AllerAEnregistrement(TableClasses, Service.Classe);
     const TypeDate aujourdhui = AujourdhuiAppartenances();
-    if (StatutTable == StatutTrouve) ParcourirElevesDeLaClasse(NoterEleveGraphe, &v, aujourdhui, aujourdhui);
+    if (StatutTable == StatutTrouve) ParcourirElevesVusDeLaClasse(NoterEleveGraphe, &v, aujourdhui, aujourdhui);
   }
   return v;
 }

@@ -164,7 +164,7 @@ std::vector<uint32_t> ElevesDuRegroupement(uint8_t Genre) {
     ParcourirElevesVusDuGroupe(noter, &v);
   } else {
     const TypeDate aujourdhui = AujourdhuiAppartenances();
-    ParcourirElevesDeLaClasse(noter, &v, aujourdhui, aujourdhui);
+    ParcourirElevesVusDeLaClasse(noter, &v, aujourdhui, aujourdhui);
   }
   return v;
 }
@@ -220,7 +220,7 @@ void CalculerResultatsClasse(uint8_t Genre, const TypeTableauIndices& Identifian
       if (Genre == 3 && TableClasses != nullptr) {
         AllerAEnregistrement(TableClasses, Identifiants[1]);
         if (StatutTable == StatutTrouve)
-          ParcourirElevesDeLaClasse(AjouterEleve, nullptr, DebutPeriodeSelectionnee(), FinPeriodeSelectionnee());
+          ParcourirElevesVusDeLaClasse(AjouterEleve, nullptr, DebutPeriodeSelectionnee(), FinPeriodeSelectionnee());
       } else if (Genre == 4 && TableGroupes != nullptr) {
         AllerAEnregistrement(TableGroupes, Identifiants[1]);
         if (StatutTable == StatutTrouve) ParcourirElevesVusDuGroupe(AjouterEleve, nullptr);

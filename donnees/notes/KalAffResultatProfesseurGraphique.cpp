@@ -73,7 +73,7 @@ bool ConstruireService(TypeInfosService& Info) {
     AllerAEnregistrement(TableClasses, s.Classe);
     if (StatutTable == StatutTrouve) {
       Info.NomRessource = TableClasses->Nom.EnQString();
-      ParcourirElevesDeLaClasse(NoterEleve, &eleves, 0, AujourdhuiAppartenances());
+      ParcourirElevesVusDeLaClasse(NoterEleve, &eleves, 0, AujourdhuiAppartenances());
     }
   }
   AllerAEnregistrement(TableServices, numero);

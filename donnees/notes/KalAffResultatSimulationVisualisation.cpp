@@ -2,6 +2,7 @@
 
 #include "KalClasse.h"
 #include "KalCoefficientGeneral.h"
+#include "KalDonneesProfesseur.h"
 #include "KalEleve.h"
 #include "KalMoyenne.h"
 #include "KalPeriode.h"
@@ -233,7 +234,7 @@ void CalculerVisualisationSimulation(const TypeTableauIndices& Classes) {
   AllerAEnregistrement(TableClasses, Classes[1]);
   if (StatutTable != StatutTrouve) return;
   c.Classe = Classes[1];
-  ParcourirElevesDeLaClasse(AjouterEleveSimulation, nullptr, DebutPeriodeSelectionnee(), FinPeriodeSelectionnee());
+  ParcourirElevesVusDeLaClasse(AjouterEleveSimulation, nullptr, DebutPeriodeSelectionnee(), FinPeriodeSelectionnee());
 
   // The service rows of the class, without their sub-services.
   {

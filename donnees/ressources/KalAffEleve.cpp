@@ -91,9 +91,11 @@ void CalculerAffichageEleves(uint8_t Genre, const TypeTableauIndices& Ensemble) 
     if (Genre == AffichageClasses && TableClasses != nullptr) {
       GardePosition classes(EmpilerPositionClasses, DepilerPositionClasses);
       const TypeDate aujourdhui = AujourdhuiAppartenances();
+      const TElevesVus vus;
       for (uint32_t i = 1; i <= Ensemble.Nombre; ++i) {
         AllerAEnregistrement(TableClasses, Ensemble[i]);
-        if (StatutTable == StatutTrouve) ParcourirElevesDeLaClasse(AjouterEleveCourant, a->Table, aujourdhui, aujourdhui);
+        if (StatutTable == StatutTrouve)
+          ParcourirElevesVusDeLaClasse(AjouterEleveCourant, a->Table, aujourdhui, aujourdhui, vus);
       }
     } else if (Genre == AffichageGroupes && TableGroupes != nullptr) {
       GardePosition groupes(EmpilerPositionGroupes, DepilerPositionGroupes);

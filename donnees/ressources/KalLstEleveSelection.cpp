@@ -106,10 +106,11 @@ void RemplirListeElevesSelection(uint8_t Genre, const TypeTableauIndices& Ensemb
   if (TableClasses == nullptr) return;
   GardePosition classes(EmpilerPositionClasses, DepilerPositionClasses);
   const TypeDate debut = DebutPeriodeSelectionnee(), fin = FinPeriodeSelectionnee();
+  const TElevesVus vus;
   for (uint32_t i = 1; i <= Ensemble.Nombre; ++i) {
     AllerAEnregistrement(TableClasses, Ensemble[i]);
     if (StatutTable != StatutTrouve) continue;
     Parcours p{liste, false, Ensemble[i], static_cast<int32_t>(PositionDansIndex(TableClasses, 1))};
-    ParcourirElevesDeLaClasse(AjouterEleveLigneSelection, &p, debut, fin);
+    ParcourirElevesVusDeLaClasse(AjouterEleveLigneSelection, &p, debut, fin, vus);
   }
 }

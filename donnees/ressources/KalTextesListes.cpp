@@ -106,7 +106,7 @@ QString GroupesDeLEleveCourant() {
   QStringList noms;
   GardePosition groupes(EmpilerPositionGroupes, DepilerPositionGroupes);
   GardePosition liens(EmpilerPositionRelationsGroupeEleve, DepilerPositionRelationsGroupeEleve);
-  ParcourirGroupesDeLEleve(AjouterNomGroupe, &noms);
+  ParcourirGroupesVusDeLEleve(AjouterNomGroupe, &noms);
   return noms.join(QStringLiteral(", "));
 }
 

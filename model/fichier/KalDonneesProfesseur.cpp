@@ -33,6 +33,7 @@
 
 #include "TableInd.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -201,13 +202,12 @@ void CollecterService(TypeListesCopie* Listes) {
         Ajouter(L, SectionProfesseurs, Id(k.ProfesseurPrincipal, SectionProfesseurs));
         Ajouter(L, SectionNiveaux, Id(k.Niveau, SectionNiveaux));
         Ajouter(L, SectionBulletins, Id(k.Bulletin, SectionBulletins));
-        const TypeDate aujourdhui = AujourdhuiAppartenances();
         auto eleve = [&L] {
           if (Ajouter(L, SectionRelationsClasseEleve, TableRelationsClasseEleve->Identifiant) &&
               Ajouter(L, SectionEleves, TableEleves->Identifiant))
             CollecterEleve(L);
         };
-        ParcourirElevesDeLaClasse(Rappel(eleve), &eleve, aujourdhui, aujourdhui);
+        ParcourirElevesDuJourDeLaClasse(Rappel(eleve), &eleve);
       }
     }
     if (s.Groupe != 0) {
@@ -422,4 +422,76 @@ uint32_t NombreElevesVusDuGroupe(bool Masquer) {
   int32_t n = 0;
   ParcourirElevesVusDuGroupe(RappelCompteur, &n, Masquer);
   return static_cast<uint32_t>(n);
+}
+
+bool ParcourirElevesDuJourDeLaClasse(FonctionRappel Rappel, void* Donnees) {
+  const TypeDate aujourdhui = AujourdhuiAppartenances();
+  return ParcourirElevesDeLaClasse(Rappel, Donnees, aujourdhui, aujourdhui);
+}
+
+TElevesVus::TElevesVus(bool Masquer) : FMasquer(Masquer) {
+  if (!FMasquer || TableClasses == nullptr || TableEleves == nullptr) return;
+  GardePosition gardeClasses(EmpilerPositionClasses, DepilerPositionClasses);
+  GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
+  auto eleve = [this] { FEleves.push_back(NumeroEnregistrement(TableEleves)); };
+  for (PremierEnregistrement(TableClasses, 0); StatutTable > 0; EnregistrementSuivant(TableClasses, 0)) {
+    if (TableClasses->Visible == 0 || TableClasses->Nom.Longueur == 0) continue;
+    GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
+    ParcourirElevesDuJourDeLaClasse(Rappel(eleve), &eleve);
+  }
+  std::sort(FEleves.begin(), FEleves.end());
+  FEleves.erase(std::unique(FEleves.begin(), FEleves.end()), FEleves.end());
+}
+
+bool TElevesVus::Contient(uint32_t Eleve) const {
+  return !FMasquer || std::binary_search(FEleves.begin(), FEleves.end(), Eleve);
+}
+
+bool TElevesVus::ContientCourant() const {
+  return TableEleves != nullptr && NumeroEnregistrement(TableEleves) != 0 && Contient(NumeroEnregistrement(TableEleves));
+}
+
+uint32_t TElevesVus::Nombre() const { return FMasquer ? static_cast<uint32_t>(FEleves.size()) : NombreEleves(); }
+
+bool EleveVu(uint32_t Eleve) { return TElevesVus().Contient(Eleve); }
+
+namespace {
+
+struct ElevesVusDeLaClasse {
+  FonctionRappel Rappel;
+  void* Donnees;
+  const TElevesVus& Vus;
+};
+
+bool SiEleveVuDeLaClasse(void* Donnees) {
+  const auto& d = *static_cast<ElevesVusDeLaClasse*>(Donnees);
+  return d.Vus.ContientCourant() && d.Rappel(d.Donnees);
+}
+
+}  // namespace
+
+bool ParcourirElevesVusDeLaClasse(FonctionRappel Rappel, void* Donnees, TypeDate Debut, TypeDate Fin, const TElevesVus& Vus) {
+  if (!Vus.Masque()) return ParcourirElevesDeLaClasse(Rappel, Donnees, Debut, Fin);
+  ElevesVusDeLaClasse d{Rappel, Donnees, Vus};
+  return ParcourirElevesDeLaClasse(SiEleveVuDeLaClasse, &d, Debut, Fin);
+}
+
+namespace {
+
+struct GroupesVus {
+  FonctionRappel Rappel;
+  void* Donnees;
+};
+
+bool SiGroupeVu(void* Donnees) {
+  const auto& d = *static_cast<GroupesVus*>(Donnees);
+  return EleveDuGroupeAuProfesseur(NumeroEnregistrement(TableGroupes)) && d.Rappel(d.Donnees);
+}
+
+}  // namespace
+
+bool ParcourirGroupesVusDeLEleve(FonctionRappel Rappel, void* Donnees, bool Masquer) {
+  if (!Masquer) return ParcourirGroupesDeLEleve(Rappel, Donnees);
+  GroupesVus d{Rappel, Donnees};
+  return ParcourirGroupesDeLEleve(SiGroupeVu, &d);
 }

@@ -3,9 +3,11 @@
 // data reuses.
 #pragma once
 
+#include "Dates.h"
 #include "Stockage.h"
 
 #include <cstdint>
+#include <vector>
 
 struct TypeListesCopie;
 
@@ -29,3 +31,30 @@ bool EleveDuGroupeAuProfesseur(uint32_t Groupe);
 // Masquer, only the teacher's (EleveDuGroupeAuProfesseur); the groups' table keeps its position.
 bool ParcourirElevesVusDuGroupe(FonctionRappel Rappel, void* Donnees, bool Masquer = DonneesAutresProfesseursMasquees());
 uint32_t NombreElevesVusDuGroupe(bool Masquer = DonneesAutresProfesseursMasquees());
+
+// The students a copy takes with a class: the current class's students today, each made current.
+bool ParcourirElevesDuJourDeLaClasse(FonctionRappel Rappel, void* Donnees);
+
+// The students the screens and prints show, by record number. With Masquer, a teacher's: what
+// his copy holds, the students that come with the classes the marking left visible
+// (ParcourirElevesDuJourDeLaClasse); every student otherwise. Read once, when made.
+class TElevesVus {
+ public:
+  explicit TElevesVus(bool Masquer = DonneesAutresProfesseursMasquees());
+  bool Masque() const { return FMasquer; }
+  bool Contient(uint32_t Eleve) const;
+  bool ContientCourant() const;  // the current student
+  uint32_t Nombre() const;        // how many are shown
+
+ private:
+  bool FMasquer;
+  std::vector<uint32_t> FEleves;  // in increasing order
+};
+// Whether one student is shown, read afresh.
+bool EleveVu(uint32_t Eleve);
+// The current class's students in a date window (ParcourirElevesDeLaClasse) that Vus holds.
+bool ParcourirElevesVusDeLaClasse(FonctionRappel Rappel, void* Donnees, TypeDate Debut, TypeDate Fin,
+                                  const TElevesVus& Vus = TElevesVus());
+// The current student's groups that the screens and prints show (each made current): with
+// Masquer, those he is one of the teacher's students of (EleveDuGroupeAuProfesseur).
+bool ParcourirGroupesVusDeLEleve(FonctionRappel Rappel, void* Donnees, bool Masquer = DonneesAutresProfesseursMasquees());

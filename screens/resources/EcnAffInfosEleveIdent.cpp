@@ -19,6 +19,7 @@
 #include "KalEleve.h"
 #include "KalEnumeration.h"
 #include "KalEtablissement.h"
+#include "KalDonneesProfesseur.h"
 #include "KalGroupe.h"
 #include "KalLieu.h"
 #include "KalMEF.h"
@@ -665,7 +666,7 @@ void TFicheAffichageInfosEleveIdent::RemplirInfosEleveIdent() {
       if (TableGroupes != nullptr) {
         GardePosition gardeGroupes(EmpilerPositionGroupes, DepilerPositionGroupes);
         std::vector<std::pair<QString, uint32_t>> groupes;
-        ParcourirGroupesDeLEleve(
+        ParcourirGroupesVusDeLEleve(
             [](void* Donnees) {
               static_cast<std::vector<std::pair<QString, uint32_t>>*>(Donnees)->emplace_back(
                   TableGroupes->Nom.EnQString(), NumeroEnregistrement(TableGroupes));

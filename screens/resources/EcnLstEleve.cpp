@@ -13,6 +13,7 @@
 #include "Dates.h"
 #include "Interaction.h"
 #include "KalClasse.h"
+#include "KalDonneesProfesseur.h"
 #include "KalDepartement.h"
 #include "KalEnumeration.h"
 #include "KalEtablissement.h"
@@ -223,9 +224,14 @@ TFicheListeEleves::TFicheListeEleves(QWidget* Parent) : TFicheListeRessource(5, 
   };
   Liste->SurTrierColonnes = [this](TVekSortedStringList*, TypeTrisChanges) { TrierLesEleves(); };
   Liste->SurSuppression = [](TVekSortedStringList*) { SupprimerElevesSelectionnes(); };
+  // The first listed student from the name typed on (a student the list does not show is passed).
   Liste->SurParseur = [this](TVekSortedStringList*, const QString& Texte) {
     if (!ChercherEleveParNom(Texte)) return -1;
-    const int32_t l = LigneEnregistrement(NumeroEnregistrement(TableEleves));
+    int32_t l = LigneEnregistrement(NumeroEnregistrement(TableEleves));
+    while (l <= 0 && StatutTable > 0) {
+      EnregistrementSuivant(TableEleves, 2);
+      if (StatutTable > 0) l = LigneEnregistrement(NumeroEnregistrement(TableEleves));
+    }
     return l > 0 ? l : -1;
   };
   Liste->SurAccederInfoFantome = [this](TVekSortedStringList* L, int, int) {
@@ -295,7 +301,7 @@ void TFicheListeEleves::AjusterLargeurs() {
 }
 
 QString TFicheListeEleves::TexteTitre() const {
-  return Traduire("EcnEleveEleves", QStringLiteral("Elèves")) + QStringLiteral(" : ") + QString::number(NombreEleves());
+  return Traduire("EcnEleveEleves", QStringLiteral("Elèves")) + QStringLiteral(" : ") + QString::number(TElevesVus().Nombre());
 }
 
 void TFicheListeEleves::DefinirColonnes() {
@@ -406,6 +412,7 @@ void TFicheListeEleves::RemplirLignes() {
   CreerCacheGroupesEleves();
   std::vector<TypeLigneTri> lignes;
   if (TableEleves != nullptr) {
+    const TElevesVus vus;
     GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
     lignes.reserve(NombreEnregistrements(TableEleves));
     PremierEnregistrement(TableEleves, 1);
@@ -413,7 +420,7 @@ void TFicheListeEleves::RemplirLignes() {
       TypeLigneTri l;
       std::memset(static_cast<void*>(&l), 0, sizeof l);
       l.NumeroLigne = NumeroEnregistrement(TableEleves);
-      lignes.push_back(l);
+      if (vus.Contient(l.NumeroLigne)) lignes.push_back(l);
       EnregistrementSuivant(TableEleves, 1);
     }
   }
@@ -788,7 +795,9 @@ void ViderSelectionEleves() {
   if (FicheListeEleves != nullptr) FicheListeEleves->Liste->ViderSelection();
 }
 
-bool PositionnerEleveLigne(int32_t n) {
+namespace {
+
+bool PositionnerEleveLigneListee(int32_t n) {
   if (TableEleves == nullptr || n < 1) return false;
   if (ListeElevesSelectionAffichee) return PositionnerEleveSelection(n);
   if (FicheAffichageEleve != nullptr && FicheAffichageEleve->Affichee) return PositionnerEleveAffichage(n);
@@ -803,6 +812,13 @@ bool PositionnerEleveLigne(int32_t n) {
   }
   const std::vector<uint32_t> s = Trie(DescripteursListesRessources[5].Selection);
   return static_cast<std::size_t>(n) <= s.size() && Aller(TableEleves, s[static_cast<std::size_t>(n - 1)]);
+}
+
+}  // namespace
+
+// A student the screens do not show the user is never the one a record shows.
+bool PositionnerEleveLigne(int32_t n) {
+  return PositionnerEleveLigneListee(n) && (!DonneesAutresProfesseursMasquees() || EleveVu(NumeroEnregistrement(TableEleves)));
 }
 
 void InstallerListeEleves() {

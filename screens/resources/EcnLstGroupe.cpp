@@ -517,5 +517,5 @@ void SelectionnerGroupesDesEleves() {
   GardePosition liens(EmpilerPositionRelationsGroupeEleve, DepilerPositionRelationsGroupeEleve);
   const int32_t nombre = static_cast<int32_t>(DescripteursListesRessources[5].Selection.Nombre);
   for (int32_t n = 1; n <= nombre; ++n)
-    if (PositionnerEleveLigne(n)) ParcourirGroupesDeLEleve(AjouterGroupeCourant, &groupes);
+    if (PositionnerEleveLigne(n)) ParcourirGroupesVusDeLEleve(AjouterGroupeCourant, &groupes);
 }

@@ -6,6 +6,7 @@
 #include "EcnOnglets.h"
 #include "Interaction.h"
 #include "KalClasse.h"
+#include "KalDonneesProfesseur.h"
 #include "KalEleve.h"
 #include "KalRelationClasseEleve.h"
 #include "KalRelationGroupeEleve.h"
@@ -392,11 +393,13 @@ void TFicheSelection::ProduireEleves() {
   if (depuisGroupe && editee == 0) return;
   const std::vector<uint32_t> eleves =
       EnregistrementsParNom(TableEleves, [](const TypeEleve& e) { return e.Nom.EnQString() + QChar(1) + e.Prenoms.EnQString(); });
+  // A teacher under the hide option picks among the students his screens show him.
+  const TElevesVus vus;
   std::map<uint32_t, int32_t> positions;
   int32_t cle = 0;
   for (uint32_t e : eleves) {
     positions[e] = static_cast<int32_t>(positions.size()) + 1;
-    if (depuisGroupe) continue;
+    if (depuisGroupe || !vus.Contient(e)) continue;
     AllerAEnregistrement(TableEleves, e);
     if (TableEleves->Annees[1].Classe == 0) Inserer(10, static_cast<int32_t>(e), ++cle);
   }
@@ -406,7 +409,7 @@ void TFicheSelection::ProduireEleves() {
     const TypeDate aujourdhui = DateVersJours(QDate::currentDate());
     PremierEnregistrement(TableRelationsClasseEleve, 0);
     while (StatutTable > 0) {
-      if (TableRelationsClasseEleve->Fin >= aujourdhui)
+      if (TableRelationsClasseEleve->Fin >= aujourdhui && vus.Contient(TableRelationsClasseEleve->Eleve))
         membres[TableRelationsClasseEleve->Classe].push_back(TableRelationsClasseEleve->Eleve);
       EnregistrementSuivant(TableRelationsClasseEleve, 0);
     }
@@ -417,7 +420,7 @@ void TFicheSelection::ProduireEleves() {
     for (uint32_t c : classes) {
       ++position;
       AllerAEnregistrement(TableClasses, c);
-      if (TableClasses->Nom.Longueur == 0 || c == editee) continue;
+      if (TableClasses->Nom.Longueur == 0 || c == editee || (vus.Masque() && TableClasses->Visible == 0)) continue;
       const int32_t entete = position * 10000;
       // A heading is neither an element nor selectable; its students start hidden.
       Inserer(8, static_cast<int32_t>(c), entete, false, true, false);
@@ -446,7 +449,8 @@ void TFicheSelection::ProduireEleves() {
   int32_t rang = 0;
   for (uint32_t c : ordre) {
     AllerAEnregistrement(TableClasses, c);
-    if (StatutTable != StatutTrouve || TableClasses->Nom.Longueur == 0) continue;
+    if (StatutTable != StatutTrouve || TableClasses->Nom.Longueur == 0 || (vus.Masque() && TableClasses->Visible == 0))
+      continue;
     const int32_t entete = ++rang * 10000;
     Inserer(7, static_cast<int32_t>(c), entete, false, true, false, marquees.count(c) > 0);
     for (uint32_t e : membres[c])

@@ -2,11 +2,15 @@
 
 #include "BaseExemple.h"
 #include "GenerateurEcole.h"
+#include "KalClasse.h"
 #include "KalCorrespondances.h"
+#include "KalEleve.h"
 #include "KalFichier.h"
 #include "KalGroupe.h"
 #include "KalRelationDevoirService.h"
+#include "KalRelationClasseEleve.h"
 #include "KalRelationGroupeEleve.h"
+#include "KalProfesseur.h"
 #include "KalService.h"
 #include "KalTables.h"
 
@@ -14,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -310,6 +315,140 @@ TEST_F(DonneesProfesseur, SurLaBaseMasqueeUnGroupeMontreLesElevesDeLaCopie) {
       EXPECT_EQ(NombreElevesVusDuGroupe(), NombreElevesDuGroupe()) << masquer << " " << professeur;
     }
   }
+}
+
+// The untidy school: its teachers teach one class, several, a group's part or none, and one
+// student left a class for another during the year.
+class ElevesVusDeLEcoleReelle : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    FixerInteraction(&InteractionSuite);
+    ReinitialiserEtat();
+    Ecole = new EcoleGeneree(GenererEcole(ParametresEcoleReelle()));
+  }
+  static void TearDownTestSuite() {
+    DetruireToutesTables();
+    delete Ecole;
+    Ecole = nullptr;
+    ReinitialiserEtat();
+    FixerInteraction(nullptr);
+  }
+  void TearDown() override { ReinitialiserEtat(); }
+
+  // The students of teacher record p's copy, by record number.
+  static Ensemble ElevesDeLaCopie(uint32_t p) {
+    std::unique_ptr<TypeListesCopie> l;
+    InitialiserListesCopie(l);
+    AllerAEnregistrement(TableProfesseurs, p);
+    CollecterDonneesProfesseur(*l);
+    Ensemble v;
+    for (uint32_t id : Contenu(l->Ensembles[SectionEleves - 1]))
+      if (ChercherParIdentifiant(TableEleves, id) == StatutTrouve) v.insert(NumeroEnregistrement(TableEleves));
+    LibererListesCopie(l);
+    return v;
+  }
+
+  // The groups of each student in teacher record p's copy, from its group memberships.
+  static std::map<uint32_t, Ensemble> GroupesDeLaCopie(uint32_t p) {
+    std::unique_ptr<TypeListesCopie> l;
+    InitialiserListesCopie(l);
+    AllerAEnregistrement(TableProfesseurs, p);
+    CollecterDonneesProfesseur(*l);
+    std::map<uint32_t, Ensemble> v;
+    for (uint32_t id : Contenu(l->Ensembles[SectionRelationsGroupeEleve - 1]))
+      if (ChercherParIdentifiant(TableRelationsGroupeEleve, id) == StatutTrouve)
+        v[TableRelationsGroupeEleve->Eleve].insert(TableRelationsGroupeEleve->Groupe);
+    LibererListesCopie(l);
+    return v;
+  }
+
+  // Teacher record p logged in on the base that hides the other teachers' information: the
+  // flags as the readers leave them, then his login's marking.
+  static void Connecter(uint32_t p) {
+    for (void* table : {static_cast<void*>(TableServices), static_cast<void*>(TableClasses), static_cast<void*>(TableGroupes)})
+      for (PremierEnregistrement(table, 0); StatutTable > 0; EnregistrementSuivant(table, 0)) {
+        if (table == TableServices) TableServices->Visible = 0;
+        if (table == TableClasses) TableClasses->Visible = TableClasses->Nom.Longueur == 0 ? 1 : 0;
+        if (table == TableGroupes) TableGroupes->Visible = TableGroupes->Nom.Longueur == 0 ? 1 : 0;
+        ModifierEnregistrement(table);
+      }
+    MasquerAutresProfs = 1;
+    ProfesseurCourant = p;
+    MarquerDonneesProfesseur();
+  }
+
+  // An iterator callback that runs a lambda on each record and never stops the walk.
+  template <class F>
+  static FonctionRappel Rappel(F&) {
+    return [](void* Donnees) {
+      (*static_cast<F*>(Donnees))();
+      return false;
+    };
+  }
+
+  static Ensemble ContenuVus(const TElevesVus& Vus) {
+    Ensemble v;
+    for (PremierEnregistrement(TableEleves, 0); StatutTable > 0; EnregistrementSuivant(TableEleves, 0))
+      if (Vus.ContientCourant()) v.insert(NumeroEnregistrement(TableEleves));
+    return v;
+  }
+
+  static inline EcoleGeneree* Ecole = nullptr;
+  static inline InteractionScriptee InteractionSuite;
+};
+
+// Each teacher in turn logs in: the students shown him are his copy's, in the whole list and in
+// each class's walk over the first trimester (the student who left a class shows in it only to a
+// teacher of his new class); the count is theirs. The head, and the same teacher with the option
+// off, see every student.
+TEST_F(ElevesVusDeLEcoleReelle, UnEnseignantVoitLesElevesDeSaCopie) {
+  const uint32_t tous = NombreEleves();
+  ASSERT_GT(tous, 0u);
+  ASSERT_NE(Ecole->Cas.EleveDeplace, 0u);
+  std::set<std::size_t> tailles;
+  bool deplaceCache = false;
+  for (uint32_t p = 2; p <= NumeroMaximalTable(TableProfesseurs); ++p) {
+    if (EnregistrementStocke(TableProfesseurs, p) == nullptr) continue;
+    SCOPED_TRACE(p);
+    Connecter(p);
+    ASSERT_TRUE(DonneesAutresProfesseursMasquees());
+    const Ensemble copie = ElevesDeLaCopie(p);
+    const TElevesVus vus;
+    EXPECT_EQ(ContenuVus(vus), copie);
+    EXPECT_EQ(vus.Nombre(), copie.size());
+    tailles.insert(copie.size());
+    for (const ClasseGeneree& c : Ecole->Classes) {
+      AllerAEnregistrement(TableClasses, c.Classe);
+      Ensemble dansLaClasse;
+      auto noter = [&dansLaClasse] { dansLaClasse.insert(NumeroEnregistrement(TableEleves)); };
+      ParcourirElevesVusDeLaClasse(Rappel(noter), &noter, 0, FinAppartenanceOuverte);
+      for (uint32_t e : dansLaClasse) EXPECT_TRUE(copie.count(e) != 0) << "classe " << c.Classe << " élève " << e;
+      if (c.Classe == Ecole->Cas.ClasseQuittee && copie.count(Ecole->Cas.EleveDeplace) == 0) {
+        EXPECT_EQ(dansLaClasse.count(Ecole->Cas.EleveDeplace), 0u);
+        deplaceCache = true;
+      }
+    }
+    // Each of his students' groups shown are the group memberships his copy holds of him.
+    const std::map<uint32_t, Ensemble> groupes = GroupesDeLaCopie(p);
+    for (uint32_t e : copie) {
+      AllerAEnregistrement(TableEleves, e);
+      Ensemble montres;
+      auto noter = [&montres] { montres.insert(NumeroEnregistrement(TableGroupes)); };
+      ParcourirGroupesVusDeLEleve(Rappel(noter), &noter);
+      const auto g = groupes.find(e);
+      EXPECT_EQ(montres, g == groupes.end() ? Ensemble{} : g->second) << "élève " << e;
+    }
+    MasquerAutresProfs = 0;
+    EXPECT_EQ(TElevesVus().Nombre(), tous);
+    EXPECT_TRUE(EleveVu(Ecole->Cas.EleveDeplace));
+  }
+  // Teachers of one class, of several and of none are among them.
+  EXPECT_GE(tailles.size(), 3u);
+  EXPECT_TRUE(deplaceCache);
+  MasquerAutresProfs = 1;
+  ProfesseurCourant = 0;
+  EXPECT_FALSE(TElevesVus().Masque());
+  EXPECT_EQ(TElevesVus().Nombre(), tous);
 }
 
 }  // namespace

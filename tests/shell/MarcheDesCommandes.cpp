@@ -26,6 +26,7 @@
 #include "EcnLstGroupe.h"
 #include "EcnLstMatiere.h"
 #include "EcnLstProfesseur.h"
+#include "EcnLstSelection.h"
 #include "EcnLstService.h"
 #include "KalShell.h"
 #include "EcnMenus.h"
@@ -526,6 +527,15 @@ std::string Messages(const Marche& M) {
   return s;
 }
 
+// In a select-or-edit dialog, the data row (from 1) clicked, then "Valider".
+void ValiderLigne(TFicheListeSelection* f, int32_t Ligne) {
+  EXPECT_GT(Ligne, 0) << "ligne absente du dialogue";
+  if (Ligne <= 0) return f->reject();
+  TVekStringList* l = f->ListeSelection->Liste();
+  CliquerLigne(l, l->FixedRows() + Ligne - 1);
+  QTest::mouseClick(f->BtnValider, Qt::LeftButton);
+}
+
 // ---- The school and the program ----
 
 QTimer* Repondre(const Entree& E) {
@@ -538,6 +548,13 @@ QTimer* Repondre(const Entree& E) {
       if (f->TypeDialogue == 1) {
         (E.Enseignant ? f->RadioEnseignant : f->RadioChef)->click();
         f->BtnOkClick();
+      } else if (f->TypeDialogue == 2 && E.Enseignant && E.Homonyme > 0) {
+        // The click opens the namesakes' pick list: queued, so that this timer answers it.
+        if (f->property("Valide").toBool()) return;
+        f->setProperty("Valide", true);
+        f->UserName->setText(E.Nom);
+        f->Password->setText(E.MotDePasse);
+        QTimer::singleShot(0, f, [f] { f->BtnOkClick(); });
       } else if (f->TypeDialogue == 2 && E.Enseignant) {
         f->UserName->setText(E.Nom);
         f->Password->setText(E.MotDePasse);
@@ -547,6 +564,8 @@ QTimer* Repondre(const Entree& E) {
       }
     } else if (auto* m = dynamic_cast<TVekMessageForm*>(modal)) {
       QTest::keyClick(m, Qt::Key_Escape);
+    } else if (auto* l = dynamic_cast<TFicheListeSelection*>(modal); l != nullptr && E.Homonyme > 0) {
+      ValiderLigne(l, E.Homonyme);
     } else if (auto* d = dynamic_cast<QDialog*>(modal)) {
       d->reject();
     }

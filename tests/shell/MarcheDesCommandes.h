@@ -32,6 +32,7 @@ class QComboBox;
 class QDialog;
 class QTimer;
 class TFicheListeRessource;
+class TFicheListeSelection;
 class TFicheSelection;
 class TInterfaceImpression;
 class TVekStringList;
@@ -150,6 +151,8 @@ class AuxOuvertures : public QObject {
 
 // A click on a grid row (the grid's own row number).
 void CliquerLigne(TVekStringList* L, int32_t Ligne, int32_t X = 10);
+// In a select-or-edit dialog, the data row (from 1) clicked, then "Valider".
+void ValiderLigne(TFicheListeSelection* f, int32_t Ligne);
 void DoubleCliquerLigne(TVekStringList* L, int32_t Ligne, int32_t X = 10);
 // The creation row (the last fixed row).
 void CliquerCreation(TVekStringList* L);
@@ -257,6 +260,8 @@ QByteArray CorpsMaquette(uint32_t Maquette);
 struct Entree {
   bool Enseignant = false;
   QString Nom, MotDePasse;
+  // For a name two teachers share, his row in the pick list the login shows (0: none shown).
+  int Homonyme = 0;
 };
 
 // What the generated school holds that the rows use.

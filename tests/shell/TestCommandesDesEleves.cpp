@@ -194,15 +194,6 @@ void CliquerDansLaListe(QComboBox* Boite, const QString& Texte) {
   ASSERT_EQ(Boite->currentIndex(), i);
 }
 
-// In a select-or-edit dialog, the data row (from 1) clicked, then "Valider".
-void ValiderLigne(TFicheListeSelection* f, int32_t Ligne) {
-  EXPECT_GT(Ligne, 0) << "ligne absente du dialogue";
-  if (Ligne <= 0) return f->reject();
-  TVekStringList* l = f->ListeSelection->Liste();
-  CliquerLigne(l, l->FixedRows() + Ligne - 1);
-  QTest::mouseClick(f->BtnValider, Qt::LeftButton);
-}
-
 // The dialog as a select-or-edit one; any other is rejected, and null.
 TFicheListeSelection* ListeDuDialogue(QDialog* D) {
   auto* f = dynamic_cast<TFicheListeSelection*>(D);
