@@ -148,6 +148,13 @@ NomEleve NomEleveReel(uint32_t k, uint32_t i) {
   return {FamillesReelles[j % nf], PrenomsReels[(j + j / nf) % np]};
 }
 
+// The birth date of the j-th student: in 2009, as a class of 2nde in 2024 is born, one in seven
+// a year earlier; no two on the same day.
+TypeDate DateNaissanceReelle(uint32_t j) {
+  constexpr TypeDate PremierJanvier2009 = 39814;
+  return PremierJanvier2009 + (j * 97) % 365 - (j % 7 == 3 ? 365 : 0);
+}
+
 // About 3.5 % special grades (absent, exempt, not graded); the rest from 0.00 to 20.00.
 int16_t NoteAuHasard(Hasard& h, uint32_t& Speciales) {
   if (h.Entre(1000) < 35) {
@@ -459,7 +466,12 @@ EcoleGeneree GenererEcole(const ParametresEcole& Parametres) {
   }
   const uint32_t classesParNiveau = (nombreClasses + 3) / 4;
   for (uint32_t i = 0; i < ProfesseursGeneres; ++i) {
-    std::memset(static_cast<void*>(TableProfesseurs), 0, sizeof(TypeProfesseur));
+    // A real school's teachers come extracted, as every way of adding one leaves them; the
+    // first school keeps them out of the extraction.
+    if (reelle)
+      ViderProfesseur(*TableProfesseurs);
+    else
+      std::memset(static_cast<void*>(TableProfesseurs), 0, sizeof(TypeProfesseur));
     if (reelle) {
       TableProfesseurs->Nom.Affecter(QString::fromUtf8(ProfesseursReels[i].Nom));
       TableProfesseurs->Prenom.Affecter(QString::fromUtf8(ProfesseursReels[i].Prenoms));
@@ -518,6 +530,7 @@ EcoleGeneree GenererEcole(const ParametresEcole& Parametres) {
         const NomEleve nom = NomEleveReel(k, i);
         TableEleves->Nom.Affecter(QString::fromUtf8(nom.Nom));
         TableEleves->Prenoms.Affecter(QString::fromUtf8(nom.Prenoms));
+        TableEleves->DateNaissance = DateNaissanceReelle(k * ElevesParClasse + i);
       }
       g.Eleves.push_back(Ajoute(AjouterEleve(g.Classe), TableEleves));
     }
