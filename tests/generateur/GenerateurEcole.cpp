@@ -454,6 +454,9 @@ EcoleGeneree GenererEcole(const ParametresEcole& Parametres) {
   DebutAnneeScolaire = c.Debut;
   const TypeDate fins[5] = {c.Debut + 90, c.Debut + 181, c.Debut + 300, c.Debut + 150, c.Debut + 300};
   std::copy(std::begin(fins), std::end(fins), std::begin(FinsDePeriodes));
+  // The period chosen last on the screens ("Période au choix"): its first three weeks.
+  DebutPeriodeAffichee = c.Debut;
+  FinPeriodeAffichee = c.Debut + 20;
   // The classes' notation comes from the settings' default.
   const uint8_t notationParDefaut = TypeNotationParDefaut;
   TypeNotationParDefaut = 1;
