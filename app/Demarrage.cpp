@@ -269,6 +269,10 @@ void DetruireFiches() {
   FicheMenus = nullptr;
   delete FicheSaisies;
   FicheSaisies = nullptr;
+  // The shell and the screens installed by the start drive these forms: with them gone, a
+  // window made afterwards (a second start) must not rebuild half of them.
+  FixerInterfaceEcrans(nullptr);
+  FixerInterfaceShell(nullptr);
 }
 
 namespace {

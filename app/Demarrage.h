@@ -35,7 +35,8 @@ void CreerFiches();
 // Arguments: the command line without the program's name.
 bool Demarrer(const QStringList& Arguments);
 
-// Frees the resident forms, in reverse order of creation.
+// Frees the resident forms, in reverse order of creation, and takes back the shell and screens
+// interfaces the start installed.
 void DetruireFiches();
 // Frees what lives for the whole run once the event loop has ended.
 void Terminer();

@@ -148,6 +148,13 @@ NomEleve NomEleveReel(uint32_t k, uint32_t i) {
   return {FamillesReelles[j % nf], PrenomsReels[(j + j / nf) % np]};
 }
 
+// The birth date of the j-th student: in 2009, as a class of 2nde in 2024 is born, one in seven
+// a year earlier; no two on the same day.
+TypeDate DateNaissanceReelle(uint32_t j) {
+  constexpr TypeDate PremierJanvier2009 = 39814;
+  return PremierJanvier2009 + (j * 97) % 365 - (j % 7 == 3 ? 365 : 0);
+}
+
 // About 3.5 % special grades (absent, exempt, not graded); the rest from 0.00 to 20.00.
 int16_t NoteAuHasard(Hasard& h, uint32_t& Speciales) {
   if (h.Entre(1000) < 35) {
@@ -447,6 +454,9 @@ EcoleGeneree GenererEcole(const ParametresEcole& Parametres) {
   DebutAnneeScolaire = c.Debut;
   const TypeDate fins[5] = {c.Debut + 90, c.Debut + 181, c.Debut + 300, c.Debut + 150, c.Debut + 300};
   std::copy(std::begin(fins), std::end(fins), std::begin(FinsDePeriodes));
+  // The period chosen last on the screens ("Période au choix"): its first three weeks.
+  DebutPeriodeAffichee = c.Debut;
+  FinPeriodeAffichee = c.Debut + 20;
   // The classes' notation comes from the settings' default.
   const uint8_t notationParDefaut = TypeNotationParDefaut;
   TypeNotationParDefaut = 1;
@@ -459,7 +469,12 @@ EcoleGeneree GenererEcole(const ParametresEcole& Parametres) {
   }
   const uint32_t classesParNiveau = (nombreClasses + 3) / 4;
   for (uint32_t i = 0; i < ProfesseursGeneres; ++i) {
-    std::memset(static_cast<void*>(TableProfesseurs), 0, sizeof(TypeProfesseur));
+    // A real school's teachers come extracted, as every way of adding one leaves them; the
+    // first school keeps them out of the extraction.
+    if (reelle)
+      ViderProfesseur(*TableProfesseurs);
+    else
+      std::memset(static_cast<void*>(TableProfesseurs), 0, sizeof(TypeProfesseur));
     if (reelle) {
       TableProfesseurs->Nom.Affecter(QString::fromUtf8(ProfesseursReels[i].Nom));
       TableProfesseurs->Prenom.Affecter(QString::fromUtf8(ProfesseursReels[i].Prenoms));
@@ -518,6 +533,7 @@ EcoleGeneree GenererEcole(const ParametresEcole& Parametres) {
         const NomEleve nom = NomEleveReel(k, i);
         TableEleves->Nom.Affecter(QString::fromUtf8(nom.Nom));
         TableEleves->Prenoms.Affecter(QString::fromUtf8(nom.Prenoms));
+        TableEleves->DateNaissance = DateNaissanceReelle(k * ElevesParClasse + i);
       }
       g.Eleves.push_back(Ajoute(AjouterEleve(g.Classe), TableEleves));
     }

@@ -33,7 +33,8 @@ struct ParametresEcole {
 // "2nde-Générale3", "2nde-Générale4") whose students bear real French names in Windows-1252
 // (hyphenated family names, particles, compound first names, names filling their fields, pairs
 // of one family that read alike over the first 20 characters of "NOM Prénom"); teachers named
-// the same way, long subject labels and a music choir. Its untidy cases, named in EcoleReelle:
+// the same way, long subject labels and a music choir. Every student has a birth date and every
+// teacher is extracted, as in a real school's base. Its untidy cases, named in EcoleReelle:
 // the choir filled in two sittings around its first assignment, a student who changes class in
 // the middle of the first trimester, the choir's teacher teaching none of two of its classes;
 // guardians, absences and comments. Grades are typed at the end, as a year of typing leaves them.

@@ -86,6 +86,16 @@ TEST(EcoleReelle, TientLesCasQuElleAnnonce) {
   std::set<QString> noms;
   PourChaque(TableEleves, [&](uint32_t n, const TypeEleve&) { EXPECT_TRUE(noms.insert(NomPrenom(n)).second) << NomPrenom(n).toStdString(); });
 
+  // Every student born in 2008 or 2009, no two on the same day; every teacher extracted.
+  std::set<TypeDate> naissances;
+  PourChaque(TableEleves, [&](uint32_t n, const TypeEleve& e) {
+    EXPECT_GE(e.DateNaissance, 39448) << NomPrenom(n).toStdString();  // 1 January 2008
+    EXPECT_LE(e.DateNaissance, 40178) << NomPrenom(n).toStdString();  // 31 December 2009
+    EXPECT_TRUE(naissances.insert(e.DateNaissance).second) << NomPrenom(n).toStdString();
+  });
+  EXPECT_EQ(NombreProfesseursExtraits(), 40u);
+  EXPECT_EQ(CompterProfesseursExtraits(), 40u);
+
   // The choir: its first assignment has no part for the late member's class, the next ones have.
   ASSERT_NE(cas.EleveTardif, 0u);
   ASSERT_NE(cas.PremierDevoirDuGroupe, 0u);

@@ -432,7 +432,9 @@ void Parcourir(const std::vector<Commande>& Commandes, InteractionScriptee& Inte
       if (champ == nullptr || champ->property("Vu").toBool()) return;
       champ->setProperty("Vu", true);
       ++m.ChampsVus;
-      if (m.Frappes.empty()) {
+      if (m.Champ) {
+        m.Champ(champ);
+      } else if (m.Frappes.empty()) {
         QTest::keyClick(champ, Qt::Key_Escape);
       } else {
         const QString t = m.Frappes.front();
@@ -781,7 +783,7 @@ void CommandesDesEcrans::Ecrire(const ParametresEcole& Parametres) {
     if (TableServices->Professeur == prof && TableServices->Classe != 0)
       Donnees.ClassesEnseignant.insert(TableServices->Classe);
   // Every teacher in the extraction, as after "Extraire" (the pick lists of teachers show the
-  // extracted ones).
+  // extracted ones); the second school's come extracted.
   for (uint32_t n = 2; n <= NumeroMaximalTable(TableProfesseurs); ++n) {
     if (EnregistrementStocke(TableProfesseurs, n) == nullptr) continue;
     AllerAEnregistrement(TableProfesseurs, n);

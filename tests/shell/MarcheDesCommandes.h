@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include "ChoixDesEcrans.h"
 #include "GenerateurEcole.h"
 #include "InteractionScriptee.h"
 #include "KalAffService.h"
@@ -83,6 +84,8 @@ struct Marche {
   std::deque<QString> Frappes;
   // The field's text is selected (Ctrl+A) before the typing, which replaces it.
   bool Remplacer = false;
+  // Given, each field as it opens, in place of the typing.
+  std::function<void(QWidget* Champ)> Champ;
   // The pick list, each time it shows (none: closed by its cancel button).
   std::function<void(TFicheSelection*, int Fois)> Choix;
   // Any other dialog, each time it shows (none: rejected).
@@ -311,6 +314,7 @@ class CommandesDesEcrans : public ::testing::Test {
   QString Chemin;
   InteractionScriptee interaction;
   TInterfaceImpression* impressionAvant = nullptr;
+  GardeChoixDesEcrans choix;
 };
 
 // The same walks on the second school, as untidy as a real one (ParametresEcoleReelle).

@@ -1660,6 +1660,9 @@ std::vector<Commande> CommandesDeLEnseignant(const std::set<uint32_t>& Siennes) 
          const int x = l->XColonneNommee(QStringLiteral("ColAffichageAppreciation1"));
          ASSERT_GE(x, 0);
          const QPoint cellule(x + 5, l->CellRect(0, l->FixedRows()).top() + 5);
+         // From beside the cell: a move to where the mouse already is (a walk before left it
+         // there) is no move.
+         QTest::mouseMove(l->viewport(), cellule + QPoint(0, l->CellRect(0, l->FixedRows()).height()));
          QTest::mouseMove(l->viewport(), cellule);
          m.Verifie = l->viewport()->cursor().shape() == Qt::ForbiddenCursor || l->cursor().shape() == Qt::ForbiddenCursor;
          const AuxAssistants assistant(PasserEnSaisie);

@@ -632,13 +632,7 @@ std::vector<Commande> PeriodesEtOnglets() {
          const int avant = FicheDonnees->OngletDonnees->currentIndex();
          m.Verifie = static_cast<uint32_t>(avant);
          // While the name's field is open, a click on the "Groupes" tab.
-         QTimer guet;
-         QObject::connect(&guet, &QTimer::timeout, [&m, &guet] {
-           QWidget* champ = ChampEnCours();
-           if (champ == nullptr) return;
-           guet.stop();
-           champ->setProperty("Vu", true);
-           ++m.ChampsVus;
+         m.Champ = [&m](QWidget*) {
            QTabBar* onglets = FicheDonnees->OngletDonnees->tabBar();
            QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(3).center());
            // The field closes as its run ends; one still open is left by Escape.
@@ -646,8 +640,7 @@ std::vector<Commande> PeriodesEtOnglets() {
              m.Choisi = ChampEnCours() == nullptr ? 1 : 0;
              if (ChampEnCours() != nullptr) QTest::keyClick(ChampEnCours(), Qt::Key_Escape);
            });
-         });
-         guet.start(1);
+         };
          ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(GrilleClasses(), LigneGrille(FicheListeClasses, m.Cible), "ColClasseNom"));
          Attendre(60);
        },

@@ -209,28 +209,6 @@ QString PrenomNom(uint32_t Eleve) {
   AllerAEnregistrement(TableEleves, Eleve);
   return TableEleves->Prenoms.EnQString().trimmed() + QLatin1Char(' ') + TableEleves->Nom.EnQString().trimmed();
 }
-// While a command runs, the in-place field, once it shows, is taken from the walk's driver and
-// given the gesture instead of its typing.
-class PendantLaSaisie {
- public:
-  explicit PendantLaSaisie(std::function<void()> Geste) {
-    FMinuterie.setInterval(0);
-    QObject::connect(&FMinuterie, &QTimer::timeout, [this, Geste = std::move(Geste)] {
-      QWidget* champ = ChampEnCours();
-      if (champ == nullptr || champ->property("Vu").toBool()) return;
-      champ->setProperty("Vu", true);
-      FMinuterie.stop();
-      Vu = true;
-      Geste();
-    });
-    FMinuterie.start();
-  }
-  bool Vu = false;
-
- private:
-  QTimer FMinuterie;
-};
-
 // The first sort cursor dragged over a column, by its image.
 void GlisserTri(TVekSortedStringList* L, const QString& Colonne) {
   TCurseurTri* c = L->Curseur(1);
@@ -1271,7 +1249,6 @@ void CommandesDesEcrans::LesResultatsEtLesGraphes() {
 
   // Several teachers, several classes, a student of the pick list, and a view or a tab asked for
   // while a coefficient is typed.
-  static PendantLaSaisie* saisie = nullptr;
   // The first class linked to the first simulation, for its coefficients to be listed.
   ASSERT_TRUE(ChercherRelationClasseSimulation(PremiereClasse(), premiere));
   const std::vector<Commande> selections = {
@@ -1281,14 +1258,12 @@ void CommandesDesEcrans::LesResultatsEtLesGraphes() {
          // The first simulation clicked again, its coefficients listed.
          CliquerLigne(Definition()->ListeSimulations->Liste(), LigneSimulation(premiere));
          ASSERT_EQ(SimulationCourante, premiere);
-         saisie = new PendantLaSaisie([] { Cliquer(FicheAffichageResultatSimulation->BtnAffResultatVisualisation); });
+         m.Champ = [](QWidget*) { Cliquer(FicheAffichageResultatSimulation->BtnAffResultatVisualisation); };
          m.Verifie = static_cast<uint32_t>(CoefficientSimulation(premiere, matiere));
          ASSERT_NO_FATAL_FAILURE(DoubleCliquerCoefficient(matiere));
        },
        [](Marche& m) {
-         EXPECT_TRUE(saisie->Vu);
-         delete saisie;
-         saisie = nullptr;
+         EXPECT_EQ(m.ChampsVus, 1);
          EXPECT_EQ(ChampEnCours(), nullptr);
          EXPECT_EQ(VueSimulationCourante, 2);
          VerifierBoutons(FicheAffichageResultatSimulation->BtnAffResultatDefinition,
@@ -1303,14 +1278,12 @@ void CommandesDesEcrans::LesResultatsEtLesGraphes() {
          EXPECT_EQ(SimulationCourante, premiere);
        }},
       {"Résultats › onglet Classes pendant la saisie d'un coefficient", {},
-       [](Marche&) {
-         saisie = new PendantLaSaisie([] { CliquerOnglet(1); });
+       [](Marche& m) {
+         m.Champ = [](QWidget*) { CliquerOnglet(1); };
          ASSERT_NO_FATAL_FAILURE(DoubleCliquerCoefficient(matiere));
        },
-       [](Marche&) {
-         EXPECT_TRUE(saisie->Vu);
-         delete saisie;
-         saisie = nullptr;
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 1);
          EXPECT_EQ(ChampEnCours(), nullptr);
          EXPECT_EQ(FicheResultats->OngletResultats->currentIndex(), 2);
          EXPECT_EQ(VueSimulationCourante, 2);

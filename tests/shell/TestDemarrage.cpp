@@ -9,6 +9,7 @@
 #include "../components/OutilsPdf.h"
 #include "../printing/QuestionEssai.h"
 
+#include "ChoixDesEcrans.h"
 #include "Demarrage.h"
 #include "KalSequenceAbsence.h"
 #include "KalMotifDAbsence.h"
@@ -387,8 +388,17 @@ class Demarrage : public ::testing::Test {
     FixerRepertoireProgramme(donnees.path());
     impressionAvant = InterfaceImpression();
   }
-  // A start installs the program's printing: the tests that follow get back what they had.
-  void TearDown() override { FixerInterfaceImpression(impressionAvant); }
+  // A start installs the program's printing: the tests that follow get back what they had. A
+  // test stopped halfway leaves the program started: it is ended here, nothing saved.
+  void TearDown() override {
+    if (EcranPrincipal != nullptr) {
+      InteractionScriptee fin;
+      FixerInteraction(&fin);
+      QuitterCommeEnseignant(fin);
+    }
+    FixerInteraction(nullptr);
+    FixerInterfaceImpression(impressionAvant);
+  }
   // The lock folders go with the last test: nothing uses them any more.
   static void TearDownTestSuite() {
     for (const QString& dossier : Executions()) QDir(dossier).removeRecursively();
@@ -433,6 +443,7 @@ class Demarrage : public ::testing::Test {
   }
   QTemporaryDir execution, donnees;
   TInterfaceImpression* impressionAvant = nullptr;
+  GardeChoixDesEcrans choix;
 };
 
 // One start of the program, in scratch folders, with a base named on the command line.
