@@ -431,6 +431,7 @@ void Parcourir(const std::vector<Commande>& Commandes, InteractionScriptee& Inte
       if (champ == nullptr || champ->property("Vu").toBool()) return;
       champ->setProperty("Vu", true);
       ++m.ChampsVus;
+      if (m.AuChamp) m.AuChamp(champ);
       if (m.Frappes.empty()) {
         QTest::keyClick(champ, Qt::Key_Escape);
       } else {

@@ -82,6 +82,8 @@ struct Marche {
   std::deque<QString> Frappes;
   // The field's text is selected (Ctrl+A) before the typing, which replaces it.
   bool Remplacer = false;
+  // Looks at each field as it opens, before the typing.
+  std::function<void(QWidget* Champ)> AuChamp;
   // The pick list, each time it shows (none: closed by its cancel button).
   std::function<void(TFicheSelection*, int Fois)> Choix;
   // Any other dialog, each time it shows (none: rejected).
