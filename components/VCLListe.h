@@ -70,7 +70,8 @@ bool TerminerChampSimpleEnCours();
 // Whether an entry was ended by a press on a validating button whose click has not run yet.
 bool ClicDeValidationEnAttente();
 // A command ended the running entry and waits for its value: the walk stops after that cell
-// instead of opening the next one. Set by the command, cleared when it runs.
+// instead of opening the next one. Set by the command, cleared by the walk it stops or when the
+// command runs.
 void FixerCommandeApresSaisie(bool EnAttente);
 bool CommandeApresSaisie();
 

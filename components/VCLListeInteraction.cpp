@@ -512,6 +512,7 @@ void TVekCustomList::ExecuterEdition(int32_t Numero, TListCoord Cellule, bool Pr
     EditerColonne(Numero, Cellule.X, Cellule.Y, Pas, Continuer);
     // A validating button or a command ended the entry: it comes next, not the walk's next cell.
     if (ClicDeValidationEnAttente() || CommandeApresSaisie()) Continuer = false;
+    FixerCommandeApresSaisie(false);
   } catch (...) {
     // An edit procedure that fails ends the walk; the failure must not cross the event loop.
     SignalerExceptionEvenement("edit procedure");
