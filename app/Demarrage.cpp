@@ -126,6 +126,7 @@ class TInterfaceEcransProgramme : public TInterfaceEcrans {
  public:
   bool EditionEnCours() override { return EditionEnCoursSaisie(); }
   bool AnnulerEditionEnCours() override { return AnnulerEditionEnCoursSaisie(); }
+  bool TerminerEditionEnCours() override { return TerminerEditionEnCoursSaisie(); }
   int32_t ChoisirDansListe(const QPoint& Point, const QString& Titre, const std::vector<ColonneChoix>& Colonnes,
                            const std::vector<QStringList>& Lignes) override {
     std::vector<std::pair<QString, int32_t>> colonnes;

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -51,6 +52,13 @@ QPointer<QWidget> BoutonARejouer;
 }  // namespace
 
 bool ClicDeValidationEnAttente() { return BoutonARejouer != nullptr; }
+
+namespace {
+bool CommandeAttendue = false;
+}  // namespace
+
+void FixerCommandeApresSaisie(bool EnAttente) { CommandeAttendue = EnAttente; }
+bool CommandeApresSaisie() { return CommandeAttendue; }
 
 bool TerminerChampSimpleEnCours() {
   if (!ChampSimpleEnCours || !ChampSimpleEnCours->isVisible()) return false;
@@ -169,6 +177,7 @@ class TBoucleSaisie::TGarde : public QObject {
   bool eventFilter(QObject* o, QEvent* e) override {
     if (e->type() == QEvent::Close && o == FBoucle->FFenetre) {
       e->ignore();
+      Fermeture();
       return true;
     }
     if (e->type() == QEvent::Hide && FFinSiMasque && o == FBoucle->FChamp) FBoucle->FBoucle.exit(FinChampMasque);
@@ -269,6 +278,18 @@ class TBoucleSaisie::TGarde : public QObject {
     b.FRejouer = Fait != EngagementRefuse;
   }
 
+  // A window that is no dialog asked to close: the entry commits its text as for a validating
+  // button, or leaves by its own rule when it cannot, and the window is asked again once the
+  // entry has handed its value back; a text refused with its message keeps the window.
+  void Fermeture() {
+    TBoucleSaisie& b = *FBoucle;
+    if (!b.SurBoutonDialogue || b.FFermeture || qobject_cast<QDialog*>(b.FFenetre.data())) return;
+    const Engagement Fait = b.SurBoutonDialogue();
+    if (Fait == EngagementRefuse) return;
+    b.FFermeture = true;
+    if (Fait == EngagementAucun) b.Terminer();
+  }
+
   // Only a press of the left button and its release on the same button make a click; the press
   // itself does nothing, and one slid off the button before its release does nothing at all.
   bool BoutonDeDialogue(QObject* o, QMouseEvent* e) {
@@ -365,6 +386,14 @@ TBoucleSaisie::Fin TBoucleSaisie::Executer(const std::function<void()>& SurExcep
   }
   if (Surveillance) qApp->removeEventFilter(FGarde.get());
   FBoutonsSurveilles = false;
+  // The close asked while the run lasted, once the caller has taken the entry's value.
+  if (FFermeture && FFenetre && Resultat == FinDemandee) {
+    BoutonARejouer = FFenetre;
+    QTimer::singleShot(0, FFenetre.data(), [Fenetre = FFenetre] {
+      if (BoutonARejouer == Fenetre) BoutonARejouer = nullptr;
+      if (Fenetre) Fenetre->close();
+    });
+  }
   // The click runs once the caller has taken the entry's value.
   if (FRejouer && FBouton && Resultat == FinDemandee) {
     BoutonARejouer = FBouton;
@@ -491,6 +520,15 @@ void AnnulerSaisieEnCours() {
   if (ChampSimpleEnCours) ChampSimpleEnCours->Signaler(SaisieAnnulee);
   if (TexteEnCours) TexteEnCours->Signaler(SaisieAnnulee);
   if (DateEnCours) DateEnCours->Signaler(SaisieAnnulee);
+}
+
+void ValiderSaisieEnCours() {
+  const auto Valider = [](auto* Editeur) {
+    if (Editeur && Editeur->Etat == 0 && !Editeur->ValiderPourBouton()) Editeur->Signaler(SaisieAnnulee);
+  };
+  Valider(ChampSimpleEnCours.data());
+  Valider(TexteEnCours.data());
+  Valider(DateEnCours.data());
 }
 
 bool SaisirChampZone(QWidget* Parent, uint8_t Genre, const QRect& Rect, uint16_t LongueurMax, bool SelectionAuto,

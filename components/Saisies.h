@@ -63,7 +63,8 @@ class TChampSimple : public QLineEdit {
 
 // One modal in-place entry: a local event loop that runs until the entry asks to end, its field
 // is destroyed or (when asked) hidden, or an event handler throws. The window that holds the field
-// is not closed while the run lasts.
+// is not closed while the run lasts: a dialog stays, any other window closes once the entry has
+// ended as by a validating button (see SurBoutonDialogue).
 class TBoucleSaisie {
  public:
   enum Fin : int { FinDemandee = 0, FinChampDetruit = 1, FinChampMasque = 2, FinException = 3 };
@@ -96,6 +97,8 @@ class TBoucleSaisie {
   // The button pressed while the run lasted, and whether it is clicked once the run has ended.
   QPointer<QWidget> FBouton;
   bool FRejouer = false;
+  // The field's window asked to close while the run lasted: it is asked again afterwards.
+  bool FFermeture = false;
   // The field's loss of focus to a validating button, held back while that button has the focus.
   QPointer<QWidget> FSortieRetenue, FBoutonAttendu;
   // The validating button under a press of the left button, until its release.
@@ -265,5 +268,8 @@ bool SaisirDateZone(QWidget* Parent, const QRect& Rect, bool NonVide, TypeDate D
 void Terminer(TChampsSaisieSimple* Champ, bool Valider);
 // Cancels whatever edit runs (a sort cursor taken by the mouse).
 void AnnulerSaisieEnCours();
+// Ends whatever edit runs as Enter would, its text kept; an editor that must not stay empty
+// and is empty has nothing to keep and is cancelled.
+void ValiderSaisieEnCours();
 // The height of the text editor for a maximum length in a column of the given width.
 int HauteurTexte(const QFont& Police, int LongueurMax, int LargeurColonne);

@@ -69,6 +69,11 @@ bool TesterSaisieEnCours();
 bool TerminerChampSimpleEnCours();
 // Whether an entry was ended by a press on a validating button whose click has not run yet.
 bool ClicDeValidationEnAttente();
+// A command ended the running entry and waits for its value: the walk stops after that cell
+// instead of opening the next one. Set by the command, cleared by the walk it stops or when the
+// command runs.
+void FixerCommandeApresSaisie(bool EnAttente);
+bool CommandeApresSaisie();
 
 class TVekCustomList;
 using TRequeteEvent = std::function<bool(TVekCustomList* Sender, TListCoord Cellule)>;
@@ -152,6 +157,8 @@ class TVekCustomList : public QAbstractScrollArea {
   bool FantomeAffiche() const { return FFantomeAffiche; }
   bool AideAffichee() const { return FAideAffichee; }
   bool EditionEnCours() const { return FEditionEnCours; }
+  // Whether the cell being edited is the one the user opened, not one a walk moved on to.
+  bool PremiereCelluleParcours() const { return FPremiereCellule; }
   int32_t DecalagePixels() const { return FDecalagePixels; }
 
   // Events.
@@ -297,7 +304,7 @@ class TVekCustomList : public QAbstractScrollArea {
   void LibererMinuterie();
   void RelacherFantome();
   void SuiteTouches(TListCoord NouvelleCourante, TListCoord NouveauHautGauche, bool Deplace, bool DeplacerAncre);
-  void ExecuterEdition(int32_t Numero, TListCoord Cellule, int32_t& Pas, bool& Continuer);
+  void ExecuterEdition(int32_t Numero, TListCoord Cellule, bool Premiere, int32_t& Pas, bool& Continuer);
   void PlacerFantomeSelonMode(QPoint PointEcran, QPoint PointListe);
   TShiftState EtatSouris(const QMouseEvent* e) const;
   void ReleverDessinDeplacement();
@@ -324,7 +331,7 @@ class TVekCustomList : public QAbstractScrollArea {
   int32_t FTailleColonne = -1, FTaillePosition = 0, FTailleDecalage = 0;
   int32_t FDeplacementIndex = -1, FDeplacementPosition = -1;
   int32_t FDecalagePixels = 0;
-  bool FFantomeAffiche = false, FAideAffichee = false, FEditionEnCours = false;
+  bool FFantomeAffiche = false, FAideAffichee = false, FEditionEnCours = false, FPremiereCellule = false;
   TypeTableauIndices FSelection;
   std::unique_ptr<QTimer> FMinuterie;
   QPoint FPointAppui;

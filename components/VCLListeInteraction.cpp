@@ -501,16 +501,18 @@ void TVekCustomList::wheelEvent(QWheelEvent* e) {
 // ---------------------------------------------------------------------------------------------
 // Walks
 
-void TVekCustomList::ExecuterEdition(int32_t Numero, TListCoord Cellule, int32_t& Pas, bool& Continuer) {
+void TVekCustomList::ExecuterEdition(int32_t Numero, TListCoord Cellule, bool Premiere, int32_t& Pas, bool& Continuer) {
   FCelluleEditee = Cellule;
   InvaliderCellule(Cellule.X, Cellule.Y);
-  const bool AncienFlag = FEditionEnCours, AncienGlobal = EditionListeEnCours;
+  const bool AncienFlag = FEditionEnCours, AncienGlobal = EditionListeEnCours, AnciennePremiere = FPremiereCellule;
   FEditionEnCours = true;
   EditionListeEnCours = true;
+  FPremiereCellule = Premiere;
   try {
     EditerColonne(Numero, Cellule.X, Cellule.Y, Pas, Continuer);
-    // A validating button ended the entry: its click comes next, not the walk's next cell.
-    if (ClicDeValidationEnAttente()) Continuer = false;
+    // A validating button or a command ended the entry: it comes next, not the walk's next cell.
+    if (ClicDeValidationEnAttente() || CommandeApresSaisie()) Continuer = false;
+    FixerCommandeApresSaisie(false);
   } catch (...) {
     // An edit procedure that fails ends the walk; the failure must not cross the event loop.
     SignalerExceptionEvenement("edit procedure");
@@ -518,6 +520,7 @@ void TVekCustomList::ExecuterEdition(int32_t Numero, TListCoord Cellule, int32_t
   }
   FEditionEnCours = AncienFlag;
   EditionListeEnCours = AncienGlobal;
+  FPremiereCellule = AnciennePremiere;
   FCelluleEditee = {-1, -1};
   InvaliderCellule(Cellule.X, Cellule.Y);
 }
@@ -557,11 +560,12 @@ void TVekCustomList::SaisirLigneCreation(TListCoord Cellule) {
       const int32_t c = ColonneEnRangSaisie(Rang);
       const int32_t Position = c > 0 ? PositionColonne(c) : 0;
       if (Position > 0 && ColonneEditable(c)) {
+        const bool Premiere = !Trouve;
         Trouve = true;
         Cellule.X = Position - 1;
         DeplacerCourante(Cellule, true);
         RendreVisible(FCurrent);
-        ExecuterEdition(c, Cellule, Pas, Continuer);
+        ExecuterEdition(c, Cellule, Premiere, Pas, Continuer);
       }
       Rang += Pas;
     }
@@ -597,10 +601,11 @@ void TVekCustomList::ModifierLigne(TListCoord Cellule) {
   } else {
     const int32_t Numero = ColonneEnPosition(Cellule.X + 1);
     bool Continuer = Numero > 0 && ColonneEditable(Numero);
+    const int32_t Depart = Cellule.Y;
     while (Continuer) {
       DeplacerCourante(Cellule, true);
       int32_t Pas = 1;
-      ExecuterEdition(Numero, Cellule, Pas, Continuer);
+      ExecuterEdition(Numero, Cellule, Cellule.Y == Depart, Pas, Continuer);
       if (!Continuer) break;
       const int64_t Suivante = static_cast<int64_t>(Cellule.Y) + Pas;
       if (Suivante < FFixedRows || Suivante > FRowCount - 1) {

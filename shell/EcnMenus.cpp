@@ -39,6 +39,7 @@
 #include <QImage>
 #include <QKeySequence>
 #include <QPainter>
+#include <QPointer>
 #include <QSet>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -71,8 +72,6 @@ uint32_t Courant(void* Table) { return Table != nullptr ? NumeroEnregistrement(T
 void Retourner(void* Table, uint32_t Numero) {
   if (Table != nullptr) AllerAEnregistrement(Table, Numero);
 }
-
-bool EditionAnnulee() { return AnnulerEditionEnCours(); }
 
 int TagDe(QObject* Sender) { return Sender != nullptr ? Sender->property("Tag").toInt() : 0; }
 
@@ -643,7 +642,9 @@ void TFicheMenus::CreerMenus() {
           } else {
             H h = d->Commande;
             connect(a, &QAction::triggered, this, [this, a, h] {
-              if (!EditionAnnulee()) (this->*h)(a);
+              ExecuterApresEdition([this, a = QPointer<QAction>(a), h] {
+                if (a) (this->*h)(a);
+              });
             });
           }
         }
@@ -884,7 +885,9 @@ void TFicheMenus::CreerBarreOutils() {
   };
   auto garde = [this](void (TFicheMenus::*h)(QObject*)) {
     return [this, h](TVekSpeedButton* b) {
-      if (!EditionAnnulee()) (this->*h)(b);
+      ExecuterApresEdition([this, h, b = QPointer<TVekSpeedButton>(b)] {
+        if (b) (this->*h)(b);
+      });
     };
   };
   OpenBtn = bouton(PanelCommandes, "OpenBtn", 3, 4, 25, 25, Traduire("EcnMenusOpenBtn", Utf8("Ouvrir")));
@@ -1060,6 +1063,29 @@ void TFicheMenus::GererInactivite() {
   }
 
   if (ActionDifferee.Methode && !EditionEnCours()) ExecuterActionDifferee();
+
+  if (SauvegardeAutoEnAttente && !EditionEnCours()) {
+    SauvegardeAutoEnAttente = false;
+    if (SauvegardeAutoActive) SauvegardeAutomatique();
+  }
+  // The command that ended an entry, once the entry has handed its value back.
+  if (CommandeApresEdition && !EditionEnCours()) {
+    const std::function<void()> commande = std::move(CommandeApresEdition);
+    CommandeApresEdition = nullptr;
+    FixerCommandeApresSaisie(false);
+    commande();
+  }
+}
+
+void TFicheMenus::ExecuterApresEdition(std::function<void()> Commande) {
+  if (!EditionEnCours()) {
+    Commande();
+    return;
+  }
+  if (!TerminerEditionEnCours()) return;
+  // The walk the entry belongs to stops after it: the command comes next.
+  FixerCommandeApresSaisie(true);
+  CommandeApresEdition = std::move(Commande);
 }
 
 
@@ -1368,7 +1394,11 @@ void TFicheMenus::PermuterOngletParBouton(QObject* Sender) {
 // ---- Automatic save ----
 
 void TFicheMenus::SauvegarderBase() {
-  if (EditionEnCours()) return;
+  // A running entry is left alone: the save comes once it has ended.
+  if (EditionEnCours()) {
+    SauvegardeAutoEnAttente = true;
+    return;
+  }
   if (SauvegardeAutoActive) SauvegardeAutomatique();
 }
 

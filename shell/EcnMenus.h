@@ -161,6 +161,11 @@ class TFicheMenus : public QWidget {
 
   // One idle pass.
   void GererInactivite();
+  // What every command of the menus and the tool bar, and the window's close, does first: a
+  // running entry is ended as Entrée ends it, and the command runs once the entry has handed its
+  // value back (at the next idle pass); a value refused (its message shown) drops the command.
+  // Without a running entry the command runs at once.
+  void ExecuterApresEdition(std::function<void()> Commande);
 
   void MettreAJourBarreOutils();
   void MettreAJourMenuDebut();
@@ -233,6 +238,10 @@ class TFicheMenus : public QWidget {
   void CreerBarreOutils();
   void Appliquer(const EtatsElements& Etats);
   QHash<QString, QAction*> Elements;
+  // The command waiting for the end of the entry it ended, and the automatic save that came
+  // while an entry ran.
+  std::function<void()> CommandeApresEdition;
+  bool SauvegardeAutoEnAttente = false;
 };
 
 extern TFicheMenus* FicheMenus;

@@ -117,6 +117,8 @@ bool EditionEnCours() { return EcransCourants->EditionEnCours(); }
 
 bool AnnulerEditionEnCours() { return EcransCourants->AnnulerEditionEnCours(); }
 
+bool TerminerEditionEnCours() { return EcransCourants->TerminerEditionEnCours(); }
+
 void AncrerDansPrincipal(QWidget* Panneau) {
   if (EcranPrincipal == nullptr || Panneau == nullptr) return;
   Panneau->setParent(EcranPrincipal->ZoneClient);

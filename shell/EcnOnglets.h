@@ -129,6 +129,9 @@ class TInterfaceEcrans {
   virtual ~TInterfaceEcrans() = default;
   virtual bool EditionEnCours() { return false; }
   virtual bool AnnulerEditionEnCours() { return false; }
+  // The running entry ended as Entrée ends it; false when its value is refused (the message
+  // shown) and the entry goes on.
+  virtual bool TerminerEditionEnCours() { return true; }
   // The pick-list popup: its top left point, the caption, the columns (title, width) and the
   // rows' texts; the chosen row from 1, or 0 when cancelled (default: no row can be chosen).
   virtual int32_t ChoisirDansListe(const QPoint& Point, const QString& Titre, const std::vector<ColonneChoix>& Colonnes,
@@ -179,6 +182,7 @@ void FixerInterfaceEcrans(TInterfaceEcrans* Interface);
 TInterfaceEcrans& InterfaceEcrans();
 bool EditionEnCours();
 bool AnnulerEditionEnCours();
+bool TerminerEditionEnCours();
 
 void PermuterOnglet(uint8_t Onglet, int32_t SousOnglet);
 void PermuterListeRessource(uint8_t Genre, TVekPanel* Hote, uint8_t Argument);

@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProxyStyle>
 
 TEcranPrincipal* EcranPrincipal = nullptr;
@@ -123,7 +124,14 @@ void TEcranPrincipal::RealignerZoneClient() { AlignerControles(ZoneClient, ZoneC
 
 bool TEcranPrincipal::FormCloseQuery() {
   InterfaceEcrans().FermerFicheSelection();
-  if (EditionEnCours()) return false;
+  // A running entry ends first, as by Entrée; the window closes once its value is in.
+  if (EditionEnCours()) {
+    if (FicheMenus != nullptr)
+      FicheMenus->ExecuterApresEdition([fenetre = QPointer<TEcranPrincipal>(this)] {
+        if (fenetre) fenetre->close();
+      });
+    return false;
+  }
   if (!FermerBase()) return false;
   hide();
   if (FicheVide != nullptr) RetirerDuPrincipal(FicheVide->PanelVide, FicheVide);

@@ -78,6 +78,20 @@ void Alerter(const QString& Message) {
   AfficherMessage(true, Message, QString(), GenreAlerte, Boutons({BoutonOK}));
 }
 
+// The row typed in is the one highlighted, whichever way the walk came to it.
+void SurlignerLigneSaisie(TVekStringList* Liste, int32_t Ligne) {
+  Liste->ViderSelection();
+  Liste->SelectionnerLigne(static_cast<uint32_t>(Ligne - Liste->FixedRows() + 1));
+  Liste->viewport()->update();
+}
+
+// Why the current student's grey cell takes no grade.
+QString MessageEleveNonConcerne() {
+  QString nom;
+  NomPrenomEleve(nom);
+  return Traduire("EcnAffNoteEleveNonConcerne", QString::fromUtf8("%1 n'est pas concerné par ce devoir.")).arg(nom);
+}
+
 // An edit in progress ends before anything rebuilds the grid under it.
 void AnnulerEditionGrille() {
   AnnulerEditionEnCours();
@@ -1054,10 +1068,29 @@ void TFicheAffichageNote::CheckBoxBonusMouseUp() {
 }
 
 void TFicheAffichageNote::ListeElevesMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (Button != mbLeft || !(Shift & ssDouble) || !ModelePret()) return;
+  if (Button != mbLeft || !ModelePret()) return;
   TVekStringList* l = ListeEleves->Liste();
   int32_t c = -1, r = -1;
   l->MouseToCell(X, Y, c, r);
+  // A click on a grey cell says whose it is and why it takes no grade.
+  if (r >= l->FixedRows() && c >= l->FixedCols() && !(Shift & ssDouble)) {
+    const uint32_t n = ColonneGrille(l, c);
+    QString message;
+    {
+      GardePosition garde(SauverPointeurs, RestaurerPointeurs);
+      if (n > 0 && AllerLigneAffichee(static_cast<uint32_t>(r - l->FixedRows() + 1)) && EntreeLigne(n) == NoteNonConcernee)
+        message = MessageEleveNonConcerne();
+    }
+    StatusBarInfos->SetCaption(message);
+    return;
+  }
+  if (!(Shift & ssDouble)) return;
+  // The walk a double-click on a data cell ran is over: the grid keeps no lasting selection.
+  if (r >= l->FixedRows()) {
+    ListeEleves->ViderSelection();
+    l->viewport()->update();
+    return;
+  }
   if (r < 0 || r >= l->FixedRows() || c < l->FixedCols()) return;
   TypeColonneGrilleNotes col{};
   if (!LireColonneModele(ColonneGrille(l, c), col)) return;
@@ -1130,14 +1163,25 @@ void TFicheAffichageNote::SaisirNoteCellule(TVekStringList* Liste, int32_t ACol,
     Continuer = false;
     return;
   }
-  // A student not concerned is passed over before any period is looked at.
-  if (entree == NoteNonConcernee) return;
+  // A student not concerned, before any period is looked at: Entrée walking down the column
+  // passes over him; the cell opened on him opens no field and says why.
+  if (entree == NoteNonConcernee) {
+    if (Liste->PremiereCelluleParcours()) {
+      AllerAEnregistrement(TableEleves, eleve);
+      const QString message = MessageEleveNonConcerne();
+      StatusBarInfos->SetCaption(message);
+      Alerter(message);
+      Continuer = false;
+    }
+    return;
+  }
   if (PeriodeDeLaNoteCloturee(eleve, col.Devoir)) {
     Alerter(Traduire("EcnAffNotePeriodeCloturee", "Vous ne pouvez pas modifier cette note car sa période est cloturée !"));
     Continuer = false;
     return;
   }
   ValeurNote note = entree;
+  SurlignerLigneSaisie(Liste, ARow);
   const bool valide = SaisirNoteZone(Liste->viewport(), Liste->CellRect(ACol, ARow), true, 0, 0, NotePlafond, note);
   const uint8_t etat = T::EtatSaisie;
   if (valide && GrilleOuverte) {
@@ -1172,6 +1216,7 @@ void TFicheAffichageNote::SaisirBonusCellule(TVekStringList* Liste, int32_t ACol
   const auto periode = static_cast<uint32_t>(PeriodeCourante);
   ValeurNote bonus = ContexteEcran.Lignes->BonusMalus;
   const ValeurNote minimum = ReelEnNote(-20.0);
+  SurlignerLigneSaisie(Liste, ARow);
   bool valide =
       SaisirNoteZone(Liste->viewport(), Liste->CellRect(ACol, ARow), true, 0, minimum, NotePlafond, bonus, false);
   if (valide && (bonus == NoteAbsent || bonus == NoteDispense || bonus == NoteNonNotee)) {

@@ -352,6 +352,17 @@ bool AnnulerEditionEnCoursSaisie() {
   return true;
 }
 
+bool TerminerEditionEnCoursSaisie() {
+  using T = TChampsSaisieNoteOuCoefficient;
+  if (ChampSaisieNote != nullptr && ChampSaisieNote->Etat == 0) {
+    const QPointer<T> champ = ChampSaisieNote;
+    champ->Signaler(T::Terminee | T::ValideeParTouche);
+    champ->DoExit();
+    if (champ && (champ->Etat & T::Invalide)) return false;
+  }
+  if (SaisieEnCours) ValiderSaisieEnCours();
+  return true;
+}
 
 namespace {
 

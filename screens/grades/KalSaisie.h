@@ -71,6 +71,9 @@ bool SaisirCoefficientZone(QWidget* Controle, const QRect& Rectangle, bool AutoS
 // The shell's EditionEnCours and AnnulerEditionEnCours (through the program's screen interface).
 bool EditionEnCoursSaisie();
 bool AnnulerEditionEnCoursSaisie();
+// The shell's TerminerEditionEnCours: the running entry ended as Entrée ends it; false when the
+// value typed is refused (its message shown), the entry then going on.
+bool TerminerEditionEnCoursSaisie();
 
 // "La valeur doit être comprise entre  min et max."
 QString MessageHorsLimites(double Minimum, double Maximum);

@@ -432,6 +432,7 @@ void Parcourir(const std::vector<Commande>& Commandes, InteractionScriptee& Inte
       if (champ == nullptr || champ->property("Vu").toBool()) return;
       champ->setProperty("Vu", true);
       ++m.ChampsVus;
+      if (m.AuChamp) m.AuChamp(champ);
       if (m.Champ) {
         m.Champ(champ);
       } else if (m.Frappes.empty()) {

@@ -86,6 +86,8 @@ struct Marche {
   bool Remplacer = false;
   // Given, each field as it opens, in place of the typing.
   std::function<void(QWidget* Champ)> Champ;
+  // Looks at each field as it opens, before the typing.
+  std::function<void(QWidget* Champ)> AuChamp;
   // The pick list, each time it shows (none: closed by its cancel button).
   std::function<void(TFicheSelection*, int Fois)> Choix;
   // Any other dialog, each time it shows (none: rejected).

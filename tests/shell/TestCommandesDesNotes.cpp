@@ -26,6 +26,7 @@
 #include "KalAppreciation.h"
 #include "KalCalcul.h"
 #include "KalDevoir.h"
+#include "ClavierAzerty.h"
 #include "KalEleve.h"
 #include "KalGroupe.h"
 #include "KalLstDevoir.h"
@@ -1042,20 +1043,109 @@ void OuvrirNotesDeLEleve(uint32_t Classe, uint32_t Eleve, const std::function<bo
   FAIL() << "aucun devoir de la classe " << Classe << " pour l'élève " << Eleve;
 }
 
+// NOTES › Saisie par groupe: the group, trimester 1 and the pick list's first service, by clicks.
+void OuvrirNotesDuGroupe(uint32_t Groupe) {
+  ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherNotesSaisieGroupe"));
+  ASSERT_NO_FATAL_FAILURE(SurlignerGroupe(Groupe));
+  if (SelecteurPeriodeAffiche) {
+    ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(FicheAffichagePeriode->CBPeriode, QStringLiteral("Trimestre 1")));
+  }
+  CliquerLigne(FicheListeServicesSelection->ListeServicesSelection->Liste(),
+               FicheListeServicesSelection->ListeServicesSelection->Liste()->FixedRows());
+}
+
+// The choir's grid sorted on "Moyenne nette" by its sort cursor: the display row of the member
+// who joined after the first assignment, between two other rows, and the column of that assignment.
+void TrierLeChoeurAutourDuMembreArrive(const CasDeLEcoleReelle& Cas, uint32_t& Ligne, uint32_t& Colonne) {
+  ASSERT_NO_FATAL_FAILURE(OuvrirNotesDuGroupe(Cas.Groupe));
+  GlisserTri(FicheAffichageNote->ListeEleves, QStringLiteral("MoyNetteEleve"));
+  ASSERT_EQ(FicheAffichageNote->ListeEleves->ColonneTri(1), QStringLiteral("MoyNetteEleve"));
+  Ligne = LigneDeLEleve(Cas.EleveTardif);
+  Colonne = ColonneDuDevoir(Cas.PremierDevoirDuGroupe);
+  ASSERT_GT(Colonne, 0u) << "le premier devoir n'est pas dans la grille";
+  ASSERT_GT(Ligne, 1u) << "le membre arrivé n'est pas au milieu de la grille";
+  ASSERT_LT(Ligne, NombreEnregistrements(ContexteGrille->Lignes)) << "le membre arrivé n'est pas au milieu de la grille";
+}
+
+// "NOM Prénom n'est pas concerné par ce devoir."
+QString NonConcerne(uint32_t Eleve) {
+  AllerAEnregistrement(TableEleves, Eleve);
+  QString nom;
+  NomPrenomEleve(nom);
+  return nom + QString::fromUtf8(" n'est pas concerné par ce devoir.");
+}
+
+// The display row (from 1) under an in-place field of the grade grid, and the row highlighted.
+uint32_t LigneSousLeChamp(const QWidget* Champ) {
+  int32_t c = -1, r = -1;
+  const QPoint centre = Champ->geometry().center();
+  Grille()->MouseToCell(centre.x(), centre.y(), c, r);
+  return r >= Grille()->FixedRows() ? static_cast<uint32_t>(r - Grille()->FixedRows() + 1) : 0;
+}
+uint32_t LigneSurlignee() {
+  TVekSortedStringList* l = FicheAffichageNote->ListeEleves;
+  return l->NombreLignesSelectionnees() == 1 ? l->LigneSelectionnee(1) : 0;
+}
+
 std::vector<Commande> CommandesDesCasReels(const Ecole& E) {
   static CasDeLEcoleReelle cas;
   static CelluleNote cellule;
+  static uint32_t ligneGrise = 0, colonneGrise = 0;
+  // The row under each field as it opened, and whether it was the highlighted one.
+  static std::vector<std::pair<uint32_t, bool>> champs;
   cas = E.Cas;
   return {
+      // A grey cell in the middle of a sorted grid: a click names its student in the status bar; a
+      // double-click opens no field on him nor on the next row, says why; a grade typed then
+      // goes nowhere.
+      {"Chœur › la cellule grise du membre arrivé, au milieu de la grille triée", {},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(TrierLeChoeurAutourDuMembreArrive(cas, ligneGrise, colonneGrise));
+         m.Frappes = {QStringLiteral("18")};
+         const QPoint point = PointGrille(ColonneDevoir(colonneGrise), Grille()->FixedRows() + static_cast<int32_t>(ligneGrise) - 1);
+         QTest::mouseClick(Grille()->viewport(), Qt::LeftButton, {}, point);
+         EXPECT_EQ(FicheAffichageNote->StatusBarInfos->Caption(), NonConcerne(cas.EleveTardif));
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+         QTest::mouseDClick(Grille()->viewport(), Qt::LeftButton, {}, point);
+         Attendre(20);
+         TaperAzerty(Grille(), QStringLiteral("18"));
+         QTest::keyClick(Grille(), Qt::Key_Return);
+         GlisserTri(FicheAffichageNote->ListeEleves, QStringLiteral("NomEleve"));
+       },
+       [](Marche& m) {
+         EXPECT_EQ(m.ChampsVus, 0) << "un champ s'ouvre";
+         ASSERT_EQ(m.Interaction->Messages.size(), 1u) << Messages(m);
+         EXPECT_EQ(m.Interaction->Messages[0], NonConcerne(cas.EleveTardif));
+       }},
+      // Entrée down the column: the row above him, then the row under him; his cell is passed
+      // over, and each field opens on the highlighted row.
+      {"Chœur › Entrée descend la colonne par-dessus la cellule grise", {"notes"},
+       [](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(TrierLeChoeurAutourDuMembreArrive(cas, ligneGrise, colonneGrise));
+         champs.clear();
+         m.AuChamp = [](QWidget* Champ) { champs.emplace_back(LigneSousLeChamp(Champ), LigneSousLeChamp(Champ) == LigneSurlignee()); };
+         m.Frappes = {QStringLiteral("15"), QStringLiteral("16")};
+         m.Remplacer = true;
+         m.Cible = Cellule(ligneGrise - 1, colonneGrise).Eleve;
+         m.Verifie = Cellule(ligneGrise + 1, colonneGrise).Eleve;
+         DoubleCliquerNote(ligneGrise - 1, colonneGrise);
+         GlisserTri(FicheAffichageNote->ListeEleves, QStringLiteral("NomEleve"));
+       },
+       [](Marche& m) {
+         ASSERT_GE(champs.size(), 2u) << Messages(m);
+         EXPECT_EQ(champs[0], std::make_pair(ligneGrise - 1, true));
+         EXPECT_EQ(champs[1], std::make_pair(ligneGrise + 1, true));
+         EXPECT_TRUE(m.Interaction->Messages.empty()) << Messages(m);
+         EXPECT_EQ(Valeur({m.Cible, cas.PremierDevoirDuGroupe}), 15 * 256);
+         EXPECT_EQ(Valeur({m.Verifie, cas.PremierDevoirDuGroupe}), 16 * 256);
+         EXPECT_EQ(Valeur({cas.EleveTardif, cas.PremierDevoirDuGroupe}), NoteSansResultat);
+         const Ecart& e = m.Changes("notes");
+         EXPECT_EQ(e.Ajoutes.size() + e.Modifies.size(), 2u) << Decrire(e);
+         EXPECT_TRUE(e.Supprimes.empty());
+       }},
       {"Chœur › l'élève arrivé après le premier devoir, noté à ce devoir", {"notes", "devoirs des services"},
        [](Marche& m) {
-         ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherNotesSaisieGroupe"));
-         ASSERT_NO_FATAL_FAILURE(SurlignerGroupe(cas.Groupe));
-         if (SelecteurPeriodeAffiche) {
-           ASSERT_NO_FATAL_FAILURE(ChoisirAuClavier(FicheAffichagePeriode->CBPeriode, QStringLiteral("Trimestre 1")));
-         }
-         CliquerLigne(FicheListeServicesSelection->ListeServicesSelection->Liste(),
-                      FicheListeServicesSelection->ListeServicesSelection->Liste()->FixedRows());
+         ASSERT_NO_FATAL_FAILURE(OuvrirNotesDuGroupe(cas.Groupe));
          const uint32_t colonne = ColonneDuDevoir(cas.PremierDevoirDuGroupe);
          ASSERT_GT(LigneDeLEleve(cas.EleveTardif), 0u) << "l'élève arrivé n'est pas dans la grille";
          ASSERT_GT(colonne, 0u) << "le premier devoir n'est pas dans la grille";

@@ -487,9 +487,10 @@ TEST_F(Demarrage, LeProgrammeDemarreEtOuvreLaBaseDeLaLigneDeCommande) {
   EXPECT_TRUE(EcranPrincipal->isVisible());
   EXPECT_TRUE(FichierKAL.Charge());
 
-  // Closing while a grade is edited is refused without a question.
+  // Closing while the grade typed is refused keeps the window, without a question.
   EcransScriptes Ecrans(&InterfaceEcransProgramme());
   Ecrans.EditionEnCours = [] { return true; };
+  Ecrans.TerminerEditionEnCours = [] { return false; };
   EXPECT_FALSE(EcranPrincipal->close());
   EXPECT_EQ(interaction.Messages.size(), 1u);
   Ecrans.EditionEnCours = [] { return false; };
@@ -869,93 +870,150 @@ TEST_F(Demarrage, UneNoteSaisieDansLaGrilleSurvitALEnregistrement) {
   FixerInteraction(nullptr);
 }
 
-// A grade typed in the grid and Return, which opens the next student's cell: Ctrl+E there only
-// cancels that entry (the file on disk is untouched), and the next Ctrl+E saves the grade.
-TEST_F(Demarrage, ApresUneNoteEtEntreeLeDeuxiemeCtrlEEnregistre) {
-  const QString chemin = donnees.filePath("Lycée.kal");
-  ASSERT_NO_FATAL_FAILURE(EcrireEcoleAvecService(chemin, true, false, true));
-  const auto contenu = [&chemin] {
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+// A command given while a grade is typed ends the entry as Entrée ends it, then acts. "15,5" and
+// Entrée in the first student's cell; in the next student's cell, opened by Entrée, nothing or
+// "8" typed without Entrée; then the command: Ctrl+E, "Enregistrer" clicked in the "Fichier"
+// menu, the window's close (its question answered "Oui"), or the RESSOURCES button followed by
+// Ctrl+E. The walk stops there, and the base file opened again holds every grade typed, each on
+// the student of its row.
+TEST_F(Demarrage, UneCommandeTermineLaSaisieDeLaNoteAvantDAgir) {
+  enum Geste { CtrlE, MenuEnregistrer, Fermeture, BoutonRessources };
+  struct Cas {
+    const char* Nom;
+    Geste Commande;
+    const char* Tape;  // typed in the second cell, without Entrée
   };
-  const QByteArray avant = contenu();
-  ASSERT_FALSE(avant.isEmpty());
+  const Cas cas[] = {
+      {"Ctrl+E, la cellule suivante ouverte", CtrlE, ""},
+      {"Ctrl+E, une note tapée sans Entrée", CtrlE, "8"},
+      {"Fichier › Enregistrer, la cellule suivante ouverte", MenuEnregistrer, ""},
+      {"Fichier › Enregistrer, une note tapée sans Entrée", MenuEnregistrer, "8"},
+      {"fermeture de la fenêtre, la cellule suivante ouverte", Fermeture, ""},
+      {"fermeture de la fenêtre, une note tapée sans Entrée", Fermeture, "8"},
+      {"bouton RESSOURCES, la cellule suivante ouverte", BoutonRessources, ""},
+      {"bouton RESSOURCES, une note tapée sans Entrée", BoutonRessources, "8"},
+  };
+  const QString chemin = donnees.filePath("Lycée.kal");
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    QFile::remove(chemin);
+    ASSERT_NO_FATAL_FAILURE(EcrireEcoleAvecService(chemin, true, false, true));
+    Reponses reponses;
+    InteractionScriptee interaction;
+    ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    const uint32_t classe = ClasseNommee(QStringLiteral("2nde A"));
+    ASSERT_NE(classe, 0u);
+    FicheMenus->Element("MenuAfficherNotesSaisieClasse")->trigger();
+    Attendre(20);
+    ASSERT_NE(FicheAffichageNote, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ChoisirServiceDansNotes(classe));
+    QTimer::singleShot(20, [] {
+      if (auto* f = dynamic_cast<TFicheDevoir*>(QApplication::activeModalWidget())) f->BtnCreerValider->click();
+    });
+    FicheAffichageNote->BtnCreer->click();
+    TVekStringList* grille = FicheAffichageNote->ListeEleves->Liste();
+    ASSERT_EQ(grille->RowCount() - grille->FixedRows(), 2);
+    // The students of the grid's two rows, by their identifiers, which the file keeps.
+    const auto identifiantDeLaLigne = [](uint32_t Ligne) {
+      AllerAPosition(ContexteGrille->Lignes, 2, Ligne);
+      AllerAPosition(TableEleves, 3, ContexteGrille->Lignes->RangEleve);
+      return TableEleves->Identifiant;
+    };
+    const uint32_t premier = identifiantDeLaLigne(1), second = identifiantDeLaLigne(2);
+    // The keys go to the active window, as on a desktop.
+    EcranPrincipal->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(EcranPrincipal));
+    interaction.ReponseParDefaut = mrYes;
 
-  Reponses reponses;
-  InteractionScriptee interaction;
-  ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
-  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-  const uint32_t classe = ClasseNommee(QStringLiteral("2nde A"));
-  ASSERT_NE(classe, 0u);
-  FicheMenus->Element("MenuAfficherNotesSaisieClasse")->trigger();
-  Attendre(20);
-  ASSERT_NE(FicheAffichageNote, nullptr);
-  ASSERT_NO_FATAL_FAILURE(ChoisirServiceDansNotes(classe));
-  QTimer::singleShot(20, [] {
-    if (auto* f = dynamic_cast<TFicheDevoir*>(QApplication::activeModalWidget())) f->BtnCreerValider->click();
-  });
-  FicheAffichageNote->BtnCreer->click();
-  TVekStringList* grille = FicheAffichageNote->ListeEleves->Liste();
-  ASSERT_EQ(grille->RowCount() - grille->FixedRows(), 2);
-  // The keys go to the active window, as on a desktop.
-  EcranPrincipal->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(EcranPrincipal));
-
-  // The grade typed and Return; then Ctrl+E in the next student's entry.
-  int champs = 0;
-  bool premierCtrlE = false, modifieApres = false;
-  QByteArray apresPremier;
-  QTimer saisie;
-  QObject::connect(&saisie, &QTimer::timeout, [&] {
-    if (ChampSaisieNote == nullptr || !ChampSaisieNote->isVisible() || ChampSaisieNote->property("Vu").toBool()) return;
-    ChampSaisieNote->setProperty("Vu", true);
-    QWidget* champ = ChampSaisieNote;
-    if (++champs == 1) {
-      TaperAzerty(champ, QStringLiteral("15,5"));
-      QTest::keyClick(champ, Qt::Key_Return);
-    } else if (champs == 2) {
-      ASSERT_EQ(QApplication::focusWidget(), champ);
-      QTest::keyClick(champ, Qt::Key_E, Qt::ControlModifier);
-      premierCtrlE = true;
-      modifieApres = FichierKAL.Modifie();
-      apresPremier = contenu();
+    int champs = 0;
+    bool donnee = false;
+    QTimer saisie;
+    QObject::connect(&saisie, &QTimer::timeout, [&] {
+      if (ChampSaisieNote == nullptr || !ChampSaisieNote->isVisible() || ChampSaisieNote->property("Vu").toBool()) return;
+      ChampSaisieNote->setProperty("Vu", true);
+      QWidget* champ = ChampSaisieNote;
+      if (++champs == 1) {
+        TaperAzerty(champ, QStringLiteral("15,5"));
+        QTest::keyClick(champ, Qt::Key_Return);
+        return;
+      }
+      if (champs > 2) return QTest::keyClick(champ, Qt::Key_Escape);
+      TaperAzerty(champ, QString::fromUtf8(c.Tape));
+      donnee = true;
+      switch (c.Commande) {
+        case CtrlE:
+          QTest::keyClick(champ, Qt::Key_E, Qt::ControlModifier);
+          break;
+        case MenuEnregistrer: {
+          QMenuBar* barre = EcranPrincipal->menuBar();
+          QMenu* fichier = FicheMenus->findChild<QMenu*>(QStringLiteral("FileMenu"));
+          ASSERT_NE(fichier, nullptr);
+          QTest::mouseClick(barre, Qt::LeftButton, {}, barre->actionGeometry(fichier->menuAction()).center());
+          ASSERT_TRUE(fichier->isVisible());
+          QTest::mouseClick(fichier, Qt::LeftButton, {}, fichier->actionGeometry(FicheMenus->Element("CmdEnregistrer")).center());
+          break;
+        }
+        case Fermeture:
+          EcranPrincipal->close();
+          break;
+        case BoutonRessources:
+          QTest::mouseClick(FicheMenus->BtnAff[OngletRessources], Qt::LeftButton);
+          break;
+      }
+    });
+    // Whatever goes wrong, no field stays open.
+    QTimer garde;
+    garde.setSingleShot(true);
+    QObject::connect(&garde, &QTimer::timeout, [&] {
+      ADD_FAILURE() << "un champ reste ouvert (" << champs << ")";
+      AnnulerEditionEnCoursSaisie();
+    });
+    garde.start(5000);
+    saisie.start(1);
+    const QPoint cellule = grille->CellRect(grille->FixedCols(), grille->FixedRows()).center();
+    QTest::mouseClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier, cellule);
+    QTest::mouseDClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier, cellule);
+    Attendre(50);
+    saisie.stop();
+    garde.stop();
+    ASSERT_TRUE(donnee);
+    EXPECT_EQ(champs, 2) << "la marche continue après la commande";
+    EXPECT_FALSE(EditionEnCoursSaisie());
+    if (c.Commande == Fermeture) {
+      EXPECT_FALSE(EcranPrincipal->isVisible());
+      EXPECT_EQ(interaction.Messages, std::vector<QString>{QStringLiteral("Voulez-vous enregistrer les modifications ?")});
+      FixerInteraction(nullptr);
+      Terminer();
+      LibererRegistre();
+    } else {
+      if (c.Commande == BoutonRessources) {
+        EXPECT_EQ(OngletCourant, OngletRessources);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
+        Attendre(20);
+      }
+      EXPECT_FALSE(FichierKAL.Modifie());
+      EXPECT_TRUE(interaction.Messages.empty()) << interaction.Messages.front().toStdString();
+      Quitter(interaction);
     }
-  });
-  saisie.start(1);
-  const QPoint cellule = grille->CellRect(grille->FixedCols(), grille->FixedRows()).center();
-  QTest::mouseClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier, cellule);
-  QTest::mouseDClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier, cellule);
-  Attendre(20);
-  saisie.stop();
-  ASSERT_TRUE(premierCtrlE);
-  EXPECT_EQ(champs, 2);
-  EXPECT_TRUE(modifieApres);
-  EXPECT_EQ(apresPremier, avant);
-  EXPECT_FALSE(EditionEnCoursSaisie());
 
-  // The second Ctrl+E, where the focus is.
-  ASSERT_NE(QApplication::focusWidget(), nullptr);
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
-  Attendre(20);
-  EXPECT_FALSE(FichierKAL.Modifie());
-  EXPECT_NE(contenu(), avant);
-  EXPECT_TRUE(interaction.Messages.empty());
-  interaction.ReponseParDefaut = mrNo;
-  EXPECT_TRUE(EcranPrincipal->close());
-  FixerInteraction(nullptr);
-  Terminer();
-  LibererRegistre();
-
-  // What is on disk holds the grade.
-  InteractionScriptee relecture;
-  FixerInteraction(&relecture);
-  ASSERT_TRUE(OuvrirBase(chemin));
-  ASSERT_EQ(NombreNotesDEleve(), 1u);
-  PremierEnregistrement(TableNotesDEleve, 0);
-  EXPECT_EQ(TableNotesDEleve->Note, 15 * 256 + 50);
-  LibererBase();
-  FichierKAL.FixerCharge(false);
-  FixerInteraction(nullptr);
+    // What is on disk: every grade typed, on the student of its row.
+    InteractionScriptee relecture;
+    FixerInteraction(&relecture);
+    ASSERT_TRUE(OuvrirBase(chemin));
+    std::map<uint32_t, ValeurNote> notes, attendues{{premier, 15 * 256 + 50}};
+    if (*c.Tape != '\0') attendues[second] = 8 * 256;
+    for (PremierEnregistrement(TableNotesDEleve, 0); StatutTable > 0; EnregistrementSuivant(TableNotesDEleve, 0)) {
+      const ValeurNote note = TableNotesDEleve->Note;
+      AllerAEnregistrement(TableEleves, TableNotesDEleve->Eleve);
+      notes[TableEleves->Identifiant] = note;
+    }
+    EXPECT_EQ(notes, attendues);
+    LibererBase();
+    FichierKAL.FixerCharge(false);
+    FixerInteraction(nullptr);
+  }
 }
 
 // The record number of the loaded base's record whose field reads Nom, 0 when none.
@@ -2990,9 +3048,18 @@ TEST_F(EcransDuProgramme, UnEleveVenuApresLeDevoirYEstNote) {
   ASSERT_NE(ServiceCourantSelection, 0u);
   TVekStringList* grille = FicheAffichageNote->ListeEleves->Liste();
   ASSERT_EQ(NombreEnregistrements(ContexteGrille->Colonnes), 1u);
-  // His cell is passed over: no field opens on it.
+  // His cell opens no field, and says why.
   const FrappeDansLaCellule avant = TaperDansLaCellule(grille, CelluleDeLaGrille(grille, loic, devoir), QString());
   EXPECT_FALSE(avant.SurLaCellule) << "la cellule de Loïc s'ouvre sans lien du devoir à sa classe";
+  EXPECT_EQ(avant.Champs, 0);
+  {
+    AllerAEnregistrement(TableEleves, loic);
+    QString nom;
+    NomPrenomEleve(nom);
+    ASSERT_EQ(interaction.Messages.size(), 1u);
+    EXPECT_EQ(interaction.Messages[0], nom + QString::fromUtf8(" n'est pas concerné par ce devoir."));
+    interaction.Messages.clear();
+  }
 
   // The assignment's header: "Modification d'un devoir", 1ere C without period; "Trimestre 1"
   // picked in its cell, "Valider".

@@ -63,6 +63,8 @@ class Menus : public ::testing::Test {
     Shell.ChoisirFichiersOuverture = nullptr;
     Ecrans.AnnulerEditionEnCours = [] { return false; };
     Ecrans.EditionEnCours = [] { return false; };
+    Ecrans.TerminerEditionEnCours = nullptr;
+    FixerCommandeApresSaisie(false);
     Shell.SaisirMotDePasseInitial = [] { return false; };
     FixerInteraction(nullptr);
     FichierKAL.FixerCharge(false);
@@ -337,12 +339,51 @@ TEST_F(Menus, EnregistrerEcritLeFichierOuvertEtLaBaseRecenteLeRouvre) {
   }
 }
 
-TEST_F(Menus, CommandsDoNothingWhileAnEditIsCancelled) {
-  Ecrans.AnnulerEditionEnCours = [] { return true; };
+// A value refused by the entry it was typed in: the command does nothing.
+TEST_F(Menus, CommandsDoNothingWhileTheValueTypedIsRefused) {
+  Ecrans.EditionEnCours = [] { return true; };
+  Ecrans.TerminerEditionEnCours = [] { return false; };
   Fiche->Element("Nouvellebase1")->trigger();
   EXPECT_FALSE(FichierKAL.Charge());
   Fiche->OpenBtn->OnClick(Fiche->OpenBtn);
+  Fiche->GererInactivite();
   EXPECT_FALSE(FichierKAL.Charge());
+  Ecrans.EditionEnCours = [] { return false; };
+  Fiche->GererInactivite();
+  EXPECT_FALSE(FichierKAL.Charge());
+}
+
+// A command given while an entry runs ends it, and runs at the first idle pass after its end; so
+// does an automatic save that came meanwhile, without ending the entry.
+TEST_F(Menus, CommandsRunOnceTheEntryTheyEndedHasEnded) {
+  int validations = 0;
+  bool enCours = true;
+  Ecrans.EditionEnCours = [&] { return enCours; };
+  Ecrans.TerminerEditionEnCours = [&] { return ++validations, true; };
+  Fiche->Element("Nouvellebase1")->trigger();
+  EXPECT_EQ(validations, 1);
+  EXPECT_TRUE(CommandeApresSaisie()) << "the walk goes on after the entry";
+  Fiche->GererInactivite();
+  EXPECT_FALSE(FichierKAL.Charge());
+  enCours = false;
+  Fiche->GererInactivite();
+  EXPECT_TRUE(FichierKAL.Charge());
+  EXPECT_FALSE(CommandeApresSaisie());
+  Fiche->GererInactivite();
+
+  ASSERT_TRUE(FichierKAL.Modifie());
+  FichierSauvegarde.FixerModifie(true);
+  const bool sauvegardeAvant = SauvegardeAutoActive;
+  SauvegardeAutoActive = true;
+  enCours = true;
+  Fiche->SauvegarderBase();
+  EXPECT_TRUE(FichierSauvegarde.Modifie());
+  EXPECT_EQ(validations, 1) << "the automatic save ended the entry";
+  enCours = false;
+  Fiche->GererInactivite();
+  EXPECT_FALSE(FichierSauvegarde.Modifie());
+  EXPECT_TRUE(QFile::exists(NomSauvegardeAutomatique()));
+  SauvegardeAutoActive = sauvegardeAvant;
 }
 
 TEST_F(Menus, AutosaveButtonsAndInterval) {

@@ -20,6 +20,7 @@ class EcransScriptes {
 
   std::function<bool()> EditionEnCours;
   std::function<bool()> AnnulerEditionEnCours;
+  std::function<bool()> TerminerEditionEnCours;
   std::function<int32_t(const QPoint&, const QString&, const std::vector<ColonneChoix>&, const std::vector<QStringList>&)>
       ChoisirDansListe;
   std::function<void()> FermerFicheSelection;
@@ -51,6 +52,7 @@ class EcransScriptes {
   }
     ESKOLAN_RELAIS(EditionEnCours, bool, (), ())
     ESKOLAN_RELAIS(AnnulerEditionEnCours, bool, (), ())
+    ESKOLAN_RELAIS(TerminerEditionEnCours, bool, (), ())
     ESKOLAN_RELAIS(ChoisirDansListe, int32_t,
                    (const QPoint& P, const QString& T, const std::vector<ColonneChoix>& C,
                     const std::vector<QStringList>& L),

@@ -506,8 +506,8 @@ TEST_F(EcranNotes, UneNoteEffaceeEnEntierEstSupprimeeSansZero) {
   EXPECT_EQ(Note(d, Yann), N(1)) << "12,00 privé de son 2";
 }
 
-// The refusals stop the walk with their alerts; a student not concerned is passed over before
-// any period is looked at.
+// The refusals stop the walk with their alerts; the cell of a student not concerned, opened by
+// the user, says so before any period is looked at, and no other student's cell opens.
 TEST_F(EcranNotes, DevoirVerrouilleEtPeriodeCloturee) {
   struct Cas {
     const char* Libelle;
@@ -518,10 +518,14 @@ TEST_F(EcranNotes, DevoirVerrouilleEtPeriodeCloturee) {
   };
   const QString verrou = QString::fromUtf8("Vous ne pouvez pas modifier la note car le devoir est verrouillé !");
   const QString cloture = QString::fromUtf8("Vous ne pouvez pas modifier cette note car sa période est cloturée !");
+  AllerAEnregistrement(TableEleves, Bleuenn);
+  QString bleuenn;
+  NomPrenomEleve(bleuenn);
+  const QString nonConcernee = bleuenn + QString::fromUtf8(" n'est pas concerné par ce devoir.");
   const Cas cas[] = {
       {"locked", true, false, &EcranNotes::Yann, {verrou}, &EcranNotes::Yann},
       {"closed", false, true, &EcranNotes::Yann, {cloture}, &EcranNotes::Yann},
-      {"not concerned, then closed", false, true, &EcranNotes::Bleuenn, {cloture}, &EcranNotes::Yann},
+      {"not concerned, in a closed period", false, true, &EcranNotes::Bleuenn, {nonConcernee}, &EcranNotes::Bleuenn},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.Libelle);
