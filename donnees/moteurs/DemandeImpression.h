@@ -79,7 +79,7 @@ struct TDemandeImpression {
   // main teacher of, as his screens of those show no other (0: no such limit).
   uint32_t ProfesseurPrincipal = 0;
   // A teacher logged in while the base hides the other teachers' information: his screens show
-  // only the classes and groups left visible to him and the students of those classes, and so do
+  // only the classes and groups left visible to him and the students his copy holds, and so do
   // his prints.
   bool MasquerAutresClasses = false;
   // Set from the settings dialog before the engine runs.
