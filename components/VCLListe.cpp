@@ -829,7 +829,9 @@ void TVekCustomList::DessinerCellule(QPainter& p, int32_t c, int32_t r, const QR
   {
     // A text cut in the cell: its whole text kept for the hover, and told to an observer.
     const TRecueilCoupe recueil;
+    SignalerCelluleDessinee(this, c, r);
     DrawCell(c, r, Copie, Etat);
+    SignalerCelluleDessinee(nullptr, c, r);
     if (recueil.Coupe()) {
       FTextesEntiers[{c, r}] = recueil.Entier();
       SignalerCelluleCoupee(this, c, recueil.Entier(), recueil.Visible());

@@ -208,6 +208,7 @@ void TexteNomEleveClient(QString& Texte) {
   AllerAPosition(TableEleves, 2, M()->Lignes->PositionEleve);
   if (StatutTable <= 0) return;
   Texte = TableEleves->Nom.EnQString() + u' ' + TableEleves->Prenoms.EnQString().left(1) + u'.';
+  Texte = AvecDistinctionEleve(Texte, NumeroEnregistrement(TableEleves));
 }
 
 void TexteNombreDevoirsClient(QString& Texte) {

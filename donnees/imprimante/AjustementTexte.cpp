@@ -90,6 +90,10 @@ void SignalerCelluleCoupee(const void* Liste, int Colonne, const QString& Entier
   if (Observateur != nullptr) Observateur->CelluleCoupee(Liste, Colonne, Entier, Visible);
 }
 
+void SignalerCelluleDessinee(const void* Liste, int Colonne, int Ligne) {
+  if (Observateur != nullptr) Observateur->CelluleDessinee(Liste, Colonne, Ligne);
+}
+
 TRecueilCoupe::TRecueilCoupe() : FPrecedent(RecueilCourant) { RecueilCourant = this; }
 TRecueilCoupe::~TRecueilCoupe() { RecueilCourant = FPrecedent; }
 

@@ -21,6 +21,9 @@ class TObservateurTexte {
   virtual void TexteRogne(const QString& Texte, const QRect& Rectangle, int LargeurTexte) = 0;
   // A cell of a list's column whose text was cut: the whole text and the text drawn.
   virtual void CelluleCoupee(const void* Liste, int Colonne, const QString& Entier, const QString& Visible) {}
+  // A cell of a list begins to be drawn (the texts written until its end are its own), then
+  // ends (Liste nullptr): the tables are still where its drawing left them.
+  virtual void CelluleDessinee(const void* Liste, int Colonne, int Ligne) {}
 };
 
 // Installs the observer (nullptr: none); returns the one it replaces.
@@ -29,6 +32,7 @@ TObservateurTexte* FixerObservateurTexte(TObservateurTexte* Observateur);
 bool ObservationTexte();
 void SignalerTexteRogne(const QString& Texte, const QRect& Rectangle, int LargeurTexte);
 void SignalerCelluleCoupee(const void* Liste, int Colonne, const QString& Entier, const QString& Visible);
+void SignalerCelluleDessinee(const void* Liste, int Colonne, int Ligne);
 
 // Held around the drawing of one cell or box: the first text the fitting below had to cut
 // while it lives, whole and as drawn (a list shows the whole text on hover).

@@ -1299,7 +1299,7 @@ void InitialiserPageBulletin() {
 
 QString NomPrenomsEleveCourant() {
   if (TableEleves == nullptr || NumeroEnregistrement(TableEleves) == 0) return u" "_s;
-  return TableEleves->Nom.EnQString() + u' ' + TableEleves->Prenoms.EnQString();
+  return NomPrenomsEleve();
 }
 
 void MoteurImpressionBulletins(const TDemandeImpression& Demande) {

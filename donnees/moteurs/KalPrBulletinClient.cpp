@@ -1,5 +1,6 @@
 #include "KalPrBulletinClient.h"
 
+#include "AjustementTexte.h"
 #include "DemandeImpression.h"
 #include "KalPrBul.h"
 #include "Kalprutl.h"
@@ -174,7 +175,8 @@ struct MoteurAppreciations {
     const int32_t h = HauteurTexte(u"A"_s);
     QString t;
     TexteNomEleveClient(t);
-    ImprimerTexteTronque(Largeurs[0] - 3 * p, 3 * p, y, t);
+    // Cut in the middle: the text that tells a homonym apart stays.
+    ImprimerTexteTronque(Largeurs[0] - 3 * p, 3 * p, y, t, CoupeNom);
     TexteNombreDevoirsClient(t);
     ImprimerTexte(Gauche(2) - 2 * p - LargeurTexte(t), y, t);
     TexteMoyenneEleveClient(t);

@@ -66,7 +66,7 @@ QString Texte(void (*Procedure)(QString&)) {
 // The cell text of a student column, by the word after its prefix.
 TexteCellule CelluleEleve(const QString& Mot) {
   static const std::pair<const char*, void (*)(QString&)> Textes[] = {
-      {"Nom", TexteEleveNom},           {"Prenom", TexteElevePrenom},       {"Classe", NomClasseEleve},
+      {"Nom", TexteEleveNom},           {"Prenom", TexteElevePrenomListe},       {"Classe", NomClasseEleve},
       {"Naissance", TexteEleveNaissance}, {"Lieu", TexteEleveLieu},        {"Nation", TexteEleveNation},
       {"Sexe", TexteEleveSexe},         {"Majeur", TexteEleveMajeur},       {"NoNation", TexteEleveNoNation},
       {"DateEntree", TexteEleveDateEntree}, {"EtbPrece", TexteEleveEtbPrece}, {"DernEtb", TexteEleveDernEtb},

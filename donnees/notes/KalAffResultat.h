@@ -11,8 +11,9 @@
 #include <cstdint>
 
 // A row's name in the results tables, kept whole: a student's name and first name (20, a blank,
-// 25), a teacher's label, a class's or group's name. These tables live in memory only.
-using NomLigneResultat = ChaineCourte<46>;
+// 25) with the text that tells him from a homonym (a blank, up to 17), a teacher's label, a
+// class's or group's name. These tables live in memory only.
+using NomLigneResultat = ChaineCourte<64>;
 
 #pragma pack(push, 1)
 struct TypeLigneServiceResultat {

@@ -28,7 +28,7 @@ struct TypeLigneResultatClasse {
   uint32_t Colonnes;
 };
 #pragma pack(pop)
-static_assert(sizeof(TypeLigneResultatClasse) == 65);
+static_assert(sizeof(TypeLigneResultatClasse) == 83);
 
 struct ContexteResultatsClasse {
   ValeurNote MoyenneGenerale = NoteSansResultat;

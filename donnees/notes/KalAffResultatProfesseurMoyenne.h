@@ -22,7 +22,7 @@ struct TypeLigneResultatProfesseur {
   uint32_t Valeurs;
 };
 #pragma pack(pop)
-static_assert(sizeof(TypeLigneResultatProfesseur) == 61);
+static_assert(sizeof(TypeLigneResultatProfesseur) == 79);
 
 struct TypeResultatsProfesseur {
   ValeurNote MoyenneGenerale = 0;

@@ -24,7 +24,7 @@ struct TypeLigneEleveSimulation {
   uint32_t Emplacement;
 };
 #pragma pack(pop)
-static_assert(sizeof(TypeLigneEleveSimulation) == 61);
+static_assert(sizeof(TypeLigneEleveSimulation) == 79);
 
 struct TypeColonneSimulation {
   uint32_t Cle = 0;  // position of the simulation in name order; all bits set for the report card

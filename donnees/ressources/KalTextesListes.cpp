@@ -114,6 +114,7 @@ QString GroupesDeLEleveCourant() {
 
 void TexteEleveNom(QString& Texte) { Texte = EleveCourantValide() ? TableEleves->Nom.EnQString() : QString(); }
 void TexteElevePrenom(QString& Texte) { Texte = EleveCourantValide() ? TableEleves->Prenoms.EnQString() : QString(); }
+void TexteElevePrenomListe(QString& Texte) { Texte = EleveCourantValide() ? PrenomsEleve() : QString(); }
 void TexteEleveClasse(QString& Texte) { NomClasseEleve(Texte); }
 void TexteEleveNaissance(QString& Texte) { Texte = EleveCourantValide() ? TexteDateEleve(TableEleves->DateNaissance) : QString(); }
 

@@ -17,6 +17,8 @@ QString GroupesDeLEleveCourant();
 // The cell texts of the current student.
 void TexteEleveNom(QString& Texte);
 void TexteElevePrenom(QString& Texte);
+// The first names as a list of students shows them, with the text that tells homonyms apart.
+void TexteElevePrenomListe(QString& Texte);
 void TexteEleveClasse(QString& Texte);
 void TexteEleveNaissance(QString& Texte);
 void TexteEleveLieuDepartement(QString& Texte);

@@ -24,6 +24,7 @@
 #include "Interaction.h"
 #include "Traduc.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -589,19 +590,113 @@ uint32_t NombreElevesDuResponsable() {
   return static_cast<uint32_t>(nombre);
 }
 
-void NomPrenomEleve(QString& Texte) {
-  Texte.clear();
-  if (TableEleves == nullptr) return;
-  Texte = TableEleves->Nom.EnQString();
-  const QString prenoms = TableEleves->Prenoms.EnQString();
-  if (prenoms.isEmpty()) return;
+QString NomCourtEleve(const TypeEleve& Eleve) {
+  QString texte = Eleve.Nom.EnQString();
+  const QString prenoms = Eleve.Prenoms.EnQString();
+  if (prenoms.isEmpty()) return texte;
   QString prenom = prenoms.left(1);
   for (qsizetype i = 1; i < prenoms.size(); ++i) {
     // A blank from the 4th character on ends the first name; after a short particle it stays.
     if (prenoms[i] == u' ' && i >= 3) break;
     prenom += prenoms[i].toLower();
   }
-  Texte += u' ' + prenom;
+  return texte + u' ' + prenom;
+}
+
+namespace {
+
+// The text after the current student's name: the buffer may hold a student being typed, so the
+// stored record's text only while the buffer bears that record's name.
+QString Distinguer(const QString& Texte) {
+  const uint32_t n = NumeroEnregistrement(TableEleves);
+  const auto* stocke = n != 0 ? static_cast<const TypeEleve*>(EnregistrementStocke(TableEleves, n)) : nullptr;
+  return stocke != nullptr && NomCourtEleve(*stocke) == NomCourtEleve(*TableEleves) ? AvecDistinctionEleve(Texte, n) : Texte;
+}
+
+}  // namespace
+
+void NomPrenomEleve(QString& Texte) {
+  Texte.clear();
+  if (TableEleves == nullptr) return;
+  Texte = Distinguer(NomCourtEleve(*TableEleves));
+}
+
+QString PrenomsEleve() { return TableEleves == nullptr ? QString() : Distinguer(TableEleves->Prenoms.EnQString()); }
+
+QString NomPrenomsEleve() {
+  if (TableEleves == nullptr) return {};
+  const QString prenoms = TableEleves->Prenoms.EnQString();
+  return Distinguer(prenoms.isEmpty() ? TableEleves->Nom.EnQString() : TableEleves->Nom.EnQString() + u' ' + prenoms);
+}
+
+std::map<uint32_t, QString> DistinctionsEleves(const std::vector<uint32_t>& Eleves) {
+  std::map<uint32_t, QString> distinctions;
+  if (TableEleves == nullptr) return distinctions;
+  std::map<QString, std::vector<const TypeEleve*>> parNom;
+  std::map<const TypeEleve*, uint32_t> numeros;
+  for (uint32_t e : Eleves) {
+    const auto* r = static_cast<const TypeEleve*>(EnregistrementStocke(TableEleves, e));
+    if (r == nullptr || numeros.count(r) != 0) continue;
+    numeros[r] = e;
+    parNom[NomCourtEleve(*r).toCaseFolded()].push_back(r);
+  }
+  for (const auto& [nom, memes] : parNom) {
+    if (memes.size() < 2) continue;
+    // Whether the field is known for each and differs between any two.
+    auto distinct = [&memes](auto Champ) {
+      std::vector<QString> vus;
+      for (const TypeEleve* r : memes) {
+        const QString v = Champ(*r);
+        if (v.isEmpty() || std::find(vus.begin(), vus.end(), v) != vus.end()) return false;
+        vus.push_back(v);
+      }
+      return true;
+    };
+    auto date = [](const TypeEleve& r) {
+      const QDate d = r.DateNaissance > 0 ? JoursVersDate(r.DateNaissance) : QDate();
+      return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    };
+    auto ine = [](const TypeEleve& r) { return r.NumeroNational.EnQString().trimmed(); };
+    for (const TypeEleve* r : memes)
+      distinctions[numeros[r]] = distinct(date)  ? u'(' + date(*r) + u')'
+                                 : distinct(ine) ? QStringLiteral("(INE %1)").arg(ine(*r))
+                                                 : QStringLiteral("(n° %1)").arg(r->Identifiant);
+  }
+  return distinctions;
+}
+
+QString DistinctionEleve(uint32_t Eleve) {
+  // Worked out again only when the students table changed.
+  static const void* table = nullptr;
+  static uint64_t version = 0;
+  static std::map<uint32_t, QString> distinctions;
+  if (TableEleves == nullptr) return {};
+  if (table != TableEleves || version != VersionTable(TableEleves)) {
+    std::vector<uint32_t> tous;
+    for (uint32_t n = 1; n <= NumeroMaximalTable(TableEleves); ++n)
+      if (EnregistrementStocke(TableEleves, n) != nullptr) tous.push_back(n);
+    distinctions = DistinctionsEleves(tous);
+    table = TableEleves;
+    version = VersionTable(TableEleves);
+  }
+  const auto i = distinctions.find(Eleve);
+  return i != distinctions.end() ? i->second : QString();
+}
+
+namespace {
+TObservateurNomsEleves* ObservateurNoms = nullptr;
+}  // namespace
+
+TObservateurNomsEleves* FixerObservateurNomsEleves(TObservateurNomsEleves* Observateur) {
+  TObservateurNomsEleves* ancien = ObservateurNoms;
+  ObservateurNoms = Observateur;
+  return ancien;
+}
+
+QString AvecDistinctionEleve(const QString& Nom, uint32_t Eleve) {
+  if (ObservateurNoms != nullptr) ObservateurNoms->EleveNomme(Eleve);
+  const QString distinction = DistinctionEleve(Eleve);
+  return distinction.isEmpty() || Nom.isEmpty() ? Nom + distinction : Nom + u' ' + distinction;
 }
 
 void NomClasseEleve(QString& Texte) {

@@ -11,6 +11,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <map>
+#include <vector>
 
 #pragma pack(push, 1)
 struct TypeAnneeEleve {
@@ -118,6 +120,33 @@ bool ParcourirElevesDuResponsable(FonctionRappel Rappel, void* Donnees);
 bool ParcourirElevesDeLEnumeration(FonctionRappel Rappel, void* Donnees);
 uint32_t NombreElevesDuResponsable();
 
-// "NOM Prénom" (first names up to the first blank from the 4th character), and the class name.
+// "NOM Prénom" (first names up to the first blank from the 4th character), followed by his
+// DistinctionEleve when he has one, and the class name.
 void NomPrenomEleve(QString& Texte);
+// "NOM Prénom" alone, the name two students are compared on.
+QString NomCourtEleve(const TypeEleve& Eleve);
+
+// Students whose NomCourtEleve reads alike (case aside) are told apart by a text after the
+// name, one way for all of them: the birth date "(12/03/2013)" when theirs are all known and
+// all differ, else the national number "(INE 0123456789A)" on the same terms, else the
+// identifier "(n° 57)". Of the students of the set, those that need it, with their text.
+std::map<uint32_t, QString> DistinctionsEleves(const std::vector<uint32_t>& Eleves);
+// The text of the student among all the students of the base (empty when no other reads as
+// him): every list, grid and print that names a student names him so, on every screen alike.
+QString DistinctionEleve(uint32_t Eleve);
+// The name with its distinguishing text, when it has one.
+QString AvecDistinctionEleve(const QString& Nom, uint32_t Eleve);
+// Told of each student named through the texts above (tests that check which record a drawn
+// name stands for); returns the observer it replaces.
+class TObservateurNomsEleves {
+ public:
+  virtual ~TObservateurNomsEleves() = default;
+  virtual void EleveNomme(uint32_t Eleve) = 0;
+};
+TObservateurNomsEleves* FixerObservateurNomsEleves(TObservateurNomsEleves* Observateur);
+// The current student's first names, and his "NOM Prénoms" whole, each followed by his
+// DistinctionEleve (a list that shows the name and the first names in two columns puts it after
+// the first names).
+QString PrenomsEleve();
+QString NomPrenomsEleve();
 void NomClasseEleve(QString& Texte);

@@ -408,9 +408,7 @@ void RafraichirReleve() {
     masquer();
     f->PanelTitreReleve->SetCaption(Traduire("EcnAffReleveSelectionnez", "Sélectionnez une classe"));
   } else if (TableEleves != nullptr && EleveChoisi()) {
-    QString titre = Traduire("EcnAffReleveTitre", "Relevé de notes de") + QLatin1Char(' ') + TableEleves->Nom.EnQString();
-    const QString prenom = TableEleves->Prenoms.EnQString();
-    if (!prenom.isEmpty()) titre += QLatin1Char(' ') + prenom;
+    const QString titre = Traduire("EcnAffReleveTitre", "Relevé de notes de") + QLatin1Char(' ') + NomPrenomsEleve();
     f->PanelFenetreListeReleve->show();
     f->ListeReleve->show();
     f->PanelCadreAppreciation->show();

@@ -714,7 +714,7 @@ ContexteTitreGraphes ContexteTitre() {
     GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
     AllerAEnregistrement(TableEleves, e);
     if (StatutTable == StatutTrouve)
-      c.Eleve = TableEleves->Prenoms.EnQString().trimmed() + QLatin1Char(' ') + TableEleves->Nom.EnQString().trimmed();
+      c.Eleve = AvecDistinctionEleve(TableEleves->Prenoms.EnQString().trimmed() + QLatin1Char(' ') + TableEleves->Nom.EnQString().trimmed(), e);
   }
   return c;
 }

@@ -546,7 +546,8 @@ void TFicheAppreciationBulletin::ComboServiceChange() {
       ComboEleve->addItem(QString());
       continue;
     }
-    ComboEleve->addItem(TableEleves->Prenoms.EnQString() + QLatin1Char(' ') + TableEleves->Nom.EnQString());
+    ComboEleve->addItem(AvecDistinctionEleve(TableEleves->Prenoms.EnQString() + QLatin1Char(' ') + TableEleves->Nom.EnQString(),
+                                             NumeroEnregistrement(TableEleves)));
     if (choisis.Nombre > 0 && NumeroEnregistrement(TableEleves) == choisis[1]) selection = static_cast<int>(i) - 1;
   }
   ComboEleve->setCurrentIndex(selection);
@@ -565,6 +566,7 @@ void TFicheAppreciationBulletin::ComboEleveChange() {
     const TypeEleve e = *TableEleves;
     const QString prenom = e.Prenoms.EnQString();
     LabelNomEleve->setText(prenom.isEmpty() ? e.Nom.EnQString() : e.Nom.EnQString() + QLatin1Char(' ') + prenom.left(1) + QLatin1Char('.'));
+    LabelNomEleve->setText(AvecDistinctionEleve(LabelNomEleve->text(), EleveAffiche));
     TypeTableauIndices seul;
     InitialiserEnsemble(seul);
     AjouterElement(EleveAffiche, seul);

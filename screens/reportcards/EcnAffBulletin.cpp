@@ -746,5 +746,6 @@ void RafraichirAffichageBulletin() {
   f->PanelBulletinPreResize();
   QString titre = Traduire("EcnAffBulletinTitre", "Bulletin de") + u' ' + eleve.Nom.EnQString();
   if (eleve.Prenoms.Longueur != 0) titre += u' ' + eleve.Prenoms.EnQString();
+  titre = AvecDistinctionEleve(titre, f->EleveBulletin);
   f->PanelTitreBulletin->SetCaption(titre);
 }

@@ -427,8 +427,7 @@ void RafraichirAbsencesEleve() {
   GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
   f->PanelAbsences->hide();
   if (TableEleves != nullptr && PositionnerEleveLigne(1)) {
-    QString t = Traduire("EcnAffAbsenceListeDesAbsences", "Liste des absences de ") + TableEleves->Nom.EnQString();
-    if (TableEleves->Prenoms.Longueur != 0) t += u' ' + TableEleves->Prenoms.EnQString();
+    const QString t = Traduire("EcnAffAbsenceListeDesAbsences", "Liste des absences de ") + NomPrenomsEleve();
     f->LabelTitreAbsences->setText(t);
     f->LabelTitreAbsences->setStyleSheet(QStringLiteral("color: black;"));
     f->RafraichirListeAbsences();

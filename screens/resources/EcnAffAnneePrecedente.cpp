@@ -173,8 +173,7 @@ void TFicheAnneePrecedente::RafraichirFicheAnneePrecedente() {
   FEleve = PositionnerEleveLigne(1) ? NumeroEnregistrement(TableEleves) : 0;
   QString t;
   if (FEleve != 0) {
-    t = Traduire("EcnAffAnneePrecedenteInfos", "Scolarité de l'année précédente de") + u' ' + TableEleves->Nom.EnQString();
-    if (TableEleves->Prenoms.Longueur != 0) t += u' ' + TableEleves->Prenoms.EnQString();
+    t = Traduire("EcnAffAnneePrecedenteInfos", "Scolarité de l'année précédente de") + u' ' + NomPrenomsEleve();
   } else {
     t = Traduire("EcnAffAnneePrecedenteSelectionnezEleve", "Sélectionnez un élève");
   }

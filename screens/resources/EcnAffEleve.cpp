@@ -93,7 +93,7 @@ QString TexteCellule(const QString& Colonne) {
     else
       NomPrenomEleve(t);
   } else if (Colonne == ColPrenom) {
-    t = TableEleves->Prenoms.EnQString();
+    t = PrenomsEleve();
   } else if (Colonne == ColNaissance) {
     const QDate d = TableEleves->DateNaissance > 0 ? JoursVersDate(TableEleves->DateNaissance) : QDate();
     t = d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
@@ -329,9 +329,7 @@ TFicheAffichageEleve::TFicheAffichageEleve(QWidget* Parent) : QWidget(Parent) {
     if (L->NombreLignesSelectionnees() == 0) return t;
     GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
     if (!AllerLigne(static_cast<int32_t>(L->LigneSelectionnee(1)))) return t;
-    t = TableEleves->Nom.EnQString();
-    if (TableEleves->Prenoms.Longueur != 0) t += u' ' + TableEleves->Prenoms.EnQString();
-    return t;
+    return NomPrenomsEleve();
   };
   DefinirColonnes();
   PanelEleve->hide();

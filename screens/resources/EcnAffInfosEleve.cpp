@@ -60,8 +60,7 @@ void TitreInfosEleve(QString& Texte_, bool& Rouge) {
     return;
   }
   Rouge = false;
-  Texte_ = TableEleves->Nom.EnQString();
-  if (TableEleves->Prenoms.Longueur != 0) Texte_ += u' ' + TableEleves->Prenoms.EnQString();
+  Texte_ = NomPrenomsEleve();
 }
 
 TPageInfosEleve::TPageInfosEleve(const QString& Nom, QWidget* Parent) : QWidget(Parent) {

@@ -607,8 +607,7 @@ void TFicheAffichageInfosEleveIdent::AfficherTitre() {
                                      : Traduire("EcnAffInfosEleveIdentUnGroupe", "un groupe"));
   } else if (FEleve != 0) {
     rouge = false;
-    t = Traduire("EcnAffInfosEleveIdent", "Identité et scolarité de") + u' ' + TableEleves->Nom.EnQString();
-    if (TableEleves->Prenoms.Longueur != 0) t += u' ' + TableEleves->Prenoms.EnQString();
+    t = Traduire("EcnAffInfosEleveIdent", "Identité et scolarité de") + u' ' + NomPrenomsEleve();
   } else {
     t = Traduire("EcnAffInfosEleveIdentSelectionnezEleve", "Sélectionnez un élève");
   }

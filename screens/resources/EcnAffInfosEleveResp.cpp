@@ -268,8 +268,7 @@ void TFicheAffichageInfosEleveResp::RafraichirInfosEleveResp() {
                                      : Traduire("EcnAffInfosEleveRespUnGroupe", "un groupe"));
   } else if (PositionnerEleveLigne(1)) {
     FEleve = NumeroEnregistrement(TableEleves);
-    t = Traduire("EcnAffInfosEleveResp", "Responsables de") + u' ' + TableEleves->Nom.EnQString();
-    if (TableEleves->Prenoms.Longueur != 0) t += u' ' + TableEleves->Prenoms.EnQString();
+    t = Traduire("EcnAffInfosEleveResp", "Responsables de") + u' ' + NomPrenomsEleve();
   } else {
     t = Traduire("EcnAffInfosEleveRespSelectionnezEleve", "Sélectionnez un élève");
   }

@@ -73,7 +73,7 @@ struct DefinitionColonne {
 
 const std::array<DefinitionColonne, 20> Colonnes = {{
     {"ColEleveNom", Toujours, 1, TexteEleveNom, &TFicheListeEleves::ModifierNomEleve},
-    {"ColElevePrenom", Toujours, 2, TexteElevePrenom, &TFicheListeEleves::ModifierPrenomEleve},
+    {"ColElevePrenom", Toujours, 2, TexteElevePrenomListe, &TFicheListeEleves::ModifierPrenomEleve},
     {"ColEleveClasse", Toujours, 5, TexteEleveClasse, &TFicheListeEleves::ModifierClasseEleve},
     {"ColEleveNaissance", Ressources, 3, TexteEleveNaissance, &TFicheListeEleves::ModifierNaissanceEleve},
     {"ColEleveLieu", Direction, 6, TexteEleveLieuDepartement, nullptr},

@@ -106,7 +106,7 @@ std::vector<uint32_t> TravailSauve;
 
 QString TexteCellule(const QString& Colonne) {
   if (Colonne == ColNom) return TableEleves->Nom.EnQString();
-  if (Colonne == ColPrenom) return TableEleves->Prenoms.EnQString();
+  if (Colonne == ColPrenom) return PrenomsEleve();
   if (Colonne == ColClasse) {
     QString t;
     NomClasseEleve(t);
@@ -315,9 +315,7 @@ TFicheListeElevesSelection::TFicheListeElevesSelection(QWidget* Parent) : QWidge
     if (L->NombreLignesSelectionnees() == 0) return t;
     GardePosition garde(EmpilerPositionsToutesTables, DepilerPositionsToutesTables);
     if (!AllerLigne(static_cast<int32_t>(L->LigneSelectionnee(1)))) return t;
-    t = TableEleves->Nom.EnQString();
-    if (TableEleves->Prenoms.Longueur != 0) t += u' ' + TableEleves->Prenoms.EnQString();
-    return t;
+    return NomPrenomsEleve();
   };
   PanelElevesSelection->hide();
 }

@@ -766,7 +766,7 @@ bool ChoisirElevesSelection(QWidget* Controle) {
                             p->setPen(choisie ? Qt::white : Qt::black);
                             if (c == 2 || !Aller(TableEleves, n)) return;
                             EcrireTexteAligne(*p, R.adjusted(3, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                                        c == 0 ? TableEleves->Nom.EnQString() : TableEleves->Prenoms.EnQString());
+                                        c == 0 ? TableEleves->Nom.EnQString() : PrenomsEleve());
                           },
                           {}, QString());
   }

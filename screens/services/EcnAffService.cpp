@@ -119,9 +119,10 @@ QString NomProfesseur(uint32_t n) {
       [](const TypeProfesseur& p) { return (p.Nom.EnQString() + QLatin1Char(' ') + p.Prenom.EnQString()).trimmed(); });
 }
 QString NomEleve(uint32_t n) {
-  return NomEnregistrement<TypeEleve>(
-      TableEleves, EmpilerPositionEleves, DepilerPositionEleves, n,
-      [](const TypeEleve& e) { return (e.Nom.EnQString() + QLatin1Char(' ') + e.Prenoms.EnQString()).trimmed(); });
+  return AvecDistinctionEleve(NomEnregistrement<TypeEleve>(
+                                  TableEleves, EmpilerPositionEleves, DepilerPositionEleves, n,
+                                  [](const TypeEleve& e) { return (e.Nom.EnQString() + QLatin1Char(' ') + e.Prenoms.EnQString()).trimmed(); }),
+                              n);
 }
 
 QString NomElementVue(uint8_t Genre, uint32_t n) {

@@ -155,6 +155,37 @@ TypeDate DateNaissanceReelle(uint32_t j) {
   return PremierJanvier2009 + (j * 97) % 365 - (j % 7 == 3 ? 365 : 0);
 }
 
+// The third school's first class, two by two, with a birth date (yyyy-MM-dd) and a national
+// number (a student's name, first names and birth date are his key: two alike differ in one);
+// a third "MARTIN Léa" heads the second class's own names.
+struct Sosie {
+  const char* Nom;
+  const char* Prenoms;
+  const char* Naissance;
+  const char* Ine;
+};
+constexpr Sosie SosiesPremiereClasse[] = {
+    {"MARTIN", "Léa", "2010-03-12", ""},           {"MARTIN", "Léa", "2009-11-05", ""},
+    {"Kerouédan", "Anaïs", "2010-01-20", "070809123AB"}, {"Kerouédan", "Anaïs Marie", "2010-01-20", "070809124AB"},
+    {"Le Borgne", "Erwan", "2010-04-04", ""},       {"Le Borgne", "Erwan", "", ""},
+    {"Vasconcelos-Ferreira", "Inês", "", ""},       {"Vasconcelos-Pereira", "Inês", "", ""},
+    {"Ben Abdallah", "Yasmine", "", ""},            {"Ben Abdellah", "Yasmine", "", ""},
+    {"Fontaine", "Marie Claire", "2010-05-02", ""}, {"Fontaine", "Marie Anne", "2010-09-17", ""},
+};
+constexpr Sosie SosieDeuxiemeClasse = {"MARTIN", "Léa", "2010-06-30", ""};
+
+// Names the student in the buffer, the i-th of class k of the third school.
+void NommerEleveHomonyme(uint32_t k, uint32_t i) {
+  const bool sosie = (k == 0 && i < std::size(SosiesPremiereClasse)) || (k == 1 && i == 2);
+  const Sosie s = !sosie ? Sosie{NomEleveReel(k, i).Nom, NomEleveReel(k, i).Prenoms, "", ""}
+                  : k == 0 ? SosiesPremiereClasse[i] : SosieDeuxiemeClasse;
+  TableEleves->Nom.Affecter(QString::fromUtf8(s.Nom));
+  TableEleves->Prenoms.Affecter(QString::fromUtf8(s.Prenoms));
+  TableEleves->NumeroNational.Affecter(QString::fromUtf8(s.Ine));
+  const QDate naissance = QDate::fromString(QString::fromLatin1(s.Naissance), Qt::ISODate);
+  TableEleves->DateNaissance = naissance.isValid() ? DateVersJours(naissance) : 0;
+}
+
 // About 3.5 % special grades (absent, exempt, not graded); the rest from 0.00 to 20.00.
 int16_t NoteAuHasard(Hasard& h, uint32_t& Speciales) {
   if (h.Entre(1000) < 35) {
@@ -430,6 +461,14 @@ void AjouterAbsences(const EcoleGeneree& Ecole, TypeDate Debut) {
 
 }  // namespace
 
+ParametresEcole ParametresEcoleHomonymes() {
+  ParametresEcole p;
+  p.NombreEleves = 50;
+  p.AvecBulletins = true;
+  p.Homonymes = true;
+  return p;
+}
+
 ParametresEcole ParametresEcoleReelle() {
   ParametresEcole p;
   p.NombreEleves = 100;
@@ -535,6 +574,7 @@ EcoleGeneree GenererEcole(const ParametresEcole& Parametres) {
         TableEleves->Prenoms.Affecter(QString::fromUtf8(nom.Prenoms));
         TableEleves->DateNaissance = DateNaissanceReelle(k * ElevesParClasse + i);
       }
+      if (Parametres.Homonymes) NommerEleveHomonyme(k, i);
       g.Eleves.push_back(Ajoute(AjouterEleve(g.Classe), TableEleves));
     }
     c.Ecole.Classes.push_back(std::move(g));
@@ -544,6 +584,9 @@ EcoleGeneree GenererEcole(const ParametresEcole& Parametres) {
     for (uint32_t i = 0; i < PairesParticulieres; ++i) c.Ecole.Cas.Homonymes.push_back({premiers[2 * i], premiers[2 * i + 1]});
     c.Ecole.Cas.NomsPleins = premiers[2 * PairesParticulieres];
   }
+  if (Parametres.Homonymes)
+    for (uint32_t i = 0; i + 1 < std::size(SosiesPremiereClasse); i += 2)
+      c.Ecole.Sosies.push_back({c.Ecole.Classes[0].Eleves[i], c.Ecole.Classes[0].Eleves[i + 1]});
 
   for (uint32_t k = 0; k < nombreClasses; ++k) {
     ClasseGeneree& g = c.Ecole.Classes[k];

@@ -27,6 +27,8 @@ struct ParametresEcole {
   bool NomsLongs = false;
   // A school as untidy as a real one (see ParametresEcoleReelle).
   bool EcoleReelle = false;
+  // Students of real names, students who read alike among them (see ParametresEcoleHomonymes).
+  bool Homonymes = false;
 };
 
 // The second school: four classes of 2nde ("2nde-Européenne1", "2nde-Européenne2",
@@ -39,6 +41,13 @@ struct ParametresEcole {
 // the middle of the first trimester, the choir's teacher teaching none of two of its classes;
 // guardians, absences and comments. Grades are typed at the end, as a year of typing leaves them.
 ParametresEcole ParametresEcoleReelle();
+
+// The third school: two classes of the first school's kind whose students bear real names, the
+// first class holding two by two students of one name and first name (born on different days;
+// on one day, with their national numbers; one of no known birth date), of names that differ in their middle
+// only ("Vasconcelos-Ferreira" / "Vasconcelos-Pereira", "Ben Abdallah" / "Ben Abdellah") and
+// of first names that differ past the first one; a third "MARTIN Léa" in the second class.
+ParametresEcole ParametresEcoleHomonymes();
 
 struct ClasseGeneree {
   uint32_t Classe = 0;
@@ -72,6 +81,8 @@ struct EcoleGeneree {
   uint32_t NombreNotes = 0;
   uint32_t NombreNotesSpeciales = 0;
   CasDeLEcoleReelle Cas;
+  // The third school's students of the first class that read alike, two by two.
+  std::vector<std::pair<uint32_t, uint32_t>> Sosies;
 };
 
 // Creates every table anew (the open base is dropped without a question) and fills them.

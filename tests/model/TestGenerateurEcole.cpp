@@ -144,3 +144,33 @@ TEST(EcoleReelle, TientLesCasQuElleAnnonce) {
   EXPECT_GT(NombreAbsences(), 0u);
   EXPECT_GT(NombreAppreciations(), 0u);
 }
+
+// The third school: every student added (none refused as another), its pairs in the first class,
+// four of one short name and two that part in the middle of their names only.
+TEST(EcoleHomonymes, TientLesCasQuElleAnnonce) {
+  ReinitialiserEtat();
+  const EcoleGeneree ecole = GenererEcole(ParametresEcoleHomonymes());
+  ASSERT_EQ(ecole.Classes.size(), 2u);
+  for (const ClasseGeneree& c : ecole.Classes) EXPECT_EQ(std::count(c.Eleves.begin(), c.Eleves.end(), 0u), 0);
+  ASSERT_EQ(ecole.Sosies.size(), 6u);
+  const std::vector<uint32_t>& premiers = ecole.Classes[0].Eleves;
+  for (std::size_t i = 0; i < ecole.Sosies.size(); ++i) {
+    const auto [a, b] = ecole.Sosies[i];
+    EXPECT_NE(std::find(premiers.begin(), premiers.end(), a), premiers.end());
+    EXPECT_NE(std::find(premiers.begin(), premiers.end(), b), premiers.end());
+    const QString na = NomCourtEleve(*static_cast<const TypeEleve*>(EnregistrementStocke(TableEleves, a)));
+    const QString nb = NomCourtEleve(*static_cast<const TypeEleve*>(EnregistrementStocke(TableEleves, b)));
+    if (i == 3 || i == 4) {
+      EXPECT_NE(na, nb);
+      EXPECT_EQ(na.left(7), nb.left(7)) << na.toStdString();
+      EXPECT_EQ(na.right(8), nb.right(8)) << na.toStdString();
+    } else {
+      EXPECT_EQ(na.toCaseFolded(), nb.toCaseFolded());
+    }
+  }
+  // A third "MARTIN Léa", in the second class.
+  uint32_t martins = 0;
+  PourChaque(TableEleves, [&](uint32_t, const TypeEleve& e) { martins += NomCourtEleve(e) == QString::fromUtf8("MARTIN Léa"); });
+  EXPECT_EQ(martins, 3u);
+  DetruireToutesTables();
+}

@@ -160,6 +160,65 @@ TEST_F(Eleves, NomPrenomEleve) {
   EXPECT_EQ(classe, QStringLiteral("2nde A"));
 }
 
+// Students whose "NOM Prénom" reads alike get one text each that tells them apart, the same
+// way for all of them; a name no other student bears gets none.
+TEST_F(Eleves, LesHomonymesSontDistinguesDUneSeuleFacon) {
+  struct Fiche {
+    const char* Nom;
+    const char* Prenoms;
+    TypeDate Naissance;
+    const char* Ine;
+  };
+  struct Cas {
+    const char* Situation;
+    std::vector<Fiche> Fiches;
+    std::vector<const char*> Attendus;  // "#" stands for the identifier
+  };
+  const TypeDate jour = DateVersJours(QDate(2013, 3, 12)), autre = DateVersJours(QDate(2012, 11, 5));
+  const Cas cas[] = {
+      {"noms différents", {{"MARTIN", "Léa", 0, ""}, {"MARTIN", "Lou", 0, ""}}, {"", ""}},
+      {"dates différentes", {{"MARTIN", "Léa", jour, ""}, {"Martin", "LÉA", autre, ""}}, {"(12/03/2013)", "(05/11/2012)"}},
+      {"second prénom seul différent",
+       {{"MARTIN", "Marie Claire", jour, ""}, {"MARTIN", "Marie Anne", autre, ""}},
+       {"(12/03/2013)", "(05/11/2012)"}},
+      {"même date, INE différents",
+       {{"MARTIN", "Léa", jour, "070809123AB"}, {"MARTIN", "Léa Anne", jour, "070809124AB"}},
+       {"(INE 070809123AB)", "(INE 070809124AB)"}},
+      {"une date manque", {{"MARTIN", "Léa", jour, ""}, {"MARTIN", "Léa", 0, ""}}, {"(n° #)", "(n° #)"}},
+      {"trois, deux nés le même jour",
+       {{"MARTIN", "Léa", jour, ""}, {"MARTIN", "Léa Anne", jour, ""}, {"MARTIN", "Léa", autre, ""}},
+       {"(n° #)", "(n° #)", "(n° #)"}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Situation);
+    std::vector<uint32_t> eleves;
+    for (const Fiche& f : c.Fiches) {
+      ViderEleve(*TableEleves);
+      TableEleves->Nom.Affecter(QString::fromUtf8(f.Nom));
+      TableEleves->Prenoms.Affecter(QString::fromUtf8(f.Prenoms));
+      TableEleves->DateNaissance = f.Naissance;
+      TableEleves->NumeroNational.Affecter(QString::fromUtf8(f.Ine));
+      ASSERT_TRUE(AjouterEleve(ClasseA));
+      eleves.push_back(NumeroEnregistrement(TableEleves));
+    }
+    const std::map<uint32_t, QString> distinctions = DistinctionsEleves(eleves);
+    for (std::size_t i = 0; i < eleves.size(); ++i) {
+      AllerAEnregistrement(TableEleves, eleves[i]);
+      const QString attendu = QString::fromUtf8(c.Attendus[i]).replace(u'#', QString::number(TableEleves->Identifiant));
+      const auto d = distinctions.find(eleves[i]);
+      EXPECT_EQ(d == distinctions.end() ? QString() : d->second, attendu) << i;
+      // The base-wide text is the same, and the short name carries it.
+      EXPECT_EQ(DistinctionEleve(eleves[i]), attendu) << i;
+      QString nom;
+      NomPrenomEleve(nom);
+      EXPECT_EQ(nom, attendu.isEmpty() ? NomCourtEleve(*TableEleves) : NomCourtEleve(*TableEleves) + u' ' + attendu);
+    }
+    // Of a set holding one of them only, nobody needs telling apart.
+    EXPECT_TRUE(DistinctionsEleves({eleves.front()}).empty());
+    for (uint32_t e : eleves) SupprimerEleveNumero(e);
+  }
+}
+
 // The questions of the deletion of selected students, and what each answer deletes.
 TEST_F(Eleves, SupprimerUneSelectionDElevesSelonLeursNotes) {
   struct Cas {

@@ -1,11 +1,13 @@
-// The second school (as untidy as a real one) printed to PDF: every student a document shows has
-// his whole name, two students never print alike, and the subjects of one table print whole.
+// The second school (as untidy as a real one) and the third (its students reading alike) printed
+// to PDF: every student a document shows has his whole name, two students never print alike,
+// and the subjects of one table print whole.
 #include "EcoleNotes.h"
 #include "GenerateurEcole.h"
 
 #include "KalBulletin.h"
 #include "KalEleve.h"
 #include "KalPrBul.h"
+#include "KalPrBulletinClient.h"
 #include "KalPrNot.h"
 #include "KalPrRel.h"
 #include "KalPrRes.h"
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -29,10 +32,11 @@ QString Serre(QString Texte) { return Texte.remove(QRegularExpression(u"\\s+"_s)
 
 class ImpressionsDeLEcoleReelle : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  static void SetUpTestSuite() { Preparer(ParametresEcoleReelle()); }
+  static void Preparer(const ParametresEcole& Parametres) {
     FixerInteraction(&Interaction);
     ConstruireCatalogueColonnes();
-    Ecole = std::make_unique<EcoleGeneree>(GenererEcole(ParametresEcoleReelle()));
+    Ecole = std::make_unique<EcoleGeneree>(GenererEcole(Parametres));
     NommerCatalogueColonnes();
     CreerCatalogueColonnes();
     ReinitialiserColonnesImpression();
@@ -84,10 +88,11 @@ class ImpressionsDeLEcoleReelle : public ::testing::Test {
         e.insert(r->Eleve);
     return {e.begin(), e.end()};
   }
-  // The name a document prints: "NOM Prénoms" as typed, or the short "NOM Prénom" of the tables.
+  // The name a document prints: "NOM Prénoms" as typed, or the short "NOM Prénom" of the tables,
+  // with the text that tells him from a homonym.
   static QString NomImprime(uint32_t Eleve, bool PrenomsEntiers) {
     AllerAEnregistrement(TableEleves, Eleve);
-    if (PrenomsEntiers) return TableEleves->Nom.EnQString() + u' ' + TableEleves->Prenoms.EnQString();
+    if (PrenomsEntiers) return NomPrenomsEleve();
     QString t;
     NomPrenomEleve(t);
     return t;
@@ -119,6 +124,42 @@ class ImpressionsDeLEcoleReelle : public ::testing::Test {
   }
   // The PDF's text in the order it was written.
   static QString TexteEcrit() { return Serre(SortieOutil(u"pdftotext"_s, {u"-raw"_s, Fichier, u"-"_s})); }
+
+  static void ImprimerReleves(uint32_t Classe) {
+    OngletCourant = OngletNotes;
+    ListeRessourceCourante = 3;
+    VarianteReleves = 3;
+    MoteurRelevesNotes(DemandeDe(OngletNotes, 3, {Classe}, ChoixExtraction));
+  }
+  static void ImprimerBulletins(uint32_t Classe) {
+    OngletCourant = OngletBulletins;
+    ListeRessourceCourante = 3;
+    VarianteBulletins = 3;
+    MoteurImpressionBulletins(DemandeDe(OngletBulletins, 3, {Classe}, ChoixExtraction));
+  }
+  static void ImprimerListeDeClasse(uint32_t Classe) {
+    OngletCourant = OngletRessources;
+    ListeRessourceCourante = 3;
+    VarianteListes = 6;
+    MoteurListeElevesParClasseOuGroupe(DemandeDe(OngletRessources, 3, {Classe}));
+  }
+  static void ImprimerListeDEleves(const std::vector<uint32_t>& Eleves) {
+    OngletCourant = OngletRessources;
+    ListeRessourceCourante = 5;
+    VarianteListes = 4;
+    MoteurListeEleves(DemandeDe(OngletRessources, 5, Eleves));
+  }
+  static void ImprimerNotes(uint32_t Classe, uint32_t Service, ContexteGrilleNotes& Grille) {
+    OngletCourant = OngletNotes;
+    ListeRessourceCourante = 3;
+    VarianteNotes = 3;
+    ContexteGrille = &Grille;
+    ServiceCourantSelection = Service;
+    TDemandeImpression d = DemandeDe(OngletNotes, 3, {Classe}, ChoixSelection, 3);
+    d.ServiceChoisi = Service;
+    d.ColonneTriGrille = Grille.ColonneTri;
+    MoteurListeNotes(d, true);
+  }
 
   static inline InteractionReponses Interaction;
   static inline std::unique_ptr<EcoleGeneree> Ecole;
@@ -157,30 +198,9 @@ TEST_F(ImpressionsDeLEcoleReelle, ChaqueEleveImprimeEntierEtDistinct) {
   const Cas cas[] = {
       {"résultats de la classe", [&] { ImprimerResultats(classe); }, eleves, false},
       {"résultats de la classe rejointe", [&] { ImprimerResultats(rejointe); }, elevesRejointe, false},
-      {"relevés de notes de la classe",
-       [&] {
-         OngletCourant = OngletNotes;
-         ListeRessourceCourante = 3;
-         VarianteReleves = 3;
-         MoteurRelevesNotes(DemandeDe(OngletNotes, 3, {classe}, ChoixExtraction));
-       },
-       eleves, true},
-      {"bulletins de la classe",
-       [&] {
-         OngletCourant = OngletBulletins;
-         ListeRessourceCourante = 3;
-         VarianteBulletins = 3;
-         MoteurImpressionBulletins(DemandeDe(OngletBulletins, 3, {classe}, ChoixExtraction));
-       },
-       eleves, true},
-      {"liste de la classe",
-       [&] {
-         OngletCourant = OngletRessources;
-         ListeRessourceCourante = 3;
-         VarianteListes = 6;
-         MoteurListeElevesParClasseOuGroupe(DemandeDe(OngletRessources, 3, {classe}));
-       },
-       eleves, true},
+      {"relevés de notes de la classe", [&] { ImprimerReleves(classe); }, eleves, true},
+      {"bulletins de la classe", [&] { ImprimerBulletins(classe); }, eleves, true},
+      {"liste de la classe", [&] { ImprimerListeDeClasse(classe); }, eleves, true},
       {"liste du Chœur",
        [&] {
          OngletCourant = OngletRessources;
@@ -189,27 +209,8 @@ TEST_F(ImpressionsDeLEcoleReelle, ChaqueEleveImprimeEntierEtDistinct) {
          MoteurListeElevesParClasseOuGroupe(DemandeDe(OngletRessources, 4, {groupe}));
        },
        choeur, true},
-      {"liste des élèves de la classe",
-       [&] {
-         OngletCourant = OngletRessources;
-         ListeRessourceCourante = 5;
-         VarianteListes = 4;
-         MoteurListeEleves(DemandeDe(OngletRessources, 5, eleves));
-       },
-       eleves, true},
-      {"notes d'un service de la classe",
-       [&] {
-         OngletCourant = OngletNotes;
-         ListeRessourceCourante = 3;
-         VarianteNotes = 3;
-         ContexteGrille = &grille;
-         ServiceCourantSelection = service;
-         TDemandeImpression d = DemandeDe(OngletNotes, 3, {classe}, ChoixSelection, 3);
-         d.ServiceChoisi = service;
-         d.ColonneTriGrille = grille.ColonneTri;
-         MoteurListeNotes(d, true);
-       },
-       eleves, false},
+      {"liste des élèves de la classe", [&] { ImprimerListeDEleves(eleves); }, eleves, true},
+      {"notes d'un service de la classe", [&] { ImprimerNotes(classe, service, grille); }, eleves, false},
       {"notes du Chœur",
        [&] {
          OngletCourant = OngletNotes;
@@ -253,6 +254,84 @@ TEST_F(ImpressionsDeLEcoleReelle, LesMatieresDuTableauDeResultatsEntieresEtDisti
     EXPECT_TRUE(texte.contains(Serre(titre) + u'(')) << titre.toStdString();
   }
   EXPECT_GT(titres.size(), 5u);
+}
+
+// The third school: students of one name and first name, and names that differ in their middle.
+class ImpressionsDeLEcoleHomonymes : public ImpressionsDeLEcoleReelle {
+ protected:
+  static void SetUpTestSuite() { Preparer(ParametresEcoleHomonymes()); }
+};
+
+// The first class's results, grade statements, report cards, lists, grades and comment sheet:
+// each of two homonyms printed with his own text after his name, every name whole, none printed
+// as another.
+TEST_F(ImpressionsDeLEcoleHomonymes, ChaqueHomonymeSImprimeAvecSonTexte) {
+  const ClasseGeneree& premiere = Ecole->Classes.front();
+  const uint32_t classe = premiere.Classe, service = premiere.Services.front();
+  const std::vector<uint32_t> eleves = ElevesDeLaClasse(classe);
+  // The school's pairs, and the text that tells each apart (none for names parting in the middle).
+  ASSERT_EQ(Ecole->Sosies.size(), 6u);
+  auto identifiant = [](uint32_t e) { return QString::number(static_cast<const TypeEleve*>(EnregistrementStocke(TableEleves, e))->Identifiant); };
+  const auto& [martin1, martin2] = Ecole->Sosies[0];
+  const auto& [kerouedan1, kerouedan2] = Ecole->Sosies[1];
+  const auto& [borgne1, borgne2] = Ecole->Sosies[2];
+  const std::pair<uint32_t, QString> textes[] = {
+      {martin1, u"(12/03/2010)"_s},       {martin2, u"(05/11/2009)"_s},
+      {kerouedan1, u"(INE 070809123AB)"_s}, {kerouedan2, u"(INE 070809124AB)"_s},
+      {borgne1, u"(n° "_s + identifiant(borgne1) + u')'}, {borgne2, u"(n° "_s + identifiant(borgne2) + u')'},
+      {Ecole->Sosies[3].first, QString()}, {Ecole->Sosies[4].second, QString()},
+      {Ecole->Sosies[5].first, u"(02/05/2010)"_s}};
+  for (const auto& [e, texte] : textes) EXPECT_EQ(DistinctionEleve(e), texte) << e;
+
+  ContexteGrilleNotes grille;
+  struct Cas {
+    const char* Document;
+    std::function<void()> Imprimer;
+    bool PrenomsEntiers;
+  };
+  const Cas cas[] = {
+      {"résultats de la classe", [&] { ImprimerResultats(classe); }, false},
+      {"relevés de notes de la classe", [&] { ImprimerReleves(classe); }, true},
+      {"bulletins de la classe", [&] { ImprimerBulletins(classe); }, true},
+      {"liste de la classe", [&] { ImprimerListeDeClasse(classe); }, true},
+      {"liste des élèves de la classe", [&] { ImprimerListeDEleves(eleves); }, true},
+      {"notes d'un service de la classe", [&] { ImprimerNotes(classe, service, grille); }, false},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Document);
+    for (auto& d : DescripteursListesRessources) ViderEnsemble(d.Selection);
+    QFile::remove(Fichier);
+    c.Imprimer();
+    const QString texte = TexteEcrit();
+    ASSERT_FALSE(texte.isEmpty());
+    QStringList noms;
+    for (uint32_t e : eleves) noms << NomImprime(e, c.PrenomsEntiers);
+    VerifierNoms(texte, noms);
+  }
+  // The teacher's comment sheets of the class's services: on each, the two rows of a pair told
+  // apart by the text between brackets after their name (whole where it fits, else cut in its
+  // middle).
+  for (auto& d : DescripteursListesRessources) ViderEnsemble(d.Selection);
+  QFile::remove(Fichier);
+  OngletCourant = OngletBulletins;
+  ListeRessourceCourante = 3;
+  TDemandeImpression d = DemandeDe(OngletBulletins, 3, {classe}, ChoixExtraction, 3);
+  d.ServiceChoisi = service;
+  MoteurImpressionAppreciations(d, 0);
+  const QString feuille = TexteEcrit();
+  ASSERT_FALSE(feuille.isEmpty());
+  for (const auto& [a, b] : Ecole->Sosies) {
+    if (DistinctionEleve(a).isEmpty()) continue;
+    AllerAEnregistrement(TableEleves, a);
+    const QString nom = Serre(TableEleves->Nom.EnQString());
+    std::map<QString, qsizetype> vus;
+    QRegularExpressionMatchIterator i =
+        QRegularExpression(QRegularExpression::escape(nom) + u"[^()\\d]{0,30}?[(…]([^()]+)\\)"_s).globalMatch(feuille);
+    while (i.hasNext()) ++vus[i.next().captured(1)];
+    ASSERT_EQ(vus.size(), 2u) << nom.toStdString() << ": " << feuille.mid(feuille.indexOf(nom), 60).toStdString();
+    // Each of the two on every sheet.
+    for (const auto& [texte, fois] : vus) EXPECT_EQ(fois, premiere.Services.size()) << texte.toStdString();
+  }
 }
 
 }  // namespace

@@ -324,3 +324,9 @@ class CommandesDeLEcoleReelle : public CommandesDesEcrans {
  protected:
   static void SetUpTestSuite();
 };
+
+// The third school, whose students read alike (ParametresEcoleHomonymes).
+class CommandesDeLEcoleHomonymes : public CommandesDesEcrans {
+ protected:
+  static void SetUpTestSuite() { Ecrire(ParametresEcoleHomonymes()); }
+};

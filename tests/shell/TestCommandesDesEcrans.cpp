@@ -1163,3 +1163,12 @@ TEST_F(CommandesDeLEcoleReelle, AucunTexteNEstRogneDansLesEcrans) {
   textes::Parcourir(rognes);
   EXPECT_TRUE(rognes.Textes.isEmpty()) << rognes.Textes.join(QLatin1Char('\n')).toStdString();
 }
+
+// The same walk on the third school: students of one name and first name, and names that
+// differ in their middle only, never drawn as one student.
+TEST_F(CommandesDeLEcoleHomonymes, AucunTexteNEstRogneDansLesEcrans) {
+  ASSERT_NO_FATAL_FAILURE(Lancer({}));
+  textes::TextesRognes rognes;
+  textes::Parcourir(rognes);
+  EXPECT_TRUE(rognes.Textes.isEmpty()) << rognes.Textes.join(QLatin1Char('\n')).toStdString();
+}

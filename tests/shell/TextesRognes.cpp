@@ -7,6 +7,7 @@
 #include "EcnMenus.h"
 #include "EcnPrincipal.h"
 #include "EcnVide.h"
+#include "KalEleve.h"
 #include "FichePrevoir.h"
 #include "TextesDessines.h"
 #include "VekMessage.h"
@@ -45,10 +46,13 @@ bool TexteDeQt(const QWidget* W) {
   return false;
 }
 
-// Notes the texts a widget of the program writes past the drawing layer's helpers.
+// Notes the texts a widget of the program writes past the drawing layer's helpers, and hands
+// every text to the walk.
 class TextesHorsRegle : public PeintureSansImage {
  public:
+  explicit TextesHorsRegle(TextesRognes& Rognes) : Rognes(Rognes) {}
   void drawTextItem(const QPointF&, const QTextItem& Texte) override {
+    Rognes.TexteEcrit(Texte.text());
     if (TexteSousLaRegle() || painter() == nullptr) return;
     const auto* w = dynamic_cast<const QWidget*>(painter()->device());
     if (w != nullptr && TexteDeQt(w)) return;
@@ -58,6 +62,7 @@ class TextesHorsRegle : public PeintureSansImage {
                   .arg(Texte.text(), nomme != nullptr ? QString::fromLatin1(nomme->metaObject()->className()) : QStringLiteral("?"));
   }
   QStringList Textes;
+  TextesRognes& Rognes;
 };
 
 // The screens of every area that the menus reach, each with every row of its resource list
@@ -84,12 +89,59 @@ void TextesRognes::TexteRogne(const QString& Texte, const QRect& R, int Largeur)
   Noter(QStringLiteral("« %1 » %2 px dans %3 x %4").arg(Texte).arg(Largeur).arg(R.width()).arg(R.height()));
 }
 
+void TextesRognes::CelluleDessinee(const void* Liste, int Colonne, int Ligne) {
+  CelluleOuverte = Liste != nullptr;
+  if (CelluleOuverte) {
+    Cellules.push_back({Liste, Colonne, Ligne, {}});
+  } else if (!Cellules.empty() && TableEleves != nullptr) {
+    const uint32_t e = Cellules.back().Nomme != 0 ? Cellules.back().Nomme : NumeroEnregistrement(TableEleves);
+    if (e != 0 && EnregistrementStocke(TableEleves, e) != nullptr) Cellules.back().Eleve = e;
+  }
+}
+
+void TextesRognes::TexteEcrit(const QString& Texte) {
+  if (CelluleOuverte && !Cellules.empty()) Cellules.back().Texte += Texte;
+}
+
+// A row of a list names its student in the cells whose text begins as his name or first names
+// do (a cut keeps the start); two rows of one list whose naming cells read alike name two
+// students as one.
+void TextesRognes::RegarderEleves() {
+  std::map<std::pair<const void*, int>, std::pair<uint32_t, QString>> lignes;  // (list, row) -> student, naming texts
+  std::set<std::pair<const void*, int>> douteuses;
+  for (const Cellule& c : Cellules) {
+    if (c.Eleve == 0 || c.Texte.trimmed().isEmpty()) continue;
+    const auto* e = static_cast<const TypeEleve*>(EnregistrementStocke(TableEleves, c.Eleve));
+    const QString texte = c.Texte.trimmed().toCaseFolded();
+    const QString nom = e->Nom.EnQString().toCaseFolded(), prenoms = e->Prenoms.EnQString().toCaseFolded();
+    const bool nomme = (!nom.isEmpty() && texte.startsWith(nom.left(4))) || (!prenoms.isEmpty() && texte.startsWith(prenoms.left(4)));
+    if (!nomme) continue;
+    auto& [eleve, textes] = lignes[{c.Liste, c.Ligne}];
+    if (eleve != 0 && eleve != c.Eleve) douteuses.insert({c.Liste, c.Ligne});
+    eleve = c.Eleve;
+    textes += c.Texte.trimmed() + QStringLiteral(" | ");
+  }
+  std::map<std::pair<const void*, QString>, std::set<uint32_t>> parTexte;
+  for (const auto& [ligne, eleveEtTextes] : lignes)
+    if (douteuses.count(ligne) == 0) parTexte[{ligne.first, eleveEtTextes.second}].insert(eleveEtTextes.first);
+  for (const auto& [texte, eleves] : parTexte) {
+    if (eleves.size() < 2) continue;
+    QStringList numeros;
+    for (uint32_t e : eleves) numeros << QString::number(e);
+    Noter(QStringLiteral("« %1 » montré pour les élèves %2").arg(texte.second.chopped(3), numeros.join(u", ")));
+  }
+}
+
 void TextesRognes::Regarder(QWidget* Fenetre, const QString& Lieu) {
   Ou = Lieu;
   Coupes.clear();
-  TextesHorsRegle support;
+  Cellules.clear();
+  CelluleOuverte = false;
+  TextesHorsRegle support(*this);
   Fenetre->render(&support);
+  CelluleOuverte = false;
   for (const QString& t : support.Textes) Noter(t);
+  RegarderEleves();
   for (const auto& [colonne, visibles] : Coupes)
     for (const auto& [visible, entiers] : visibles)
       if (entiers.size() > 1)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "AjustementTexte.h"
+#include "KalEleve.h"
 
 #include <QRect>
 #include <QString>
@@ -13,33 +14,57 @@
 #include <map>
 #include <set>
 #include <utility>
+#include <vector>
 
 class QWidget;
 
 namespace textes {
 
-// The texts the drawing helpers had to clip, the texts written past them, and the plain labels
-// of the windows shown whose text does not fit them, each noted with the place it was seen.
-class TextesRognes : public TObservateurTexte {
+// The texts the drawing helpers had to clip, the texts written past them, the plain labels of
+// the windows shown whose text does not fit them, and two students of one list drawn as one,
+// each noted with the place it was seen.
+class TextesRognes : public TObservateurTexte, public TObservateurNomsEleves {
  public:
-  TextesRognes() : Avant(FixerObservateurTexte(this)) {}
-  ~TextesRognes() override { FixerObservateurTexte(Avant); }
+  TextesRognes() : Avant(FixerObservateurTexte(this)), AvantNoms(FixerObservateurNomsEleves(this)) {}
+  ~TextesRognes() override {
+    FixerObservateurNomsEleves(AvantNoms);
+    FixerObservateurTexte(Avant);
+  }
   TextesRognes(const TextesRognes&) = delete;
   TextesRognes& operator=(const TextesRognes&) = delete;
   void TexteRogne(const QString& Texte, const QRect& R, int Largeur) override;
   void CelluleCoupee(const void* Liste, int Colonne, const QString& Entier, const QString& Visible) override {
     Coupes[{Liste, Colonne}][Visible].insert(Entier);
   }
+  void CelluleDessinee(const void* Liste, int Colonne, int Ligne) override;
+  void EleveNomme(uint32_t Eleve) override {
+    if (CelluleOuverte && !Cellules.empty()) Cellules.back().Nomme = Eleve;
+  }
+  // A text the window writes while it is painted.
+  void TexteEcrit(const QString& Texte);
   // Paints the window and looks at its labels; two rows of a list's column whose different
-  // texts were cut to the same visible text read as one.
+  // texts were cut to the same visible text read as one, and so do two rows of a list that
+  // name two different students (by record) with the same visible texts.
   void Regarder(QWidget* Fenetre, const QString& Lieu);
   QString Ou;
   QStringList Textes;
 
  private:
   void Noter(const QString& Texte);
+  void RegarderEleves();
   std::map<std::pair<const void*, int>, std::map<QString, std::set<QString>>> Coupes;
+  // The cells drawn: their texts, and the student record behind them: the one their drawing
+  // named, else the one the table stood on at their end.
+  struct Cellule {
+    const void* Liste;
+    int Colonne, Ligne;
+    QString Texte;
+    uint32_t Nomme = 0, Eleve = 0;
+  };
+  std::vector<Cellule> Cellules;
+  bool CelluleOuverte = false;
   TObservateurTexte* Avant;
+  TObservateurNomsEleves* AvantNoms;
 };
 
 // The walk over the program started on a base, its window shown: every view of the menus at

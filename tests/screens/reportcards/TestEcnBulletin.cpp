@@ -27,6 +27,7 @@
 #include "KalPeriode.h"
 #include "KalProfesseur.h"
 #include "Saisies.h"
+#include "TextesDessines.h"
 #include "VCLListeColonnes.h"
 
 #include <QApplication>
@@ -38,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -806,6 +808,48 @@ TEST_F(SaisieAppreciations, UneAppreciationTapeeEstGardeeEtLaLigneGrandit) {
   MasquerBulletinClient();
   EXPECT_EQ(boutons->parentWidget(), FicheBulletins);
   EXPECT_FALSE(BulletinClientAffiche);
+}
+
+// Two students of one name and first name in the class: each row reads with his own birth date,
+// and a comment typed on the row that reads as the second is stored for him alone.
+TEST_F(SaisieAppreciations, DeuxHomonymesSeLisentChacunAvecSaDate) {
+  const QDate naissances[2] = {QDate(2013, 3, 12), QDate(2012, 11, 5)};
+  uint32_t lea[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    auto e = Zero<TypeEleve>();
+    e.Identifiant = 140 + static_cast<uint32_t>(i);
+    e.Nom = "MARTIN";
+    e.Prenoms.Affecter(QString::fromUtf8("Léa"));
+    e.DateNaissance = DateVersJours(naissances[i]);
+    e.Annees[1].Classe = ClasseA;
+    lea[i] = Inserer(TableEleves, e);
+    Membre(150 + static_cast<uint32_t>(i), ClasseA, lea[i]);
+  }
+  Ouvrir(AnglaisA);
+  TVekStringList* L = Liste();
+  // The rows of the two as drawn, and as their whole text reads on hover when cut.
+  const TextesDessines dessin(L->viewport());
+  std::map<QString, int32_t> lignes;
+  QStringList dessines;
+  for (int32_t r = L->FixedRows(); r < L->RowCount(); ++r) {
+    const QString vu = dessin.Dans(L->CellRect(0, r)), entier = L->TexteEntierCellule(0, r);
+    if (!vu.startsWith(QStringLiteral("MARTIN"))) continue;
+    dessines << vu;
+    lignes[entier.isEmpty() ? vu : entier] = r;
+  }
+  ASSERT_EQ(dessines.size(), 2);
+  EXPECT_NE(dessines[0], dessines[1]);
+  int32_t ligne = -1;
+  for (const auto& [texte, r] : lignes)
+    if (texte.endsWith(QStringLiteral("(05/11/2012)"))) ligne = r;
+  ASSERT_GE(ligne, 0) << dessines.join(QStringLiteral(" / ")).toStdString();
+  Taper(L, QStringLiteral("ColAffichageAppreciation1"), ligne, QStringLiteral("Bon trimestre"));
+  AllerAEnregistrement(TableServices, AnglaisA);
+  AllerAEnregistrement(TableEleves, lea[1]);
+  ASSERT_TRUE(ChercherAppreciationDuService(1, 1));
+  EXPECT_EQ(TableAppreciations->Texte.EnQString(), QStringLiteral("Bon trimestre"));
+  AllerAEnregistrement(TableEleves, lea[0]);
+  EXPECT_FALSE(ChercherAppreciationDuService(1, 1));
 }
 
 TEST_F(SaisieAppreciations, PeriodeClotureeEtServiceDUnAutre) {
