@@ -277,11 +277,11 @@ void ImprimerTexte(int32_t X, int32_t Y, const QString& Texte) {
   VekCanvasDestination.TextOut(x, std::max(0, Y + MargeHaut), Texte);
 }
 
-QString TexteAjuste(const QString& Texte, int32_t Largeur, QFont& Police) {
+QString TexteAjuste(const QString& Texte, int32_t Largeur, QFont& Police, Qt::TextElideMode Coupe) {
   Police = Imprimante.Canvas().Font;
   // Most cells fit with room to spare: their width is known already.
   if (LargeurTexte(Texte) + 2 <= Largeur) return Texte;
-  return AjusterTexteLigne(Police, AppareilMesures(), Texte, Largeur);
+  return AjusterTexteLigne(Police, AppareilMesures(), Texte, Largeur, Coupe);
 }
 
 namespace {
@@ -303,9 +303,9 @@ void ImprimerEnPolice(int32_t X, int32_t Y, const QString& Texte, const QFont& P
 
 }  // namespace
 
-void ImprimerTexteTronque(int32_t Largeur, int32_t X, int32_t Y, const QString& Texte) {
+void ImprimerTexteTronque(int32_t Largeur, int32_t X, int32_t Y, const QString& Texte, Qt::TextElideMode Coupe) {
   QFont police;
-  const QString t = TexteAjuste(Texte, Largeur, police);
+  const QString t = TexteAjuste(Texte, Largeur, police, Coupe);
   ImprimerEnPolice(X, Y, t, police);
 }
 

@@ -69,8 +69,10 @@ void PreparerPage(int32_t AMargeGauche, int32_t AMargeHaut, int32_t AMargeDroite
 // ---- Drawing, relative to the inner corner of the margins ----
 void ImprimerTexte(int32_t X, int32_t Y, const QString& Texte);
 // A text on one line in Largeur pixels: whole in a smaller font down to the legible floor, else
-// cut with "…" at the floor (AjusterTexteLigne); a smaller font keeps the line's baseline.
-void ImprimerTexteTronque(int32_t Largeur, int32_t X, int32_t Y, const QString& Texte);
+// cut with "…" at the floor (AjusterTexteLigne, at its end or where Coupe says: CoupeNom for a
+// name); a smaller font keeps the line's baseline.
+void ImprimerTexteTronque(int32_t Largeur, int32_t X, int32_t Y, const QString& Texte,
+                          Qt::TextElideMode Coupe = Qt::ElideRight);
 // The same ending at XDroite.
 void ImprimerTexteTronqueADroite(int32_t Largeur, int32_t XDroite, int32_t Y, const QString& Texte);
 // A column title: on one line as above when it is whole there; else, when it has blanks, on
@@ -78,7 +80,7 @@ void ImprimerTexteTronqueADroite(int32_t Largeur, int32_t XDroite, int32_t Y, co
 // first at most Interligne above. Returns the number of lines.
 int32_t ImprimerTitreColonne(int32_t Largeur, int32_t X, int32_t Y, int32_t Interligne, const QString& Texte);
 // The text as the two above write it in Largeur pixels, and the font they write it in.
-QString TexteAjuste(const QString& Texte, int32_t Largeur, QFont& Police);
+QString TexteAjuste(const QString& Texte, int32_t Largeur, QFont& Police, Qt::TextElideMode Coupe = Qt::ElideRight);
 void AllerA(int32_t X, int32_t Y);
 void TracerVers(int32_t X, int32_t Y);
 void DessinerLigne(int32_t X1, int32_t X2, int32_t Y);
