@@ -3,6 +3,7 @@
 #include "VCLListeFantome.h"
 
 #include "AjustementTexte.h"
+#include "SupportSansImage.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -806,6 +807,14 @@ void TVekCustomList::PeindreLignes(QPainter& p, const ParametresGrille& P, const
 
 void TVekCustomList::DessinerCellule(QPainter& p, int32_t c, int32_t r, const QRect& R, TListVekDrawState Etat,
                                      TCouleur FondZone, bool PremiereColonneZone) {
+  if (FReleveNoms != nullptr) {
+    if (FColonnesNoms.count(c) == 0) return;
+    if (DefaulTVekDrawing) p.setFont(font());
+    TColonneDeNoms colonne(nullptr, &(*FReleveNoms)[c]);
+    QRect Copie = R;
+    DrawCell(c, r, Copie, Etat);
+    return;
+  }
   const bool LigneCreation = (FVekOptions & AvecCreation) && r == FFixedRows - 1;
   if (r >= FFixedRows && !(FVekOptions & SansSelection) &&
       ContientElement(static_cast<uint32_t>(r - FFixedRows + 1), FSelection))
@@ -830,8 +839,14 @@ void TVekCustomList::DessinerCellule(QPainter& p, int32_t c, int32_t r, const QR
     // A text cut in the cell: its whole text kept for the hover, and told to an observer.
     const TRecueilCoupe recueil;
     SignalerCelluleDessinee(this, c, r);
+    const auto noms = FNomsColonnes.find(c);
+    TColonneDeNoms colonne(noms != FNomsColonnes.end() ? &noms->second : nullptr, nullptr);
     DrawCell(c, r, Copie, Etat);
     SignalerCelluleDessinee(nullptr, c, r);
+    if (colonne.NomVu() && FColonnesNoms.insert(c).second) {
+      // A column seen to draw names only now: drawn again, its names known.
+      QTimer::singleShot(0, viewport(), [v = viewport()] { v->update(); });
+    }
     if (recueil.Coupe()) {
       FTextesEntiers[{c, r}] = recueil.Entier();
       SignalerCelluleCoupee(this, c, recueil.Entier(), recueil.Visible());
@@ -885,10 +900,40 @@ void TVekCustomList::PeindreZone(QPainter& p, const ParametresGrille& P, const G
   if (Curseur) Declencher(SurRestaurerPointeurs, this);
 }
 
+// The names the shown rows cut in the columns seen to draw names, noted column by column before any
+// is drawn, so that two rows of a column never read alike (TTextesColonne): every shown row,
+// whatever part of the list is painted.
+void TVekCustomList::ReleverNoms(const ParametresGrille& P, const GeometrieListe& G) {
+  if (FColonnesNoms.empty()) return;
+  std::map<int32_t, QStringList> releve;
+  {
+    TSupportSansImage support(viewport());
+    QPainter p(&support);
+    QPainter* canevas = FCanvas;
+    FCanvas = &p;
+    FReleveNoms = &releve;
+    // Nothing is told while the names are noted.
+    TObservateurTexte* observateur = FixerObservateurTexte(nullptr);
+    const QRegion tout(QRect(0, 0, std::max(P.W, G.XFinDroite) + FDecalagePixels, P.H));
+    for (int n = 1; n <= 6; ++n) PeindreZone(p, P, G, n, tout);
+    FixerObservateurTexte(observateur);
+    FReleveNoms = nullptr;
+    FCanvas = canevas;
+  }
+  for (auto& [c, noms] : FNomsColonnes)
+    if (releve.count(c) == 0 && !noms.Textes().isEmpty()) noms.Fixer({});
+  for (auto& [c, textes] : releve) {
+    textes.removeDuplicates();
+    TTextesColonne& noms = FNomsColonnes[c];
+    if (noms.Textes() != textes) noms.Fixer(textes);
+  }
+}
+
 void TVekCustomList::paintEvent(QPaintEvent* e) {
-  QPainter p(viewport());
   const ParametresGrille P = Parametres();
   const GeometrieListe G = CalculerGeometrie(P);
+  ReleverNoms(P, G);
+  QPainter p(viewport());
   QRegion Region = e->region();
   if (FColCount == 1 && FDecalagePixels != 0) {
     p.translate(-FDecalagePixels, 0);

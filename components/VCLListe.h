@@ -3,6 +3,7 @@
 // every change to the screen as a request. TVekDrawList publishes it as events.
 #pragma once
 
+#include "AjustementTexte.h"
 #include "Longset.h"
 #include "VCLEvenements.h"
 #include "VCLGraphique.h"
@@ -14,6 +15,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -297,6 +299,7 @@ class TVekCustomList : public QAbstractScrollArea {
   void PeindreLignes(QPainter& p, const ParametresGrille& P, const GeometrieListe& G, int Zone);
   void DessinerCellule(QPainter& p, int32_t c, int32_t r, const QRect& R, TListVekDrawState Etat, TCouleur Fond,
                        bool PremiereColonneZone);
+  void ReleverNoms(const ParametresGrille& P, const GeometrieListe& G);
   void InvaliderRectangle(const QRect& r);
   void InvaliderLignesChangees(const TypeTableauIndices& Avant);
   bool EstLigneEdition() const { return FVekOptions & (AvecCreation | AvecModification); }
@@ -344,6 +347,11 @@ class TVekCustomList : public QAbstractScrollArea {
   bool FCurseurAideMis = false;
   // The whole texts of the cells drawn cut, by (column, row).
   std::map<std::pair<int32_t, int32_t>, QString> FTextesEntiers;
+  // The columns that draw names (CoupeNom), and by column the names its shown rows had to cut.
+  std::set<int32_t> FColonnesNoms;
+  std::map<int32_t, TTextesColonne> FNomsColonnes;
+  // While the names are noted: the cut names by column, none drawn.
+  std::map<int32_t, QStringList>* FReleveNoms = nullptr;
 };
 
 // The published grid: its overridable operations become events.

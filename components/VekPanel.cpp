@@ -1,5 +1,7 @@
 #include "VekPanel.h"
 
+#include "AjustementTexte.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -106,7 +108,17 @@ QRect TVekCustomPanel::PeindrePanneau(QPainter& p) {
     p.setPen(palette().color(QPalette::WindowText));
     p.setBrush(Qt::NoBrush);
     p.setBackgroundMode(Qt::TransparentMode);
-    DessinerTexte(p, zone, FCaption.left(255), DT_EXPANDTABS | DT_VCENTER | aligne);
+    // A caption wider than the panel is lowered, then cut in its middle, and shown whole on hover.
+    QString entier;
+    {
+      const TRecueilCoupe recueil;
+      EcrireTexteAjuste(p, zone, FCaption.left(255), DT_EXPANDTABS | DT_VCENTER | aligne, CoupeNom);
+      if (recueil.Coupe()) entier = recueil.Entier();
+    }
+    if (toolTip() == FBulleCaption && entier != FBulleCaption) {
+      setToolTip(entier);
+      FBulleCaption = entier;
+    }
   }
   p.restore();
   return r.translated(origine);

@@ -93,6 +93,8 @@ class TVekCustomPanel : public QWidget {
   int FLargeurCadre = 1;
   TAlignment FAlignment = taCenter;
   QString FCaption;
+  // The whole caption shown on hover while it is drawn cut.
+  QString FBulleCaption;
   TCouleur FColor = clBtnFace;
   bool FChargement = false;
   bool FEnabledPropre = true;

@@ -207,7 +207,9 @@ void TexteNomEleveClient(QString& Texte) {
   GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
   AllerAPosition(TableEleves, 2, M()->Lignes->PositionEleve);
   if (StatutTable <= 0) return;
-  Texte = TableEleves->Nom.EnQString() + u' ' + TableEleves->Prenoms.EnQString().left(1) + u'.';
+  // The whole first names: a first initial reads like a brother's or a cousin's.
+  const QString prenoms = TableEleves->Prenoms.EnQString();
+  Texte = prenoms.isEmpty() ? TableEleves->Nom.EnQString() : TableEleves->Nom.EnQString() + u' ' + prenoms;
   Texte = AvecDistinctionEleve(Texte, NumeroEnregistrement(TableEleves));
 }
 

@@ -150,8 +150,10 @@ int LargeurTexteLigne(const QFont& Police, const QPaintDevice* Support, const QS
   return std::max(LargeurLigne(Metriques(Police, Support), Texte), avance);
 }
 
-QString AjusterTexteLigne(QFont& Police, const QPaintDevice* Support, const QString& Texte, int Largeur,
-                          Qt::TextElideMode Coupe) {
+namespace {
+
+// The fitting of one line, the cut told to no one.
+QString AjusterLigne(QFont& Police, const QPaintDevice* Support, const QString& Texte, int Largeur, Qt::TextElideMode Coupe) {
   if (Texte.isEmpty()) return Texte;
   // Most texts fit with room to spare: only their advance is measured.
   if (AvanceTexte(Police, Support, Texte) + 2 <= Largeur || LargeurLigne(Metriques(Police, Support), Texte) <= Largeur)
@@ -169,8 +171,127 @@ QString AjusterTexteLigne(QFont& Police, const QPaintDevice* Support, const QStr
   QString coupe = fm.elidedText(Texte, Coupe, place);
   // The ellipsis measured as the line is drawn: a letter less when a rounding makes it overflow.
   while (coupe.size() > 1 && place > 0 && LargeurLigne(fm, coupe) > Largeur) coupe = fm.elidedText(Texte, Coupe, --place);
+  return coupe;
+}
+
+constexpr QChar Points(0x2026);
+
+// A line the drawing rule leaves as it is: its advance and the rule's margin within the width.
+bool Tient(const QFontMetrics& Mesure, const QString& Texte, int Largeur) {
+  return Mesure.horizontalAdvance(Texte) + 2 <= Largeur;
+}
+
+// The longest cut that fits: the start, "…", then as many letters of the end.
+QString CoupeMilieu(const QFontMetrics& Mesure, const QString& Texte, int Largeur) {
+  for (qsizetype garde = Texte.size() - 1; garde >= 2; --garde) {
+    const qsizetype fin = garde / 2;
+    const QString t = Texte.left(garde - fin) + Points + Texte.right(fin);
+    if (Tient(Mesure, t, Largeur)) return t;
+  }
+  return Texte.left(1) + Points;
+}
+
+// The cut that shows where a text differs from another: its first letter, "…", then from the
+// first difference on, cut at its end.
+QString CoupeDifference(const QFontMetrics& Mesure, const QString& Texte, qsizetype Difference, int Largeur) {
+  const QString suite = Texte.mid(Difference);
+  for (qsizetype k = suite.size(); k >= 1; --k) {
+    const QString t = Texte.left(1) + Points + suite.left(k) + (k < suite.size() ? QString(Points) : QString());
+    if (Tient(Mesure, t, Largeur)) return t;
+  }
+  return CoupeMilieu(Mesure, Texte, Largeur);
+}
+
+qsizetype PrefixeCommun(const QString& a, const QString& b) {
+  qsizetype i = 0;
+  while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+  return i;
+}
+
+TColonneDeNoms* ColonneCourante = nullptr;
+
+}  // namespace
+
+QString AjusterTexteLigne(QFont& Police, const QPaintDevice* Support, const QString& Texte, int Largeur,
+                          Qt::TextElideMode Coupe) {
+  if (Coupe == CoupeNom && ColonneCourante != nullptr) return ColonneCourante->Ajuster(Police, Support, Texte, Largeur);
+  const QString coupe = AjusterLigne(Police, Support, Texte, Largeur, Coupe);
   NoterCoupe(Texte, coupe);
   return coupe;
+}
+
+void TTextesColonne::Fixer(const QStringList& Textes) {
+  FTextes = Textes;
+  FTextes.removeDuplicates();
+  FFormes.clear();
+}
+
+TTextesColonne::Formes TTextesColonne::Calculer(const QFont& Police, const QPaintDevice* Support, int Largeur) const {
+  Formes formes;
+  QHash<QString, int> vus;
+  QStringList coupes;
+  for (const QString& t : FTextes) {
+    QFont f = Police;
+    Forme forme{AjusterLigne(f, Support, t, Largeur, CoupeNom), f};
+    if (forme.Texte != t) coupes << t;
+    formes.insert(t, forme);
+    ++vus[forme.Texte];
+  }
+  // Two cuts that read alike, or a cut that reads as a whole text: cut where they differ.
+  for (const QString& t : coupes) {
+    Forme& forme = formes[t];
+    if (vus.value(forme.Texte) < 2) continue;
+    qsizetype difference = 0;
+    for (const QString& autre : FTextes)
+      if (autre != t) difference = std::max(difference, PrefixeCommun(t, autre));
+    if (difference == 0 || difference >= t.size()) continue;
+    --vus[forme.Texte];
+    forme.Texte = CoupeDifference(Metriques(forme.Police, Support), t, difference, Largeur);
+    ++vus[forme.Texte];
+  }
+  return formes;
+}
+
+QString TTextesColonne::Ajuste(QFont& Police, const QPaintDevice* Support, const QString& Texte, int Largeur) {
+  const QString cle = Police.key() + u'|' + QString::number(Largeur) + u'|' +
+                      QString::number(Support != nullptr ? Support->logicalDpiX() : 0);
+  auto formes = FFormes.find(cle);
+  if (formes == FFormes.end()) {
+    // A few fonts and widths at a time; a window resized many times starts again.
+    if (FFormes.size() >= 16) FFormes.clear();
+    formes = FFormes.insert(cle, Calculer(Police, Support, Largeur));
+  }
+  QString t;
+  if (const auto it = formes->constFind(Texte); it != formes->constEnd()) {
+    Police = it->Police;
+    t = it->Texte;
+  } else {
+    t = AjusterLigne(Police, Support, Texte, Largeur, CoupeNom);
+  }
+  NoterCoupe(Texte, t);
+  return t;
+}
+
+TColonneDeNoms::TColonneDeNoms(TTextesColonne* Colonne, QStringList* Releve)
+    : FPrecedente(ColonneCourante), FColonne(Colonne), FReleve(Releve) {
+  ColonneCourante = this;
+}
+
+TColonneDeNoms::~TColonneDeNoms() { ColonneCourante = FPrecedente; }
+
+QString TColonneDeNoms::Ajuster(QFont& Police, const QPaintDevice* Support, const QString& Texte, int Largeur) {
+  FNomVu = true;
+  const QFont police = Police;
+  QString t = AjusterLigne(Police, Support, Texte, Largeur, CoupeNom);
+  if (t != Texte) {
+    if (FReleve != nullptr) FReleve->append(Texte);
+    if (FColonne != nullptr && FColonne->Textes().contains(Texte)) {
+      Police = police;
+      return FColonne->Ajuste(Police, Support, Texte, Largeur);
+    }
+  }
+  NoterCoupe(Texte, t);
+  return t;
 }
 
 QString AjusterTexteBloc(QFont& Police, const QPaintDevice* Support, const QString& Texte, QSize Boite) {

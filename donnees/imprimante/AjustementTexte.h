@@ -6,10 +6,12 @@
 #include "VCLGraphique.h"
 
 #include <QFont>
+#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -87,9 +89,54 @@ int LargeurTexteLigne(const QFont& Police, const QPaintDevice* Support, const QS
 // The text to draw on one line in Largeur pixels: Police lowered, not below the floor, until the
 // text fits, else the text cut with "…" in the font at the floor (at its end, or where Coupe
 // says). A text no wider than Largeur (LargeurTexteLigne) is never changed. Police is changed
-// in place.
+// in place. A name (CoupeNom) drawn in a list's column is cut as TColonneDeNoms says.
 QString AjusterTexteLigne(QFont& Police, const QPaintDevice* Support, const QString& Texte, int Largeur,
                           Qt::TextElideMode Coupe = Qt::ElideRight);
+// The texts of one column of names and how each is drawn in a width: whole (its font lowered as
+// the fitting above lowers it), else at the floor cut in its middle; two texts that would then read
+// alike are cut instead around where they differ (its first letter, "…", then from where it parts
+// from the others on).
+class TTextesColonne {
+ public:
+  void Fixer(const QStringList& Textes);
+  const QStringList& Textes() const { return FTextes; }
+  // The text to draw for Texte in Largeur pixels; Police is lowered in place. A text that is not
+  // one of the column's is fitted alone.
+  QString Ajuste(QFont& Police, const QPaintDevice* Support, const QString& Texte, int Largeur);
+
+ private:
+  struct Forme {
+    QString Texte;
+    QFont Police;
+  };
+  using Formes = QHash<QString, Forme>;
+  Formes Calculer(const QFont& Police, const QPaintDevice* Support, int Largeur) const;
+
+  QStringList FTextes;
+  // By font, width and resolution: the forms of every text.
+  QHash<QString, Formes> FFormes;
+};
+
+// Held by a list around the drawing of one cell: a name fitted there with CoupeNom is cut as the
+// other names of its column require (Colonne, when given). With Releve given, each name that had
+// to be cut is added to it instead (a list first notes the names of its rows' cells, then draws).
+class TColonneDeNoms {
+ public:
+  TColonneDeNoms(TTextesColonne* Colonne, QStringList* Releve);
+  ~TColonneDeNoms();
+  TColonneDeNoms(const TColonneDeNoms&) = delete;
+  TColonneDeNoms& operator=(const TColonneDeNoms&) = delete;
+  // A name was fitted with CoupeNom while it lived.
+  bool NomVu() const { return FNomVu; }
+  QString Ajuster(QFont& Police, const QPaintDevice* Support, const QString& Texte, int Largeur);
+
+ private:
+  TColonneDeNoms* FPrecedente;
+  TTextesColonne* FColonne;
+  QStringList* FReleve;
+  bool FNomVu = false;
+};
+
 // The same for a text wrapped at its blanks into a box: the font lowered until its widest word
 // fits the width and its lines the height; at the floor a word still too wide is cut with "…".
 QString AjusterTexteBloc(QFont& Police, const QPaintDevice* Support, const QString& Texte, QSize Boite);

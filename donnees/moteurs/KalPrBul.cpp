@@ -3,6 +3,8 @@
 #include "DemandeImpression.h"
 #include "Kalprutl.h"
 
+#include "AjustementTexte.h"
+
 #include "Dates.h"
 #include "EnTeteEtablissement.h"
 #include "Interaction.h"
@@ -469,12 +471,14 @@ void DessinerEnTeteBulletin() {
   Plume(1);
 }
 
-void DessinerIdentiteEleve(int32_t x) {
+// The student's block from x, its lines within Droite.
+void DessinerIdentiteEleve(int32_t x, int32_t Droite) {
   const ZonesBulletin& z = M->Z;
   const TypeAffichageBulletin& a = *M->Affichage;
   const QString nom = TableEleves->Nom.EnQString();
   PolicePage(M->Police37, true);
-  ImprimerTexte(x + z.H, z.Y0 + z.H, NomPrenomsEleveCourant());
+  // A long name is made smaller, then cut in its middle, never printed past the block.
+  ImprimerTexteTronque(Droite - x - 2 * z.H, x + z.H, z.Y0 + z.H, NomPrenomsEleveCourant(), CoupeNom);
   int32_t y = z.Y0 + z.H + HauteurTexte(nom);
   PolicePage(M->Police60);
   const bool fille = TableEleves->Sexe == 1;
@@ -657,21 +661,21 @@ void DisposerBulletin(uint8_t Etat) {
       DisposerZonesBulletin(z, M->Portrait, adresse, a.AfficherRedoublant != 0 || a.AfficherAbsences != 0);
   switch (disposition) {
     case 1:
-      DessinerIdentiteEleve(z.Xmid);
+      DessinerIdentiteEleve(z.Xmid, z.Xright);
       DessinerTitreBulletinPortrait();
       DessinerAdresse(z.Xmid, z.Y1, z.Xright, Etat, z.Y3);
       break;
     case 2:
-      DessinerIdentiteEleve(z.Xmid);
+      DessinerIdentiteEleve(z.Xmid, z.Xright);
       DessinerTitreBulletin();
       break;
     case 3:
-      DessinerIdentiteEleve(z.XA + z.H);
+      DessinerIdentiteEleve(z.XA + z.H, z.X0 + z.W * 2 / 3);
       DessinerAdresse(z.X0 + z.W * 2 / 3, z.Y0, z.Xright, Etat, z.Y1);
       DessinerTitreBulletin();
       break;
     default:
-      DessinerIdentiteEleve(z.Xmid);
+      DessinerIdentiteEleve(z.Xmid, z.Xright);
       DessinerTitreBulletin();
       break;
   }
@@ -681,20 +685,23 @@ void DessinerEnTeteSuite(int32_t Haut, int32_t Gauche, int32_t Page, int32_t Pag
   const ZonesBulletin& z = M->Z;
   QString classe;
   NomClasseEleve(classe);
-  PolicePage(M->Police48, true);
-  const QString ligne = NomPrenomsEleveCourant();
-  const int32_t h = HauteurTexte(ligne);
-  const int32_t x = Gauche + 4, y = Haut + h / 2 + 1;
-  ImprimerTexte(x, y, ligne);
-  const int32_t fin = x + LargeurTexte(ligne);
-  PolicePage(M->Police48);
-  ImprimerTexte(x, y + h, classe);
   const QString titre = TexteBulletin() + u"  "_s + Traduire("KalPrBulAnnee", u"Année "_s) + [] {
     QString a;
     TexteAnneeScolaire(a);
     return a;
   }();
+  PolicePage(M->Police48);
   const int32_t l = LargeurTexte(titre);
+  PolicePage(M->Police48, true);
+  const QString ligne = NomPrenomsEleveCourant();
+  const int32_t h = HauteurTexte(ligne);
+  const int32_t x = Gauche + 4, y = Haut + h / 2 + 1;
+  // The name keeps the title's room on its right, and at least half the line.
+  const int32_t place = std::max(z.W / 2, z.W - l - z.H - x);
+  ImprimerTexteTronque(place, x, y, ligne, CoupeNom);
+  const int32_t fin = x + std::min(LargeurTexte(ligne), place);
+  PolicePage(M->Police48);
+  ImprimerTexte(x, y + h, classe);
   ImprimerTexte(l < z.W ? std::max(z.W - l, fin + z.H) : fin + z.H, y, titre);
   PolicePage(M->Police60);
   const QString page = Traduire("KalPrBulPage", u"Page "_s) + QString::number(Page) + u'/' + QString::number(Pages);

@@ -5,6 +5,8 @@
 #include "KalPrBul.h"
 #include "Kalprutl.h"
 
+#include "AjustementTexte.h"
+
 #include "KalAffBulletinClient.h"
 #include "KalAffService.h"
 #include "KalBulletin.h"
@@ -75,6 +77,8 @@ struct MoteurAppreciations {
   uint8_t Rubriques = 0;
   uint32_t Service = 0;
   QString Titre;
+  // The sheet's student names: a name still too long is cut where it parts from the others.
+  TTextesColonne Noms;
 
   const TypeParametresImpressionAppreciations& R() const { return ParametresImpressionAppreciations; }
 
@@ -175,8 +179,10 @@ struct MoteurAppreciations {
     const int32_t h = HauteurTexte(u"A"_s);
     QString t;
     TexteNomEleveClient(t);
-    // Cut in the middle: the text that tells a homonym apart stays.
-    ImprimerTexteTronque(Largeurs[0] - 3 * p, 3 * p, y, t, CoupeNom);
+    {
+      const TColonneDeNoms colonne(&Noms, nullptr);
+      ImprimerTexteTronque(Largeurs[0] - 4 * p, 3 * p, y, t, CoupeNom);
+    }
     TexteNombreDevoirsClient(t);
     ImprimerTexte(Gauche(2) - 2 * p - LargeurTexte(t), y, t);
     TexteMoyenneEleveClient(t);
@@ -248,8 +254,19 @@ struct MoteurAppreciations {
                                 NomEnregistrement(TableClasses, S.Classe, EmpilerPositionClasses, DepilerPositionClasses) + suite;
     PolicePage(H, true);
     const int32_t a = 2 * LargeurTexte(u"55,55"_s);
-    const int32_t nom = LargeurTexte(QString(20, u'E'));
+    const int32_t nomE = LargeurTexte(QString(20, u'E'));
     PolicePage(H, false);
+    // The names column as wide as the longest name needs, up to half of what the numbers leave.
+    QStringList noms;
+    int32_t plusLong = 0;
+    for (uint32_t i = 1; AllerLigneBulletinClient(i); ++i) {
+      QString t;
+      TexteNomEleveClient(t);
+      noms << t;
+      plusLong = std::max(plusLong, LargeurTexte(t));
+    }
+    Noms.Fixer(noms);
+    const int32_t nom = std::max(nomE, std::min(plusLong + H + 2, (W - 2 * a) / 2));
     Largeurs = LargeursAppreciations(W, a, nom, Rubriques);
     EnTete();
     const int32_t haut = 4 * (m / 32);

@@ -69,8 +69,8 @@ void PreparerPage(int32_t AMargeGauche, int32_t AMargeHaut, int32_t AMargeDroite
 // ---- Drawing, relative to the inner corner of the margins ----
 void ImprimerTexte(int32_t X, int32_t Y, const QString& Texte);
 // A text on one line in Largeur pixels: whole in a smaller font down to the legible floor, else
-// cut with "…" at the floor (AjusterTexteLigne; at its end, or where Coupe says); a smaller font
-// keeps the line's baseline.
+// cut with "…" at the floor (AjusterTexteLigne, at its end or where Coupe says: CoupeNom for a
+// name); a smaller font keeps the line's baseline.
 void ImprimerTexteTronque(int32_t Largeur, int32_t X, int32_t Y, const QString& Texte,
                           Qt::TextElideMode Coupe = Qt::ElideRight);
 // The same ending at XDroite.

@@ -144,7 +144,10 @@ void TFicheListeServicesSelection::Placer() {
     ListeServicesSelection->FixerLargeurColonneNommee(QStringLiteral("ColServiceEleve"), 125);
   }
   QWidget* hote = PanelServicesSelection->parentWidget();
-  const int32_t permise = LargeurLibreListe > 0 ? LargeurLibreListe : (hote != nullptr ? hote->width() - 10 : 0);
+  // The columns' room: with the scroll bar the list ends short of the view on its right.
+  const int32_t permise =
+      std::max(0, (LargeurLibreListe > 0 ? LargeurLibreListe : (hote != nullptr ? hote->width() - 10 : 0)) - LargeurDefilement);
+  ElargirColonnesServices(l, permise);
   const int32_t largeur = std::min(permise, ListeServicesSelection->LargeurTotale());
   const int32_t haut = HauteurListe + 15;
   PanelTitreServicesSelection->setGeometry(5, haut, std::max(0, largeur + LargeurDefilement), 20);

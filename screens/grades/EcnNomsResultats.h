@@ -4,10 +4,10 @@
 // the whole text of a cell is shown on hover.
 #pragma once
 
+#include "AjustementTexte.h"
 #include "VCLListeColonnes.h"
 
 #include <QFont>
-#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QString>
@@ -20,28 +20,6 @@
 // whole, not below Minimum nor above Maximum (Minimum wins when Maximum is smaller).
 int32_t LargeurColonneNoms(const QFont& Police, const QPaintDevice* Support, const QStringList& Noms, int32_t Marge,
                            int32_t Minimum, int32_t Maximum);
-
-// The texts of one column and how each is drawn in a width: whole (its font lowered as the
-// drawing rule lowers it), else at the floor cut in the middle; two texts that would then read
-// alike are cut instead around where they differ.
-class TTextesColonne {
- public:
-  void Fixer(const QStringList& Textes);
-  // The text to draw for Texte (one of the column's) in Largeur pixels; Police is lowered in place.
-  QString Ajuste(QFont& Police, const QPaintDevice* Support, const QString& Texte, int Largeur);
-
- private:
-  struct Forme {
-    QString Texte;
-    QFont Police;
-  };
-  using Formes = QHash<QString, Forme>;
-  Formes Calculer(const QFont& Police, const QPaintDevice* Support, int Largeur) const;
-
-  QStringList FTextes;
-  // By font, width and resolution: the forms of every text.
-  QHash<QString, Formes> FFormes;
-};
 
 // Writes one of the column's texts in a cell as EcrireTexteCellule does, fitted as above.
 void EcrireTexteColonne(QPainter& p, TTextesColonne& Colonne, const QRect& r, int32_t MargeCote, int32_t MargeHaut,

@@ -1,5 +1,7 @@
 #include "EcnAffAppreciationBulletin.h"
 
+#include "EtiquetteAjustee.h"
+
 #include "AjustementTexte.h"
 
 #include "EcnAffBulletin.h"
@@ -171,7 +173,7 @@ QString TexteLigneColonne1(int32_t ARow) {
   TFicheAppreciationBulletin* f = FicheAppreciationBulletin;
   switch (ARow) {
     case 1:
-      return f != nullptr ? f->LabelNomEleve->text() : QString();
+      return f != nullptr ? f->NomEleveAffiche : QString();
     case 2:
       return f != nullptr ? f->LabelNomClasse->text() : QString();
     case 3:
@@ -348,6 +350,7 @@ TFicheAppreciationBulletin::TFicheAppreciationBulletin(QWidget* Parent) : QWidge
   }
   LabelNomClasse = EtiquetteBulletin(PanelGraphe, "LabelNomClasse", QString(), 11);
   LabelNomEleve = EtiquetteBulletin(PanelGraphe, "LabelNomEleve", QString(), 11);
+  SuivreEtiquette(LabelNomEleve, CoupeNom);
   GrapheCourbe = new TVekGrapheCourbe(PanelGraphe);
   GrapheCourbe->setObjectName(QStringLiteral("GrapheCourbe"));
   GrapheCourbe->SetMargeGauche(20);
@@ -556,6 +559,7 @@ void TFicheAppreciationBulletin::ComboServiceChange() {
 
 void TFicheAppreciationBulletin::ComboEleveChange() {
   EleveAffiche = 0;
+  NomEleveAffiche.clear();
   LabelNomEleve->clear();
   const int item = ComboEleve->currentIndex();
   if (item >= 0 && static_cast<uint32_t>(item) < ElevesService.Nombre && TableEleves != nullptr) {
@@ -565,8 +569,11 @@ void TFicheAppreciationBulletin::ComboEleveChange() {
   if (EleveAffiche != 0) {
     const TypeEleve e = *TableEleves;
     const QString prenom = e.Prenoms.EnQString();
-    LabelNomEleve->setText(prenom.isEmpty() ? e.Nom.EnQString() : e.Nom.EnQString() + QLatin1Char(' ') + prenom.left(1) + QLatin1Char('.'));
-    LabelNomEleve->setText(AvecDistinctionEleve(LabelNomEleve->text(), EleveAffiche));
+    // The whole first names, as every list names a student; the label lowers or cuts it to its box.
+    NomEleveAffiche = AvecDistinctionEleve(
+        prenom.isEmpty() ? e.Nom.EnQString() : e.Nom.EnQString() + QLatin1Char(' ') + prenom, EleveAffiche);
+    LabelNomEleve->setText(NomEleveAffiche);
+    AjusterEtiquette(LabelNomEleve);
     TypeTableauIndices seul;
     InitialiserEnsemble(seul);
     AjouterElement(EleveAffiche, seul);
@@ -1020,7 +1027,7 @@ void TFicheAppreciationBulletin::EditerAppreciation(int32_t ACol, int32_t ARow, 
   QString texte = AppreciationCase(service, r, static_cast<uint32_t>(k));
   bool valide = false;
   if (AssistantSaisieActif) {
-    const ResultatAssistant a = LancerAssistantAppreciation(k, texte, nullptr, ListeAppreciation);
+    const ResultatAssistant a = LancerAssistantAppreciation(k, texte, nullptr, ListeAppreciation, ComboEleve->currentText());
     if (garde.isNull()) return;
     if (a == AssistantSaisir)
       valide = SaisirTexteCellule(ListeAppreciation, ACol, ARow, static_cast<uint16_t>(limite), false, true, texte);

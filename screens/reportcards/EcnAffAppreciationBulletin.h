@@ -95,6 +95,8 @@ class TFicheAppreciationBulletin : public QWidget {
   std::vector<uint32_t> ClassesCombo;
   // The student shown (record number, 0 none).
   uint32_t EleveAffiche = 0;
+  // His name and whole first names, as the grids' first rows show them.
+  QString NomEleveAffiche;
 
   void ComboClasseChange();
   void ComboServiceChange();

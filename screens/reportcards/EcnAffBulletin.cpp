@@ -568,6 +568,7 @@ void TFicheAffichageBulletin::EditerAppreciation(int32_t k, int32_t ACol, int32_
   TVekStringList* L = BulletinEleve->Liste();
   GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
   if (!EleveDuBulletin(EleveBulletin)) return;
+  const QString eleve = TableEleves->Nom.EnQString() + u' ' + TableEleves->Prenoms.EnQString();
   if (!AllerLigneGrille(L, ARow) || !SaisieAppreciationsProfesseursAutorisee()) return;
   if (RefuserSiCloturee()) return;
   const uint32_t ligne = NumeroEnregistrement(Affichage.LignesBulletin);
@@ -580,7 +581,7 @@ void TFicheAffichageBulletin::EditerAppreciation(int32_t k, int32_t ACol, int32_
     LigneAssistant = ARow;
     L->InvaliderCellule(ACol, ARow);
     const OrigineBulletin origine = OrigineAssistant(*this);
-    const ResultatAssistant r = LancerAssistantAppreciation(k, texte, &origine, L);
+    const ResultatAssistant r = LancerAssistantAppreciation(k, texte, &origine, L, eleve);
     if (r == AssistantSaisir) valide = SaisirTexteCellule(L, ACol, ARow, static_cast<uint16_t>(limite), false, true, texte);
     else valide = r == AssistantValide;
     ColonneAssistant = LigneAssistant = -1;
@@ -607,6 +608,7 @@ void TFicheAffichageBulletin::EditerAppreciationGenerale(TVekSortedStringList* L
   TVekStringList* L = Liste->Liste();
   GardePosition gardeEleves(EmpilerPositionEleves, DepilerPositionEleves);
   if (!EleveDuBulletin(EleveBulletin)) return;
+  const QString eleve = TableEleves->Nom.EnQString() + u' ' + TableEleves->Prenoms.EnQString();
   if (!AllerEntree(Orientation, L, ARow) || !SaisieAppreciationsConseilAutorisee()) return;
   if (RefuserSiCloturee()) return;
   const uint32_t entree = NumeroEnregistrement(Affichage.AppreciationsGeneralesBulletin);
@@ -616,7 +618,7 @@ void TFicheAffichageBulletin::EditerAppreciationGenerale(TVekSortedStringList* L
   bool valide = false;
   if (Orientation && AssistantSaisieActif) {
     const OrigineBulletin origine = OrigineAssistant(*this);
-    const ResultatAssistant r = LancerAssistantAppreciation(rubrique, texte, &origine, L);
+    const ResultatAssistant r = LancerAssistantAppreciation(rubrique, texte, &origine, L, eleve);
     if (r == AssistantSaisir) valide = SaisirTexteCellule(L, ACol, ARow, static_cast<uint16_t>(limite), false, true, texte);
     else valide = r == AssistantValide;
   } else {

@@ -5,6 +5,7 @@
 #include "EcnAffAppreciationBulletin.h"
 #include "EcnAffBulletin.h"
 #include "EcnBulletin.h"
+#include "EcnDonnees.h"
 #include "EcnInactivite.h"
 #include "EcnLstEleveSelection.h"
 #include "EcnLstService.h"
@@ -67,20 +68,43 @@ int32_t LargeurColonneMoyenne(int32_t ClasseLargeur) {
   return std::max(LargeursMoyenne[ClasseLargeur], texte + 2 + 2 + 1 + 1);
 }
 
+// The width the rows' names need whole in the names column, drawn bold with Ecrire's margins.
+int32_t LargeurNomsClient(TypeBulletinClient& Modele, const QPaintDevice* Support) {
+  if (Modele.Lignes == nullptr) return 0;
+  TypeBulletinClient* garde = ModeleBulletinClient;
+  ModeleBulletinClient = &Modele;
+  QFont f(QStringLiteral("Arial"));
+  FixerPolice(f);
+  f.setBold(true);
+  int32_t largeur = 0;
+  {
+    GardePosition position(EmpilerPositionBulletinClient, DepilerPositionBulletinClient);
+    for (uint32_t n = 1; AllerLigneBulletinClient(n); ++n) {
+      QString t;
+      TexteNomEleveClient(t);
+      largeur = std::max(largeur, LargeurTexteLigne(f, Support, t));
+    }
+  }
+  ModeleBulletinClient = garde;
+  // The fitting's margin, Ecrire's two margins and the grid line.
+  return largeur > 0 ? largeur + 2 + 2 + 2 + 1 : 0;
+}
+
 // The model row shown on a grid row (index 1 order); false when none.
 bool AllerLigneGrille(TVekStringList* L, int32_t ARow) {
   if (ARow < L->FixedRows()) return false;
   return AllerLigneBulletinClient(static_cast<uint32_t>(ARow - L->FixedRows() + 1));
 }
 
-void Ecrire(QPainter* p, const QRect& R, const QString& T, bool Gras, Qt::Alignment A, int Marge = 2) {
+void Ecrire(QPainter* p, const QRect& R, const QString& T, bool Gras, Qt::Alignment A, int Marge = 2,
+            Qt::TextElideMode Coupe = Qt::ElideRight) {
   if (T.isEmpty()) return;
   QFont f(QStringLiteral("Arial"));
   FixerPolice(f);
   f.setBold(Gras);
   p->setFont(f);
   p->setPen(Qt::black);
-  EcrireTexteAligne(*p, R.adjusted(Marge, 0, -2, 0), static_cast<int>(A | Qt::AlignVCenter | Qt::TextSingleLine), T);
+  EcrireTexteAligne(*p, R.adjusted(Marge, 0, -2, 0), static_cast<int>(A | Qt::AlignVCenter | Qt::TextSingleLine), T, Coupe);
 }
 
 void Fond(QPainter* p, const QRect& R, TListVekDrawState Etat, QColor Couleur = Qt::white) {
@@ -103,14 +127,14 @@ TProcedureDessin Titre(std::function<QString()> Texte) {
 
 using TexteLigne = void (*)(QString&);
 
-TProcedureDessin Cellule(TexteLigne Texte, bool Gras, Qt::Alignment A) {
+TProcedureDessin Cellule(TexteLigne Texte, bool Gras, Qt::Alignment A, Qt::TextElideMode Coupe = Qt::ElideRight) {
   return [=](TVekStringList* L, int32_t, int32_t ARow, QRect& R, TListVekDrawState Etat) {
     QPainter* p = L->Canvas();
     if (p == nullptr || !AllerLigneGrille(L, ARow)) return;
     Fond(p, R, Etat);
     QString t;
     Texte(t);
-    Ecrire(p, QRect(R.left(), R.top(), R.width(), HauteurLigneBulletinClient + 4), t, Gras, A);
+    Ecrire(p, QRect(R.left(), R.top(), R.width(), HauteurLigneBulletinClient + 4), t, Gras, A, 2, Coupe);
   };
 }
 
@@ -204,7 +228,7 @@ void TFicheBulletinClient::DefinirColonnes() {
   ListeBulletinClient->ViderColonnes();
   if (ListeRessourceCourante != 3) return;
   ListeBulletinClient->AjouterColonne(QStringLiteral("1"), 120, Titre([] { return Traduire("EcnAffBulletinClientEleve", "Elève"); }),
-                                      nullptr, Cellule(TexteNomEleveClient, true, Qt::AlignLeft), nullptr, QString());
+                                      nullptr, Cellule(TexteNomEleveClient, true, Qt::AlignLeft, CoupeNom), nullptr, QString());
   ListeBulletinClient->AjouterColonne(QStringLiteral("2"), 120,
                                       Titre([] { return Traduire("EcnAffBulletinClientNbDevoirs", "Dev."); }), nullptr,
                                       Cellule(TexteNombreDevoirsClient, false, Qt::AlignRight), nullptr, QString());
@@ -273,7 +297,11 @@ void TFicheBulletinClient::PanelBulletinClientPreResize() {
   HauteurLigneBulletinClient = Classe(ClasseHauteurEcran) == 3 ? 16 : 14;
   MesuresBulletinClient.ClasseLargeur = c + 1;
   if (ListeBulletinClient->NombreColonnes() > 0) {
-    ListeBulletinClient->FixerLargeurColonneNommee(QStringLiteral("1"), LargeursEleve[c]);
+    // The names whole where the panel has room: wider than its width class, the panel gives
+    // the names what it has more.
+    const int32_t noms = LargeurNomsClient(Modele, ListeBulletinClient->Liste()->viewport());
+    const int32_t plus = std::max(0, PanelBulletinClient->width() - LargeursPanneau[c]);
+    ListeBulletinClient->FixerLargeurColonneNommee(QStringLiteral("1"), std::max(LargeursEleve[c], std::min(noms, LargeursEleve[c] + plus)));
     ListeBulletinClient->FixerLargeurColonneNommee(QStringLiteral("2"), LargeursDevoirs[c]);
     ListeBulletinClient->FixerLargeurColonneNommee(QStringLiteral("3"), LargeurColonneMoyenne(c));
     const int32_t n = std::max(NombreRubriquesProfesseursAffichees(), 1);
@@ -350,7 +378,9 @@ void TFicheBulletinClient::EditerAppreciation(int32_t k, int32_t ACol, int32_t A
   if (AssistantSaisieActif) {
     RectangleAssistant = L->CellRect(ACol, ARow);
     L->InvaliderCellule(ACol, ARow);
-    const ResultatAssistant r = LancerAssistantAppreciation(k, texte, nullptr, L);
+    QString eleve;
+    TexteNomEleveClient(eleve);
+    const ResultatAssistant r = LancerAssistantAppreciation(k, texte, nullptr, L, eleve);
     RectangleAssistant = QRect();
     if (r == AssistantSaisir)
       valide = SaisirTexteCellule(L, ACol, ARow, static_cast<uint16_t>(limite), false, true, texte);
@@ -419,16 +449,35 @@ void MasquerBulletinClient() {
   LibererFicheDifferee(FicheBulletinClient, &FicheBulletinClient);
 }
 
+namespace {
+
+// The panel's width: its width class's, wider when the names need it, by at most half the room
+// the lists on its left have.
+int32_t LargeurPanneauBulletinClient(TFicheBulletinClient* f, const QWidget* Hote) {
+  const int32_t c = Classe(ClasseLargeurEcran);
+  const int32_t manque = std::max(0, LargeurNomsClient(f->Modele, f->ListeBulletinClient->Liste()->viewport()) - LargeursEleve[c]);
+  const int32_t libre = std::max(0, Hote->width() - LargeursPanneau[c] - 10);
+  return LargeursPanneau[c] + std::min(manque, libre / 2);
+}
+
+// The panel at the right of its host, the lists on its left given the rest, then its columns.
+void PlacerPanneauBulletinClient(TFicheBulletinClient* f) {
+  QWidget* hote = f->PanelBulletinClient->parentWidget();
+  if (hote == nullptr) return;
+  const int32_t largeur = LargeurPanneauBulletinClient(f, hote);
+  AppliquerRegleDisposition(largeur);
+  RetaillerListeServicesSelection();
+  RetaillerListeRessource();
+  f->PanelBulletinClient->setGeometry(std::max(0, hote->width() - largeur), 30, largeur, std::max(0, hote->height() - 30));
+  f->PanelBulletinClientPreResize();
+}
+
+}  // namespace
+
 void RetaillerBulletinClient() {
   TFicheBulletinClient* f = FicheBulletinClient;
   if (!BulletinClientAffiche || f == nullptr) return;
-  QWidget* hote = f->PanelBulletinClient->parentWidget();
-  if (hote == nullptr) return;
-  const int32_t largeur = LargeursPanneau[Classe(ClasseLargeurEcran)];
-  f->PanelBulletinClient->setGeometry(std::max(0, hote->width() - largeur), 30, largeur, std::max(0, hote->height() - 30));
-  RetaillerListeServicesSelection();
-  RetaillerListeRessource();
-  f->PanelBulletinClientPreResize();
+  PlacerPanneauBulletinClient(f);
 }
 
 void RafraichirBulletinClient() {
@@ -457,7 +506,12 @@ void RafraichirBulletinClient() {
     for (int k = 1; k <= 3; ++k)
       f->ListeBulletinClient->AfficherColonneNommee(ColAppreciation(k),
                                                     k <= b.NombreRubriquesProfesseurs && b.RubriquesProfesseurs[k - 1].Affichee == 1);
-  f->PanelBulletinClientPreResize();
+  // The lists beside are placed again only when the names change the panel's width.
+  const QWidget* hote = f->PanelBulletinClient->parentWidget();
+  if (hote != nullptr && LargeurPanneauBulletinClient(f, hote) != f->PanelBulletinClient->width())
+    PlacerPanneauBulletinClient(f);
+  else
+    f->PanelBulletinClientPreResize();
   // The widths may have changed: cut again at the shown widths.
   CalculerBulletinClient(rangee.Service, static_cast<uint32_t>(std::max(PeriodeCourante, 0)));
   f->FixerHauteursLignes();

@@ -154,7 +154,7 @@ QRect PlacementAssistant(const OrigineBulletin* Bulletin, QSize Principale, cons
 }
 
 ResultatAssistant LancerAssistantAppreciation(int32_t Rubrique, QString& Texte, const OrigineBulletin* Bulletin,
-                                              QWidget* Appelant) {
+                                              QWidget* Appelant, const QString& Eleve) {
   TypeAppreciationCourant = TypeDuCodeRubrique(Rubrique, TypeAppreciationCourant);
   if (FicheAppreciation != nullptr && AnnulerLiberationFiche(FicheAppreciation)) {
     delete FicheAppreciation;
@@ -163,7 +163,8 @@ ResultatAssistant LancerAssistantAppreciation(int32_t Rubrique, QString& Texte, 
   QPointer<QWidget> principale = Appelant != nullptr ? Appelant->window() : QApplication::activeWindow();
   QPointer<TFicheAppreciation> f = AfficherBibliothequeAppreciations(nullptr, true);
   f->setWindowFlag(Qt::Tool);
-  f->setWindowTitle(LibelleTypeAppreciation(TypeAppreciationCourant));
+  const QString genre = LibelleTypeAppreciation(TypeAppreciationCourant);
+  f->setWindowTitle(Eleve.isEmpty() ? genre : genre + QStringLiteral(" - ") + Eleve);
   f->SurAide = [] { AfficherAideAppreciation(); };
   const QRect ecran = QApplication::primaryScreen() != nullptr ? QApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 800, 600);
   const QSize taille = principale != nullptr ? principale->size() : ecran.size();

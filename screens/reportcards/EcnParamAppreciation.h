@@ -55,8 +55,9 @@ QRect PlacementAssistant(const OrigineBulletin* Bulletin, QSize Principale, cons
 // Opens the assistant on the kind of a rubric code 1..9 and waits for its answer. On a
 // validation Texte becomes the chosen generic comment's text. Appelant is the cell's list: its
 // window takes the keys back when the assistant closes (else the window active at the call).
+// Eleve, the student the comment is for, is named in the assistant's caption.
 enum ResultatAssistant : uint8_t { AssistantSaisir, AssistantValide, AssistantAnnule };
 ResultatAssistant LancerAssistantAppreciation(int32_t Rubrique, QString& Texte, const OrigineBulletin* Bulletin = nullptr,
-                                              QWidget* Appelant = nullptr);
+                                              QWidget* Appelant = nullptr, const QString& Eleve = QString());
 // The menu command "Edition des appréciations".
 void OuvrirEditionAppreciations();

@@ -565,6 +565,39 @@ void RetaillerListeElevesSelection() {
   PlacerListeElevesSelection();
 }
 
+namespace {
+
+// The name, first-name and class columns widened in that order to their longest text (in italics
+// too, for a student who left), within the room the resource list's columns have.
+void ElargirColonnesElevesSelection() {
+  TFicheListeElevesSelection* f = FicheListeElevesSelection;
+  if (f == nullptr || TableEleves == nullptr) return;
+  TVekStringList* l = f->ListeElevesSelection->Liste();
+  const QList<QString> colonnes = {ColNom, ColPrenom, VarianteB() ? ColNaissance : ColClasse};
+  std::vector<QStringList> textes(static_cast<std::size_t>(colonnes.size()));
+  {
+    GardePosition garde(EmpilerPositionsToutesTables, DepilerPositionsToutesTables);
+    const int32_t n = TableTriElevesSelection != nullptr ? static_cast<int32_t>(NombreEnregistrements(TableTriElevesSelection)) : 0;
+    for (int32_t i = 1; i <= n; ++i)
+      if (AllerLigne(i))
+        for (qsizetype k = 0; k < colonnes.size(); ++k) textes[static_cast<std::size_t>(k)] << TexteCellule(colonnes[k]);
+  }
+  int32_t grille = 0;
+  for (int32_t i = 0; i < l->ColCount(); ++i) grille += l->ColWidths(i) + l->Geometrie().LV;
+  const int32_t place = LargeurMaxColonnes - (f->ListeElevesSelection->LargeurTotale() - grille);
+  QFont italique = l->font();
+  italique.setItalic(true);
+  std::vector<BesoinColonne> besoins;
+  for (qsizetype k = 0; k < colonnes.size(); ++k) {
+    const QStringList& t = textes[static_cast<std::size_t>(k)];
+    besoins.push_back({colonnes[k], std::max(LargeurNecessaire(l->font(), l->viewport(), t, 2 * 3),
+                                             LargeurNecessaire(italique, l->viewport(), t, 2 * 3))});
+  }
+  DonnerLargeursNecessaires(l, besoins, place);
+}
+
+}  // namespace
+
 void AjusterPoliceListeElevesSelection() {
   TFicheListeElevesSelection* f = FicheListeElevesSelection;
   if (f == nullptr) return;
@@ -579,6 +612,7 @@ void AjusterPoliceListeElevesSelection() {
   police.setPointSize(PetitesPolices ? TaillesPetitesPolices[c] : TaillesPolices[c]);
   L->Liste()->setFont(police);
   L->Liste()->SetDefaultRowHeight(HauteursLignes[h]);
+  ElargirColonnesElevesSelection();
 }
 
 void PlacerListeElevesSelection() {

@@ -5,6 +5,8 @@
 #include "KalAffService.h"
 #include "KalProfesseur.h"
 #include "KalShell.h"
+#include "KalTables.h"
+#include "TableInd.h"
 #include "Traduc.h"
 #include "VCLGraphique.h"
 #include "VCLListe.h"
@@ -100,7 +102,8 @@ void DessinerServiceMatiere(TVekStringList* List, int32_t, int32_t, QRect& Rect,
   PreparerCellule(*p, List, l, State, clBlack);
   QString t;
   TexteServiceMatiere(t);
-  Ecrire(*p, Rect, Retrait, t);
+  // Subjects of one kind differ at their end ("Langue vivante A", "Langue vivante B").
+  Ecrire(*p, Rect, Retrait, t, CoupeNom);
   if (l.LignePrincipale != 0 && (l.NombreSousServices > 0 || l.NombreServicesRattaches > 0))
     DessinerFlecheService(*p, Rect);
 }
@@ -125,7 +128,7 @@ void DessinerServiceProfesseur(TVekStringList* List, int32_t, int32_t, QRect& Re
   PreparerCellule(*p, List, l, State, autre ? clRed : clBlack);
   QString t;
   TexteServiceProfesseur(t);
-  Ecrire(*p, Rect, l.LignePrincipale == 0 ? Retrait : 0, t);
+  Ecrire(*p, Rect, l.LignePrincipale == 0 ? Retrait : 0, t, CoupeNom);
 }
 
 void DessinerServiceFacultatif(TVekStringList* List, int32_t, int32_t, QRect& Rect, TListVekDrawState) {
@@ -138,4 +141,35 @@ void DessinerServiceFacultatif(TVekStringList* List, int32_t, int32_t, QRect& Re
   }
   p->fillRect(Rect, CouleurQt(l.NombrePartiesRattachees > 0 ? CouleurTitrePartiesRattachees : CouleurTitreService));
   if (l.Facultatif != 0) DessinerCocheVerte(*p, Rect);
+}
+
+void ElargirColonnesServices(TVekStringList* Liste, int32_t Place) {
+  if (Liste == nullptr || ListeServicesEcran.Lignes == nullptr) return;
+  QStringList matieres, eleves, professeurs;
+  {
+    GardeListeServices garde(&ListeServicesEcran);
+    GardePosition positions(EmpilerPositionsToutesTables, DepilerPositionsToutesTables);
+    GardePosition position(EmpilerPositionListeServices, DepilerPositionListeServices);
+    for (PremierEnregistrement(ListeServicesEcran.Lignes, 1); StatutTable > 0; EnregistrementSuivant(ListeServicesEcran.Lignes, 1)) {
+      const uint32_t ligne = NumeroEnregistrement(ListeServicesEcran.Lignes);
+      QString t;
+      TexteServiceMatiere(t);
+      matieres << t;
+      TexteServiceEleve(ListeRessourceCourante == 4, t);
+      eleves << t;
+      TexteServiceProfesseur(t);
+      professeurs << t;
+      AllerAEnregistrement(ListeServicesEcran.Lignes, ligne);
+    }
+  }
+  QFont gras = Liste->font();
+  gras.setBold(true);
+  // A row under a heading is set in by Retrait; the cell's margins, the fitting's and the grid line.
+  const int32_t marges = Retrait + 2 * 2 + 2 + 1;
+  const QPaintDevice* support = Liste->viewport();
+  DonnerLargeursNecessaires(Liste,
+                            {{QStringLiteral("ColServiceMatiere"), LargeurNecessaire(gras, support, matieres, marges)},
+                             {QStringLiteral("ColServiceEleve"), LargeurNecessaire(gras, support, eleves, marges)},
+                             {QStringLiteral("ColServiceProfesseur"), LargeurNecessaire(gras, support, professeurs, marges)}},
+                            Place);
 }

@@ -13,3 +13,6 @@ void DessinerServiceMatiere(TVekStringList* List, int32_t ACol, int32_t ARow, QR
 void DessinerServiceEleve(TVekStringList* List, int32_t ACol, int32_t ARow, QRect& Rect, TListVekDrawState State);
 void DessinerServiceProfesseur(TVekStringList* List, int32_t ACol, int32_t ARow, QRect& Rect, TListVekDrawState State);
 void DessinerServiceFacultatif(TVekStringList* List, int32_t ACol, int32_t ARow, QRect& Rect, TListVekDrawState State);
+// Widens the subject, class or group, and teacher columns of a list drawn by the procedures above
+// from ListeServicesEcran, in that order, to their longest text within Place (the grid's width).
+void ElargirColonnesServices(TVekStringList* Liste, int32_t Place);

@@ -618,6 +618,11 @@ void TFicheAffichageService::PanelServicePreResize() {
   l->SetDefaultRowHeight(HauteursLignes[h]);
   l->SetRowHeights(0, 3 * HauteursLignes[h]);
   const int32_t W = PanelService->width(), H = PanelService->height();
+  // The width class's widths, then the texts' own where the panel has room.
+  ListeService->FixerLargeurColonneNommee(QStringLiteral("ColServiceMatiere"), LargeursMatiere[w]);
+  ListeService->FixerLargeurColonneNommee(QStringLiteral("ColServiceEleve"), LargeursEleve[w]);
+  ListeService->FixerLargeurColonneNommee(QStringLiteral("ColServiceProfesseur"), LargeursProfesseur[w]);
+  ElargirColonnesServices(l, W - LargeurDefilement - 2 - 10);
   const bool eleves = GenreVue() == 5;
   const int32_t largeur = ListeService->LargeurTotale() + LargeurDefilement + 2;
   const int32_t lf = largeur < W ? largeur : std::max(0, W - LargeurDefilement - 10);

@@ -2,6 +2,7 @@
 #include "VCLListeFantome.h"
 
 #include "AjustementTexte.h"
+#include "TextesDessines.h"
 
 #include <QApplication>
 #include <QDir>
@@ -186,6 +187,48 @@ TEST_F(ListeTest, UnTexteCoupeSeMontreEntierAuSurvol) {
   larges = true;
   Liste.grab();
   EXPECT_EQ(survol(1), QString());
+  QToolTip::hideText();
+}
+
+// Names that part only in their middle, in a column too narrow for them: at every width no two
+// rows read alike (a plain middle cut gives "Vasc…a Ana" twice), and each shows whole on hover.
+TEST_F(ListeTest, DesNomsQuiNeDifferentQuAuMilieuNeSeLisentJamaisPareil) {
+  const QStringList noms = {QStringLiteral("Vasconcelos-Ferreira Ana"), QStringLiteral("Vasconcelos-Pereira Ana"),
+                            QStringLiteral("Ben Abdallah Samir"),       QStringLiteral("Ben Abdellah Samir"),
+                            QStringLiteral("Delacroix-Montmorenc Yann"), QStringLiteral("Delacroix-Montmorent Yann"),
+                            QStringLiteral("Yann")};
+  Liste.OnDrawCell = [&](TVekCustomList* L, int c, int r, QRect& R, TListVekDrawState) {
+    const int32_t d = r - L->FixedRows();
+    if (c == L->FixedCols() && d >= 0 && d < noms.size())
+      EcrireTexteAjuste(*L->Canvas(), R, noms[d], DT_LEFT | DT_VCENTER, CoupeNom);
+  };
+  const int32_t c = Liste.FixedCols();
+  // The widths, and whether some name is cut there.
+  const std::pair<int32_t, bool> cas[] = {{50, true}, {70, true}, {90, true}, {240, false}};
+  for (const auto& [largeur, coupes] : cas) {
+    SCOPED_TRACE(largeur);
+    Liste.SetColWidths(c, largeur);
+    Liste.grab();
+    const TextesDessines textes(Liste.viewport());
+    QStringList vus;
+    bool coupe = false;
+    for (qsizetype d = 0; d < noms.size(); ++d) {
+      const int32_t r = Liste.FixedRows() + static_cast<int32_t>(d);
+      const QString vu = textes.Dans(Liste.CellRect(c, r));
+      const QString entier = Liste.TexteEntierCellule(c, r);
+      EXPECT_EQ(entier.isEmpty() ? vu : entier, noms[d]) << vu.toStdString();
+      if (!entier.isEmpty()) {
+        coupe = true;
+        const QPoint p = Liste.CellRect(c, r).center();
+        QHelpEvent survol(QEvent::ToolTip, p, Liste.viewport()->mapToGlobal(p));
+        QApplication::sendEvent(Liste.viewport(), &survol);
+        EXPECT_EQ(QToolTip::text(), noms[d]);
+      }
+      EXPECT_FALSE(vus.contains(vu)) << vu.toStdString() << " pour " << noms[d].toStdString();
+      vus << vu;
+    }
+    EXPECT_EQ(coupe, coupes);
+  }
   QToolTip::hideText();
 }
 

@@ -391,6 +391,49 @@ TEST_F(BulletinsImprimes, LesReglagesParDefautDonnentUneCarteA4PortraitLisible) 
   }
 }
 
+// A name and first names at their fields' full lengths (46 characters): in either orientation,
+// with or without the address block, every line of every card stays inside its page, and the
+// name line, whole or cut in its middle, keeps the name's start and the first names' end.
+TEST_F(BulletinsImprimes, UnLongNomResteDansLaPage) {
+  AllerAEnregistrement(TableEleves, Erwan);
+  TableEleves->Nom.Affecter(u"Delacroix-Montmorenc"_s);
+  TableEleves->Prenoms.Affecter(u"Marie-Geneviève-Charlotte"_s);
+  ModifierEnregistrement(TableEleves);
+  struct Cas {
+    uint8_t Portrait, Adresse;
+  } cas[] = {{0, 1}, {0, 0}, {1, 1}, {1, 0}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(testing::Message() << "portrait " << int(c.Portrait) << ", adresse " << int(c.Adresse));
+    ParametresImpressionBulletins.Portrait[3] = c.Portrait;
+    PremierEnregistrement(TableBulletins, 2);
+    TableBulletins->ImprimerAdresseResponsable = c.Adresse;
+    ModifierEnregistrement(TableBulletins);
+    MoteurImpressionBulletins(Bulletins());
+    const QString html = SortieOutil(u"pdftotext"_s, {u"-bbox"_s, Fichier, u"-"_s});
+    const QRegularExpression page(uR"re(<page width="([\d.]+)" height="([\d.]+)">)re"_s);
+    const QRegularExpression mot(uR"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re"_s);
+    int pages = 0, noms = 0;
+    for (const QString& morceau : html.split(u"</page>"_s)) {
+      const auto p = page.match(morceau);
+      if (!p.hasMatch()) continue;
+      ++pages;
+      const double largeur = p.captured(1).toDouble();
+      for (auto it = mot.globalMatch(morceau); it.hasNext();) {
+        const auto m = it.next();
+        EXPECT_GE(m.captured(1).toDouble(), 0.0) << m.captured(3).toStdString();
+        EXPECT_LE(m.captured(2).toDouble(), largeur) << m.captured(3).toStdString();
+        if (m.captured(3).startsWith(u"Delacroix"_s)) ++noms;
+      }
+    }
+    EXPECT_GE(pages, 3);
+    EXPECT_GE(noms, 1);
+    const QString texte = TextePdf(Fichier);
+    EXPECT_TRUE(texte.contains(u"Delacroix-Montmorenc Marie-Geneviève-Charlotte"_s) ||
+                texte.contains(QRegularExpression(u"Delacroix[^\\n]*\u2026[^\\n]*Charlotte"_s)))
+        << texte.toStdString();
+  }
+}
+
 // A long teacher comment in its narrow cell, in either orientation: its font made smaller until
 // every word of it is on the card.
 TEST_F(BulletinsImprimes, UnLongCommentaireEstEcritEntierDansSaCase) {

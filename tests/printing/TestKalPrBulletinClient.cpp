@@ -75,8 +75,42 @@ class FeuillesAppreciations : public ListesDeNotes {
   }
 };
 
+// Students whose names part only in their middle: the sheet prints each name with its whole first
+// names, once, and every name ends before the number of grades.
+TEST_F(FeuillesAppreciations, ChaqueNomEntierEtDistinctDansSaColonne) {
+  const std::pair<const char*, const char*> eleves[] = {{"Vasconcelos-Ferreira", "Ana-Margarida-Sofia"},
+                                                        {"Vasconcelos-Pereira", "Ana-Margarida-Sofia"},
+                                                        {"Ben Abdallah", "Samir"},
+                                                        {"Ben Abdellah", "Samir"}};
+  QStringList noms = {u"Le Gall Yann"_s, u"Le Gall Anna"_s};
+  uint32_t id = 500;
+  for (const auto& [nom, prenoms] : eleves) {
+    auto e = Zero<TypeEleve>();
+    e.Identifiant = id;
+    e.Nom.Affecter(QString::fromUtf8(nom));
+    e.Prenoms.Affecter(QString::fromUtf8(prenoms));
+    e.Annees[1].Classe = ClasseA;
+    Membre(id + 100, ClasseA, Inserer(TableEleves, e));
+    noms << QString::fromUtf8(nom) + u' ' + QString::fromUtf8(prenoms);
+    ++id;
+  }
+  TypeBulletinClient ecran;
+  ModeleBulletinClient = &ecran;
+  MoteurImpressionAppreciations(Feuilles(), LigneServiceCourantSelection);
+  const QStringList pages = Pages();
+  ASSERT_EQ(pages.size(), 1);
+  for (const QString& n : noms) EXPECT_EQ(pages[0].count(n), 1) << n.toStdString() << "\n" << pages[0].toStdString();
+  const std::vector<Mot> mots = Mots();
+  double dev = -1;
+  for (const Mot& m : mots)
+    if (m.Texte == u"Dev."_s) dev = m.X1;
+  ASSERT_GT(dev, 0);
+  for (const Mot& m : mots)
+    if (m.Texte.startsWith(u"Ana-"_s) || m.Texte == u"Samir"_s || m.Texte == u"Yann"_s) EXPECT_LT(m.X2, dev) << m.Texte.toStdString();
+}
+
 TEST_F(FeuillesAppreciations, LesRubriquesDuModeleLeursTitresEtLesMoyennes) {
-  Commenter(S, u"Le Gall Y."_s, 3, u"Continuez ainsi"_s);
+  Commenter(S, u"Le Gall Yann"_s, 3, u"Continuez ainsi"_s);
   TypeBulletinClient ecran;
   ModeleBulletinClient = &ecran;
   MoteurImpressionAppreciations(Feuilles(), LigneServiceCourantSelection);
@@ -89,7 +123,7 @@ TEST_F(FeuillesAppreciations, LesRubriquesDuModeleLeursTitresEtLesMoyennes) {
                            u"Moyenne de classe : "_s, u"Moyenne inf. : "_s, u"Moyenne sup. : "_s, u"Page : 1"_s})
     EXPECT_TRUE(p.contains(t)) << t.toStdString() << "\n" << p.toStdString();
   EXPECT_FALSE(p.contains(u"Progression"_s));
-  EXPECT_LT(p.indexOf(u"Le Gall A."_s), p.indexOf(u"Le Gall Y."_s));
+  EXPECT_LT(p.indexOf(u"Le Gall Anna"_s), p.indexOf(u"Le Gall Yann"_s));
   // "Comportement" and "Conseils" share the rest; the comment stands in the third column.
   const std::vector<Mot> mots = Mots();
   auto x = [&mots](const QString& t) {
@@ -128,26 +162,26 @@ TEST_F(FeuillesAppreciations, UnLongCommentaireRepousseLaLigneSuivante) {
   QString long5;
   for (int i = 0; i < 35; ++i) long5 += u"bien "_s;
   long5 += u"FIN"_s;
-  Commenter(S, u"Le Gall A."_s, 1, long5);
+  Commenter(S, u"Le Gall Anna"_s, 1, long5);
   MoteurImpressionAppreciations(Feuilles(), LigneServiceCourantSelection);
   const std::vector<Mot> mots = Mots();
   const Mot *fin = nullptr, *anna = nullptr, *yann = nullptr;
   for (const Mot& m : mots) {
     if (m.Texte == u"FIN"_s) fin = &m;
-    if (m.Texte == u"A."_s) anna = &m;
-    if (m.Texte == u"Y."_s) yann = &m;
+    if (m.Texte == u"Anna"_s) anna = &m;
+    if (m.Texte == u"Yann"_s) yann = &m;
   }
   ASSERT_TRUE(fin && anna && yann) << TextePdf(Fichier).toStdString();
   const double ligne = anna->Y2 - anna->Y1;
   EXPECT_GT(fin->Y1 - anna->Y1, 3 * ligne) << "at least four lines";
   EXPECT_GT(yann->Y1, fin->Y2);
 
-  Commenter(S, u"Le Gall A."_s, 1, u"Deux lignes"_s);
+  Commenter(S, u"Le Gall Anna"_s, 1, u"Deux lignes"_s);
   MoteurImpressionAppreciations(Feuilles(), LigneServiceCourantSelection);
   double a = 0, y = 0;
   for (const Mot& m : Mots()) {
-    if (m.Texte == u"A."_s) a = m.Y1;
-    if (m.Texte == u"Y."_s) y = m.Y1;
+    if (m.Texte == u"Anna"_s) a = m.Y1;
+    if (m.Texte == u"Yann"_s) y = m.Y1;
   }
   EXPECT_NEAR(y - a, 3 * ligne, ligne / 2 + 1);
 }
@@ -163,8 +197,8 @@ TEST_F(FeuillesAppreciations, LaFeuilleSuitLaColonneDeTri) {
     ColonneTriBulletinClient = c.Colonne;
     MoteurImpressionAppreciations(Feuilles(), LigneServiceCourantSelection);
     const QString p = Pages().value(0);
-    ASSERT_TRUE(p.contains(u"Le Gall A."_s) && p.contains(u"Le Gall Y."_s)) << p.toStdString();
-    EXPECT_EQ(p.indexOf(u"Le Gall A."_s) < p.indexOf(u"Le Gall Y."_s), c.AnnaDAbord) << c.Colonne;
+    ASSERT_TRUE(p.contains(u"Le Gall Anna"_s) && p.contains(u"Le Gall Yann"_s)) << p.toStdString();
+    EXPECT_EQ(p.indexOf(u"Le Gall Anna"_s) < p.indexOf(u"Le Gall Yann"_s), c.AnnaDAbord) << c.Colonne;
   }
   ColonneTriBulletinClient = 1;
 }
@@ -190,9 +224,9 @@ TEST_F(FeuillesAppreciations, ChaqueFeuilleALaPeriodeDuTypeDeSaClasse) {
   PeriodeChoisieParType[2] = 2;  // the second semester
   const int32_t semestre = PeriodeCouranteDuType(2);
   ASSERT_NE(semestre, PeriodeCourante);
-  Commenter(S, u"Le Gall Y."_s, 1, u"Trimestre de Yann"_s);
+  Commenter(S, u"Le Gall Yann"_s, 1, u"Trimestre de Yann"_s);
   PeriodeCourante = semestre;
-  Commenter(S2, u"Le Gall M."_s, 1, u"Semestre de Maiwenn"_s);
+  Commenter(S2, u"Le Gall Maïwenn"_s, 1, u"Semestre de Maiwenn"_s);
   PeriodeCourante = 1;
   // From the teachers list: Durand's 2nde B in semesters, Martin's 2nde A in trimesters.
   AllerAEnregistrement(TableClasses, ClasseA);

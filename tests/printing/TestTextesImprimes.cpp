@@ -217,8 +217,7 @@ TEST_F(TextesImprimes, ListesEntieresAuDessusDuPlancherEtDansLeursColonnes) {
   }
 }
 
-// The comment sheet: the long name whole beside a name cut where it cannot fit, neither past the
-// name column.
+// The comment sheet: the long names whole with their first names, neither past the name column.
 TEST_F(TextesImprimes, FeuilleDAppreciationsNomsEntiersDansLeurColonne) {
   TypeBulletinClient ecran;
   ModeleBulletinClient = &ecran;
@@ -227,7 +226,7 @@ TEST_F(TextesImprimes, FeuilleDAppreciationsNomsEntiersDansLeurColonne) {
   MoteurImpressionAppreciations(d, LigneServiceCourantSelection);
   const std::vector<Mot> mots = MotsLus();
   const QString texte = Pages().value(0);
-  EXPECT_TRUE(texte.contains(u"D'AUVERGNE-LAMOTTE J."_s)) << texte.toStdString();
+  EXPECT_TRUE(texte.contains(u"D'AUVERGNE-LAMOTTE Jean-Christophe"_s)) << texte.toStdString();
   double dev = 0;
   for (const Mot& m : mots)
     if (m.Texte == u"Dev.") dev = m.X1;

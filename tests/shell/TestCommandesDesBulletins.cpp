@@ -2,6 +2,7 @@
 // the assistant, the verification.
 
 #include "MarcheDesCommandes.h"
+#include "TextesRognes.h"
 
 #include "../components/OutilsPdf.h"
 
@@ -43,6 +44,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -57,6 +59,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <memory>
 #include <vector>
 
 using namespace commandes;
@@ -1519,6 +1522,8 @@ QString MatiereImprimee(uint32_t Service) {
 
 std::vector<Commande> CommandesDeLEnseignant(const std::set<uint32_t>& Siennes) {
   const uint32_t classe = *Siennes.begin();
+  // The caption of the comments assistant, as a row's gesture read it.
+  const auto titre = std::make_shared<QString>();
   return {
       {"Enseignant › Bulletins, ses onglets", {},
        [](Marche&) { ASSERT_NO_FATAL_FAILURE(Menu("MenuAfficherBulletins")); },
@@ -1689,7 +1694,12 @@ std::vector<Commande> CommandesDeLEnseignant(const std::set<uint32_t>& Siennes) 
          AllerAEnregistrement(TableEleves, FicheAppreciationBulletin->EleveAffiche);
          const QString nom = TableEleves->Nom.EnQString(), prenom = TableEleves->Prenoms.EnQString();
          EXPECT_EQ(c->currentText(), prenom + QStringLiteral(" ") + nom);
-         EXPECT_EQ(FicheAppreciationBulletin->LabelNomEleve->text(), nom + QStringLiteral(" ") + prenom.left(1) + QStringLiteral("."));
+         // His whole first names, in the label whole or shown whole on hover.
+         const QLabel* etiquette = FicheAppreciationBulletin->LabelNomEleve;
+         EXPECT_EQ(FicheAppreciationBulletin->NomEleveAffiche, nom + QStringLiteral(" ") + prenom);
+         EXPECT_TRUE(etiquette->text() == FicheAppreciationBulletin->NomEleveAffiche ||
+                     etiquette->toolTip() == FicheAppreciationBulletin->NomEleveAffiche)
+             << etiquette->text().toStdString();
        }},
       {"Enseignant › Graphiques, < Précédent sur le premier élève", {},
        [](Marche& m) {
@@ -1761,6 +1771,29 @@ std::vector<Commande> CommandesDeLEnseignant(const std::set<uint32_t>& Siennes) 
          EXPECT_EQ(ModeAffichageAppreciations, 1);
          EXPECT_TRUE(BulletinClientAffiche);
          EXPECT_FALSE(SaisieAppreciationsAffichee);
+       }},
+      {"Enseignant › Saisie des appréciations, chaque élève nommé entier, l'assistant nomme le sien", {},
+       [classe, titre](Marche& m) {
+         ASSERT_NO_FATAL_FAILURE(SonService(m, classe));
+         m.Cible = EleveDeLaPremiereLigne();
+         // The assistant on the first row's comment: its caption read, then Échap.
+         const AuxAssistants assistant([titre](TFicheAppreciation* a) {
+           *titre = a->windowTitle();
+           QTest::keyClick(a, Qt::Key_Escape);
+         });
+         ASSERT_NO_FATAL_FAILURE(DoubleCliquerCellule(ListeDuService(), "ColAffichageAppreciation1"));
+         m.Verifie = static_cast<uint32_t>(assistant.Vus);
+       },
+       [titre](Marche& m) {
+         EXPECT_EQ(m.Verifie, 1u);
+         AllerAEnregistrement(TableEleves, m.Cible);
+         const QString nom = TableEleves->Nom.EnQString() + u' ' + TableEleves->Prenoms.EnQString();
+         EXPECT_TRUE(titre->endsWith(nom)) << titre->toStdString() << " / " << nom.toStdString();
+         // With the room the window leaves, every name whole with its first names.
+         TVekStringList* l = ListeDuService();
+         for (int32_t r = l->FixedRows(); r < l->RowCount(); ++r)
+           EXPECT_TRUE(l->TexteEntierCellule(0, r).isEmpty()) << l->TexteEntierCellule(0, r).toStdString();
+         textes::ListesLisiblesAPart(l->window(), QString::fromUtf8("saisie des appréciations"));
        }},
   };
 }

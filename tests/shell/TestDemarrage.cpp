@@ -1,5 +1,6 @@
 #include "AjustementTexte.h"
 #include "TextesRognes.h"
+#include "TextesDessines.h"
 #include "ArchivePython.h"
 #include "GenerateurEcole.h"
 #include "KalAnnexes.h"
@@ -3399,11 +3400,16 @@ TEST_F(EcransDuProgramme, LaPersonnalisationSuitLaClasseCliquee) {
 
 namespace {
 
-// Students of one class whose names differ only far along: pairs that share a family name and
-// differ in a compound first name (two at the fields' full lengths), two family names that
-// differ in their last letter; another student in a second class whose name differs from the
-// first class's in its last character. Martin teaches English to both classes.
-void EcrireEcoleDesNomsVoisins(const QString& Chemin) {
+// A student of the names' schools: in class A, else in class B.
+struct EleveNomme {
+  const char *Nom, *Prenoms;
+  bool EnA = true;
+};
+
+// Two classes, "2nde-Européenne1" (A) and "2nde-Européenne2" (B), with these students; Martin
+// teaches English to both classes; Plus adds to the school before it is written.
+void EcrireEcoleDeNoms(const QString& Chemin, std::initializer_list<EleveNomme> Eleves,
+                       const std::function<void(EcoleServices&)>& Plus = {}) {
   EcoleServices ecole;
   ecole.Creer();
   const std::pair<uint32_t, const char*> classes[] = {{ecole.ClasseA, "2nde-Européenne1"}, {ecole.ClasseB, "2nde-Européenne2"}};
@@ -3414,29 +3420,17 @@ void EcrireEcoleDesNomsVoisins(const QString& Chemin) {
     TableClasses->Visible = 1;
     ModifierEnregistrement(TableClasses);
   }
-  struct Eleve {
-    const char *Nom, *Prenoms;
-    uint32_t Classe;
-  };
-  const Eleve eleves[] = {{"DUPONT-MARTINEZ", "Jean-Christophe", ecole.ClasseA},
-                          {"DUPONT-MARTINEZ", "Jean-Charles", ecole.ClasseA},
-                          {"d'Harcourt-Beaumont", "Pierre-Emmanuel", ecole.ClasseA},
-                          {"d'Harcourt-Beaumont", "Pierre-Edouard", ecole.ClasseA},
-                          {"Delacroix-Montmorenc", "Yann", ecole.ClasseA},
-                          {"Delacroix-Montmorent", "Yann", ecole.ClasseA},
-                          {"Delacroix-Montmorenc", "Marie-Geneviève-Charlotte", ecole.ClasseA},
-                          {"Delacroix-Montmorenc", "Marie-Geneviève-Christine", ecole.ClasseA},
-                          {"DUPONT-MARTINEZ", "Jean-Christian", ecole.ClasseB}};
   uint32_t identifiant = 200;
-  for (const Eleve& e : eleves) {
+  for (const EleveNomme& e : Eleves) {
+    const uint32_t classe = e.EnA ? ecole.ClasseA : ecole.ClasseB;
     auto eleve = Zero<TypeEleve>();
     eleve.Identifiant = ++identifiant;
     eleve.Nom.Affecter(QString::fromUtf8(e.Nom));
     eleve.Prenoms.Affecter(QString::fromUtf8(e.Prenoms));
-    eleve.Annees[1].Classe = e.Classe;
+    eleve.Annees[1].Classe = classe;
     auto membre = Zero<TypeRelationClasseEleve>();
     membre.Identifiant = static_cast<uint32_t>(++DerniersIdentifiants[SectionRelationsClasseEleve]);
-    membre.Classe = e.Classe;
+    membre.Classe = classe;
     membre.Eleve = Inserer(TableEleves, eleve);
     membre.Fin = FinAppartenanceOuverte;
     Inserer(TableRelationsClasseEleve, membre);
@@ -3447,7 +3441,24 @@ void EcrireEcoleDesNomsVoisins(const QString& Chemin) {
   ModifierEnregistrement(TableProfesseurs);
   ASSERT_NE(EcoleServices::Service(ecole.Martin, ecole.Anglais, ecole.ClasseA, 0), 0u);
   ASSERT_NE(EcoleServices::Service(ecole.Martin, ecole.Anglais, ecole.ClasseB, 0), 0u);
+  if (Plus) Plus(ecole);
   EcrireEtFermerBase(Chemin);
+}
+
+// Students of one class whose names differ only far along: pairs that share a family name and
+// differ in a compound first name (two at the fields' full lengths), two family names that
+// differ in their last letter; another student in a second class whose name differs from the
+// first class's in its last character.
+void EcrireEcoleDesNomsVoisins(const QString& Chemin) {
+  EcrireEcoleDeNoms(Chemin, {{"DUPONT-MARTINEZ", "Jean-Christophe"},
+                             {"DUPONT-MARTINEZ", "Jean-Charles"},
+                             {"d'Harcourt-Beaumont", "Pierre-Emmanuel"},
+                             {"d'Harcourt-Beaumont", "Pierre-Edouard"},
+                             {"Delacroix-Montmorenc", "Yann"},
+                             {"Delacroix-Montmorent", "Yann"},
+                             {"Delacroix-Montmorenc", "Marie-Geneviève-Charlotte"},
+                             {"Delacroix-Montmorenc", "Marie-Geneviève-Christine"},
+                             {"DUPONT-MARTINEZ", "Jean-Christian", false}});
 }
 
 // The display column of a named column of a list.
@@ -3591,6 +3602,103 @@ TEST_F(Demarrage, DeuxElevesNeSeLisentJamaisCommeUnSeul) {
   retailler(QSize(1280, 1024));
   titreEntierOuCoupe();
   EXPECT_FALSE(titre->text().contains(QChar(0x2026))) << titre->text().toStdString();
+}
+
+// Names that part only in their middle and two subjects that part at their end, at 1024 x 768 and
+// 560 x 420 with the larger fonts: the class's students, the services' students, the students
+// pick list, the services pick list, the grid's title and every service never show two students
+// or services alike, and each cut shows whole under the mouse; at 1024 x 768 the pick list's
+// names, first names and classes are whole.
+TEST_F(Demarrage, LesNomsQuiNeDifferentQuAuMilieuSeLisentAPart) {
+  const QString chemin = donnees.filePath("Lycée.kal");
+  uint32_t classeA = 0;
+  ASSERT_NO_FATAL_FAILURE(EcrireEcoleDeNoms(chemin,
+                                            {{"Vasconcelos-Ferreira", "Ana-Margarida-Sofia"},
+                                             {"Vasconcelos-Pereira", "Ana-Margarida-Sofia"},
+                                             {"Ben Abdallah", "Samir"},
+                                             {"Ben Abdellah", "Samir"},
+                                             {"Martin", "Marie-Hélène-Bérénice"},
+                                             {"Martin", "Marie-Hélène-Bérangère"}},
+                                            [&classeA](EcoleServices& Ecole) {
+                                              classeA = Ecole.ClasseA;
+                                              uint32_t id = 95;
+                                              for (const char* libelle : {"Langue vivante A", "Langue vivante B"}) {
+                                                auto m = Zero<TypeMatiere>();
+                                                m.Identifiant = ++id;
+                                                m.Code.Affecter(QStringLiteral("LV%1").arg(id));
+                                                m.Libelle.Affecter(QString::fromUtf8(libelle));
+                                                const uint32_t matiere = Inserer(TableMatieres, m);
+                                                ASSERT_NE(EcoleServices::Service(Ecole.Martin, matiere, Ecole.ClasseA, 0), 0u);
+                                              }
+                                            }));
+  Reponses reponses;
+  InteractionScriptee interaction;
+  ASSERT_TRUE(DemarrerSur(chemin, reponses, interaction));
+  struct Fin {
+    std::function<void()> Quitter;
+    ~Fin() {
+      PetitesPolices = true;
+      if (EcranPrincipal != nullptr) Quitter();
+    }
+  } fin{[&interaction] { Quitter(interaction); }};
+  EcranPrincipal->showNormal();
+  PetitesPolices = false;
+  const auto classe = [classeA] {
+    CliquerLigne(FicheListeClasses->Liste->Liste(), LigneGrille(FicheListeClasses, classeA));
+    Attendre(20);
+  };
+  for (const QSize taille : {QSize(1024, 768), QSize(560, 420)}) {
+    EcranPrincipal->resize(taille - QSize(1, 1));
+    Attendre(20);
+    EcranPrincipal->resize(taille);
+    Attendre(20);
+    const QString ou = QStringLiteral("%1x%2 ").arg(taille.width()).arg(taille.height());
+    Afficher("MenuAfficherDonneesClassesListe");
+    classe();
+    textes::ListesLisiblesAPart(EcranPrincipal, ou + QString::fromUtf8("élèves de la classe"));
+    Afficher("MenuAfficherServicesParEleves");
+    textes::ListesLisiblesAPart(EcranPrincipal, ou + QString::fromUtf8("services par élève"));
+
+    // NOTES › Relevé de notes: the students pick list under the class list.
+    Afficher("MenuAfficherNotesReleveNotes");
+    classe();
+    ASSERT_NE(FicheListeElevesSelection, nullptr);
+    TVekStringList* choix = FicheListeElevesSelection->ListeElevesSelection->Liste();
+    ASSERT_EQ(choix->RowCount() - choix->FixedRows(), 6);
+    textes::ListesLisiblesAPart(EcranPrincipal, ou + QString::fromUtf8("relevé de notes"));
+    if (taille.width() == 1024)
+      for (const char* colonne : {"ColAffichageNomEleve", "ColAffichagePrenomEleve", "ColAffichageClasseEleve"}) {
+        const int32_t c = ColonneDeNom(choix, QString::fromLatin1(colonne));
+        ASSERT_GE(c, 0) << colonne;
+        EXPECT_TRUE(TextesCoupes(choix, c).isEmpty()) << colonne << " " << TextesCoupes(choix, c).join(u", ").toStdString();
+      }
+
+    // NOTES › Saisie par classe: the class's services, then the grid of each, its title whole or
+    // shown whole under the mouse.
+    Afficher("MenuAfficherNotesSaisieClasse");
+    classe();
+    TVekStringList* services = FicheListeServicesSelection->ListeServicesSelection->Liste();
+    ASSERT_EQ(services->RowCount() - services->FixedRows(), 3);
+    textes::ListesLisiblesAPart(EcranPrincipal, ou + QString::fromUtf8("services de la classe"));
+    for (int32_t r = services->FixedRows(); r < services->RowCount(); ++r) {
+      CliquerLigne(services, r);
+      Attendre(20);
+      ASSERT_NE(FicheAffichageNote, nullptr);
+      TVekPanel* titre = FicheAffichageNote->PanelTitreNote;
+      QString ecrit;
+      for (const TextesDessines::Texte& t : TextesDessines(titre).Textes) ecrit += t.Chaine;
+      ASSERT_FALSE(titre->Caption().isEmpty());
+      if (ecrit == titre->Caption()) {
+        EXPECT_TRUE(titre->toolTip().isEmpty()) << titre->toolTip().toStdString();
+      } else {
+        EXPECT_TRUE(ecrit.contains(QChar(0x2026))) << ecrit.toStdString();
+        EXPECT_EQ(titre->toolTip(), titre->Caption()) << ecrit.toStdString();
+      }
+    }
+
+    Afficher("MenuAfficherServicesTousLesServices");
+    textes::ListesLisiblesAPart(EcranPrincipal, ou + QString::fromUtf8("tous les services"));
+  }
 }
 
 // Every screen, view and graph of the areas, on a school of four classes with its grades and

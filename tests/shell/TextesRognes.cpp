@@ -10,11 +10,13 @@
 #include "KalEleve.h"
 #include "FichePrevoir.h"
 #include "TextesDessines.h"
+#include "VCLListeColonnes.h"
 #include "VekMessage.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -22,9 +24,12 @@
 #include <QTest>
 #include <QTextItem>
 #include <QTimer>
+#include <QToolTip>
 
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace textes {
 
@@ -168,6 +173,34 @@ void TextesRognes::Regarder(QWidget* Fenetre, const QString& Lieu) {
 void TextesRognes::Noter(const QString& Texte) {
   const QString t = Ou + QStringLiteral(" : ") + Texte;
   if (!Textes.contains(t)) Textes << t;
+}
+
+void ListesLisiblesAPart(QWidget* Fenetre, const QString& Lieu) {
+  for (TVekStringList* L : Fenetre->findChildren<TVekStringList*>()) {
+    if (!L->isVisible()) continue;
+    const TextesDessines textes(L->viewport());
+    const QRect vue = L->viewport()->rect();
+    for (int32_t c = 0; c < L->ColCount(); ++c) {
+      std::map<QString, QString> lus;
+      for (int32_t r = L->FixedRows(); r < L->RowCount(); ++r) {
+        const QRect cellule = L->CellRect(c, r);
+        if (!vue.intersects(cellule)) continue;
+        const QString vu = textes.Dans(cellule);
+        if (vu.isEmpty()) continue;
+        const QString coupe = L->TexteEntierCellule(c, r);
+        const QString entier = coupe.isEmpty() ? vu : coupe;
+        const auto [lu, nouveau] = lus.emplace(vu, entier);
+        EXPECT_TRUE(nouveau || lu->second == entier) << Lieu.toStdString() << " : « " << vu.toStdString() << " » pour "
+                                                     << lu->second.toStdString() << " et " << entier.toStdString();
+        if (coupe.isEmpty()) continue;
+        const QPoint milieu = cellule.center();
+        QHelpEvent survol(QEvent::ToolTip, milieu, L->viewport()->mapToGlobal(milieu));
+        QApplication::sendEvent(L->viewport(), &survol);
+        EXPECT_EQ(QToolTip::text(), coupe) << Lieu.toStdString();
+      }
+    }
+  }
+  QToolTip::hideText();
 }
 
 void Parcourir(TextesRognes& Rognes) {

@@ -67,6 +67,10 @@ class TextesRognes : public TObservateurTexte, public TObservateurNomsEleves {
   TObservateurNomsEleves* AvantNoms;
 };
 
+// Every list the window shows: in each column, two rows whose whole texts differ never read
+// alike, and a row drawn cut shows its whole text under the mouse (failures named with Lieu).
+void ListesLisiblesAPart(QWidget* Fenetre, const QString& Lieu);
+
 // The walk over the program started on a base, its window shown: every view of the menus at
 // 1280 x 1024 and 1024 x 768, then at 1024 x 768 with the larger fonts, each with every row of its
 // resource list selected; the menus' dialogs; each print's dialog and first preview page; the

@@ -196,7 +196,7 @@ TEST_F(VueParEleve, GraphiquesBasculeEtRemplitLesChoix) {
   for (const char* t : {"Anglais  2nde A", "Oral", "Ecrit", "Allemand  2nde A", "Allemand  Latin"})
     EXPECT_NE(std::find(services.begin(), services.end(), QString::fromUtf8(t)), services.end()) << t;
   EXPECT_EQ(Textes(F()->ComboEleve), (std::vector<QString>{QStringLiteral("Yann Le Gall"), QStringLiteral("Nolwenn Le Gall")}));
-  EXPECT_EQ(F()->LabelNomEleve->text(), QStringLiteral("Le Gall Y."));
+  EXPECT_EQ(F()->LabelNomEleve->text(), QStringLiteral("Le Gall Yann"));
   EXPECT_EQ(F()->LabelNomClasse->text(), QStringLiteral("2nde A"));
   ASSERT_EQ(DescripteursListesRessources[5].Selection.Nombre, 1u);
   EXPECT_EQ(DescripteursListesRessources[5].Selection[1], Yann);

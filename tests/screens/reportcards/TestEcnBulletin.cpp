@@ -456,7 +456,8 @@ TEST_F(ZoneBulletins, LAssistantPrendLaFrappeDuClavier) {
   QTest::mouseClick(L->viewport(), Qt::LeftButton, {}, obsA);
   QTest::mouseDClick(L->viewport(), Qt::LeftButton, {}, obsA);
   EXPECT_TRUE(ouverte);
-  EXPECT_EQ(titre, QStringLiteral("Observation A"));
+  // The assistant names the student it writes for.
+  EXPECT_EQ(titre, QStringLiteral("Observation A - Le Gall Yann"));
   EXPECT_TRUE(categorie) << "the category's field has the keys";
   EXPECT_TRUE(champ) << "the comment's field has the keys";
   EXPECT_EQ(NombreFamillesGeneriquesDuType(0), 1u);
@@ -784,7 +785,7 @@ TEST_F(SaisieAppreciations, UneAppreciationTapeeEstGardeeEtLaLigneGrandit) {
   EXPECT_EQ(boutons->parentWidget(), FicheBulletinClient->PanelBulletinClient->parentWidget());
   EXPECT_TRUE(boutons->isVisible());
   TVekStringList* L = Liste();
-  const int32_t ligne = LigneDe("Le Gall Y.");
+  const int32_t ligne = LigneDe("Le Gall Yann");
   ASSERT_GT(ligne, 0);
   const int h = HauteurLigneBulletinClient;
   EXPECT_EQ(L->RowHeights(ligne), h + 4);
@@ -856,7 +857,7 @@ TEST_F(SaisieAppreciations, PeriodeClotureeEtServiceDUnAutre) {
   Ouvrir(AnglaisA);
   TVekStringList* L = Liste();
   InverserCloturePeriode(1);
-  for (const char* eleve : {"Le Gall Y.", "Le Gall N."}) {
+  for (const char* eleve : {"Le Gall Yann", "Le Gall Nolwenn"}) {
     Interaction.Messages.clear();
     const QPoint p(L->XColonneNommee(QStringLiteral("ColAffichageAppreciation1")) + 5, L->CellRect(0, LigneDe(eleve)).top() + 5);
     QTest::mouseClick(L->viewport(), Qt::LeftButton, {}, p);
@@ -870,7 +871,7 @@ TEST_F(SaisieAppreciations, PeriodeClotureeEtServiceDUnAutre) {
   // Durand's German: the no-drop cursor over a comment cell, and no editor.
   Ouvrir(AllemandA);
   L = Liste();
-  const int32_t ligne = LigneDe("Le Gall Y.");
+  const int32_t ligne = LigneDe("Le Gall Yann");
   ASSERT_GT(ligne, 0);
   const QPoint p(L->XColonneNommee(QStringLiteral("ColAffichageAppreciation1")) + 5, L->CellRect(0, ligne).top() + 5);
   QTest::mouseMove(L->viewport(), p);
@@ -908,10 +909,10 @@ TEST_F(SaisieAppreciations, TrieParLaMoyenneLEleveSansNoteResteEnTete) {
   s->PlacerTri(1, QStringLiteral("3"));
   FicheBulletinClient->TrierColonnes();
   ASSERT_EQ(ColonneTriBulletinClient, 3);
-  EXPECT_LT(LigneDe("Le Gall Y."), LigneDe("Le Gall N."));
+  EXPECT_LT(LigneDe("Le Gall Yann"), LigneDe("Le Gall Nolwenn"));
   Ouvrir(AnglaisA);
-  EXPECT_GE(LigneDe("Le Gall Y."), Liste()->FixedRows());
-  EXPECT_LT(LigneDe("Le Gall Y."), LigneDe("Le Gall N."));
+  EXPECT_GE(LigneDe("Le Gall Yann"), Liste()->FixedRows());
+  EXPECT_LT(LigneDe("Le Gall Yann"), LigneDe("Le Gall Nolwenn"));
   ColonneTriBulletinClient = 1;
 }
 
@@ -948,7 +949,7 @@ TEST_F(SaisieAppreciations, LaColonneMoyMontreLesMoyennesEntieres) {
     TVekStringList* L = Liste();
     L->viewport()->repaint();
     const QImage image = L->viewport()->grab().toImage();
-    for (auto [nom, attendu] : {std::pair{"Le Gall Y.", c.TexteYann}, std::pair{"Le Gall N.", c.TexteNolwenn}}) {
+    for (auto [nom, attendu] : {std::pair{"Le Gall Yann", c.TexteYann}, std::pair{"Le Gall Nolwenn", c.TexteNolwenn}}) {
       const int32_t ligne = LigneDe(nom);
       ASSERT_GE(ligne, L->FixedRows()) << nom;
       ASSERT_TRUE(AllerLigneBulletinClient(static_cast<uint32_t>(ligne - L->FixedRows() + 1)));
@@ -1010,7 +1011,7 @@ TEST_F(SaisieAppreciations, LAssistantEtSesReponses) {
   EXPECT_EQ(texte, QStringLiteral("avant"));
 
   // "Valider la saisie" on a picked comment stores it through the cell.
-  const int32_t ligne = LigneDe("Le Gall Y.");
+  const int32_t ligne = LigneDe("Le Gall Yann");
   bool jaune = false;
   Plus_tard([&] {
     ASSERT_NE(FicheAppreciation, nullptr);
@@ -1058,7 +1059,7 @@ TEST_F(SaisieAppreciations, PasserEnSaisieEtSuppressionDansLAssistant) {
   const uint32_t travail = NumeroEnregistrement(TableFamillesGeneriques);
   ASSERT_TRUE(AjouterAppreciationGeneriqueTexte(travail, QStringLiteral("Bon travail.")));
   ASSERT_TRUE(AjouterAppreciationGeneriqueTexte(travail, QStringLiteral("Des progrès.")));
-  const int32_t ligne = LigneDe("Le Gall Y.");
+  const int32_t ligne = LigneDe("Le Gall Yann");
   ASSERT_GT(ligne, 0);
   const QPoint p(Liste()->XColonneNommee(QStringLiteral("ColAffichageAppreciation1")) + 5, Liste()->CellRect(0, ligne).top() + 5);
 
@@ -1121,7 +1122,7 @@ TEST_F(SaisieAppreciations, DecocherLaCaseRemetLAssistant) {
     assistant = FicheAppreciation != nullptr && FicheAppreciation->isVisible();
     if (FicheAppreciation != nullptr) QTest::mouseClick(FicheAppreciation->BtnFermer, Qt::LeftButton);
   });
-  const int32_t ligne = LigneDe("Le Gall Y.");
+  const int32_t ligne = LigneDe("Le Gall Yann");
   const QPoint p(Liste()->XColonneNommee(QStringLiteral("ColAffichageAppreciation1")) + 5, Liste()->CellRect(0, ligne).top() + 5);
   QTest::mouseClick(Liste()->viewport(), Qt::LeftButton, {}, p);
   QTest::mouseDClick(Liste()->viewport(), Qt::LeftButton, {}, p);

@@ -131,7 +131,7 @@ TEST_F(AffBulletinClient, LignesTextesEtExtremesDUnServiceFacultatif) {
   Noter(Nolwenn, N(12));
   CalculerBulletinClient(S, 1);
   // Name order; the optional 8.50 between brackets, not 12.00; below 10 out of the extremes.
-  EXPECT_EQ(Lignes(), (std::vector<std::string>{"Le Gall N.|1/1|" + D("12.00"), "Le Gall Y.|1/1|" + D("(8.50)")}));
+  EXPECT_EQ(Lignes(), (std::vector<std::string>{"Le Gall Nolwenn|1/1|" + D("12.00"), "Le Gall Yann|1/1|" + D("(8.50)")}));
   QString basse, haute;
   TexteMoyenneBasseClient(basse);
   TexteMoyenneHauteClient(haute);
@@ -158,9 +158,9 @@ TEST_F(AffBulletinClient, ClesDeTri) {
   Noter(Yann, N(9));
   // Column 3: Nolwenn without grade (a code) comes before every real average.
   Ordres({
-      {1, {"Le Gall N.||", "Le Gall Y.|2/2|" + D("12.00")}},
-      {2, {"Le Gall Y.|2/2|" + D("12.00"), "Le Gall N.||"}},
-      {3, {"Le Gall N.||", "Le Gall Y.|2/2|" + D("12.00")}},
+      {1, {"Le Gall Nolwenn||", "Le Gall Yann|2/2|" + D("12.00")}},
+      {2, {"Le Gall Yann|2/2|" + D("12.00"), "Le Gall Nolwenn||"}},
+      {3, {"Le Gall Nolwenn||", "Le Gall Yann|2/2|" + D("12.00")}},
   });
 }
 
@@ -170,8 +170,8 @@ TEST_F(AffBulletinClient, LePremierEleveVisiteALaCleDeSaLigne) {
   Noter(Nolwenn, N(15));
   Noter(Nolwenn, N(9));
   Ordres({
-      {2, {"Le Gall N.|2/2|" + D("12.00"), "Le Gall Y.||"}},
-      {3, {"Le Gall Y.||", "Le Gall N.|2/2|" + D("12.00")}},
+      {2, {"Le Gall Nolwenn|2/2|" + D("12.00"), "Le Gall Yann||"}},
+      {3, {"Le Gall Yann||", "Le Gall Nolwenn|2/2|" + D("12.00")}},
   });
 }
 
@@ -179,7 +179,7 @@ TEST_F(AffBulletinClient, AppreciationsSaisiesCoupeesEtLignes) {
   ProfesseurCourant = Martin;
   Rubriques(2);
   CalculerBulletinClient(S, 1);
-  ASSERT_TRUE(LigneDe("Le Gall Y."));
+  ASSERT_TRUE(LigneDe("Le Gall Yann"));
   const QString longue = QString(250, u'a');
   struct Cas {
     const char* Nom;
@@ -221,7 +221,7 @@ TEST_F(AffBulletinClient, AppreciationsSaisiesCoupeesEtLignes) {
   EXPECT_EQ(lignes, 1u);
   // Rebuilt from the base, the same lines.
   CalculerBulletinClient(S, 1);
-  ASSERT_TRUE(LigneDe("Le Gall Y."));
+  ASSERT_TRUE(LigneDe("Le Gall Yann"));
   QString l;
   TexteLigneAppreciationClient(2, 1, l);
   EXPECT_EQ(l.toStdString(), "Bien.");
@@ -230,14 +230,14 @@ TEST_F(AffBulletinClient, AppreciationsSaisiesCoupeesEtLignes) {
 TEST_F(AffBulletinClient, AutreProfesseurEtPeriodeClotureeRefusent) {
   ProfesseurCourant = Durand;
   CalculerBulletinClient(S, 1);
-  ASSERT_TRUE(LigneDe("Le Gall Y."));
+  ASSERT_TRUE(LigneDe("Le Gall Yann"));
   EXPECT_EQ(+Modele.Lignes->Modifiable, 0);
   EXPECT_EQ(EnregistrerAppreciationClient(S, 1, QStringLiteral("x")), AppreciationNonAutorisee);
   ProfesseurCourant = Martin;
   InverserCloturePeriode(1);
   const int marques = Marques;
   CalculerBulletinClient(S, 1);
-  ASSERT_TRUE(LigneDe("Le Gall Y."));
+  ASSERT_TRUE(LigneDe("Le Gall Yann"));
   EXPECT_EQ(+Modele.Lignes->Modifiable, 1);
   EXPECT_EQ(EnregistrerAppreciationClient(S, 1, QStringLiteral("x")), AppreciationPeriodeCloturee);
   EXPECT_EQ(NombreAppreciations(), 0u);
