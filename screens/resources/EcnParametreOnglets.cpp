@@ -59,6 +59,8 @@ void TFicheParametre::CreerOngletsGeneraux() {
 }
 
 TFicheParametre::~TFicheParametre() {
+  // Freed with the pick list that opened it: the next opening makes a new one.
+  if (FicheParametre == this) FicheParametre = nullptr;
   // The calendar may have changed: a student's absences count against it.
   if (RafraichirAbsencesEleveApresParametres != nullptr) RafraichirAbsencesEleveApresParametres();
 }

@@ -570,7 +570,9 @@ TEST_F(ImportElevesGEPTest, AFailedImportLeavesTheOpenBaseAsItWas) {
          TFicheImport fiche(ImportEleves);
          ecrireTexte("DUPONT\tMarie\tC009\n");
          fiche.show();
+         // The field shows the folder of the last import: the whole path typed over it.
          QTest::mouseClick(fiche.EditNomFichier, Qt::LeftButton);
+         QTest::keyClick(fiche.EditNomFichier, Qt::Key_A, Qt::ControlModifier);
          TaperAzerty(fiche.EditNomFichier, texte);
          if (!fiche.BtnImporter->isEnabled()) return QString();
          ecrireTexte(QByteArray("DUPONT\tMarie\tC009\n\0\0", 20));

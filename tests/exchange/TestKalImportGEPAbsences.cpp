@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -58,6 +59,8 @@ class KalImportGEPAbsencesTest : public ::testing::Test {
   static inline QTemporaryDir* Dossier = nullptr;
   static inline InteractionScriptee* Interaction = nullptr;
   static inline uint32_t MotifsAvant = 0;
+  // What the suite's import said (a test that imports again adds its own messages).
+  static inline std::vector<QString> MessagesImport;
 
   static void SetUpTestSuite() {
     Dossier = new QTemporaryDir;
@@ -78,6 +81,7 @@ class KalImportGEPAbsencesTest : public ::testing::Test {
     NouvelleBase();
     MotifsAvant = NombreMotifsDAbsence();
     ImporterDossierGEP(d);
+    MessagesImport = Interaction->Messages;
   }
   static void TearDownTestSuite() {
     FixerInteraction(nullptr);
@@ -127,8 +131,8 @@ TEST_F(KalImportGEPAbsencesTest, FirstDayFromTheFirstRecordAndCalendarDaysOfTheR
   EXPECT_EQ(DemiJourneesOuvrees[11], 1);
   // 31 April and month 13 are counted, the empty month is not; the absence of number 999, a
   // student the base does not hold, is told too.
-  ASSERT_EQ(Interaction->Messages.size(), 1u);
-  EXPECT_EQ(Interaction->Messages[0],
+  ASSERT_EQ(MessagesImport.size(), 1u);
+  EXPECT_EQ(MessagesImport[0],
             QStringLiteral("Importation GEP : 2 jours de calendrier impossibles ont été ignorés.\n"
                            "Importation GEP : 1 absence n'a pas été importée : son numéro GEP n'est celui d'aucun "
                            "élève de la base :\n- numéro GEP 999 : 1 absence"));

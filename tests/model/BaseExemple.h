@@ -102,6 +102,7 @@ inline uint32_t NoterDevoir(uint32_t Service, const std::map<uint32_t, ValeurNot
 inline void ReinitialiserEtat() {
   EchecChargement = false;
   RefusChargement = false;
+  ModeConversion = false;  // left set by a merge
   ModeCopieProfesseur = false;
   EstCopieProfesseur = false;
   EntreeEnseignant = false;

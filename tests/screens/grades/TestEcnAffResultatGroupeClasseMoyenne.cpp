@@ -27,6 +27,9 @@ class EcranMoyennes : public Devoirs {
     for (DescripteurListeRessource& d : DescripteursListesRessources) InitialiserEnsemble(d.Selection);
     ListeRessourceCourante = 3;
     ProfesseurCourant = 0;
+    // The sub-services shown, as when the program starts; put back after.
+    SousServicesAvant = ContexteTableauMoyennes()->Services.AvecSousServices;
+    ContexteTableauMoyennes()->Services.AvecSousServices = 1;
     Hote.resize(700, 400);
     Noter(S, N(12));
     Noter(MathsA, N(9));
@@ -42,6 +45,7 @@ class EcranMoyennes : public Devoirs {
     ListeRessourceCourante = 0;
     ProfesseurCourant = 0;
     ColonneTriMoyennes = QStringLiteral("1");
+    ContexteTableauMoyennes()->Services.AvecSousServices = SousServicesAvant;
     FixerMaintenantAppartenances(0);
     OublierCalendrier();
     Devoirs::TearDown();
@@ -69,6 +73,7 @@ class EcranMoyennes : public Devoirs {
   static TFicheAffichageResultatGroupeClasseMoyenne* F() { return FicheAffichageResultatGroupeClasseMoyenne; }
 
   uint32_t Maths = 0, MathsA = 0;
+  uint8_t SousServicesAvant = 1;
   QWidget Hote;
 };
 

@@ -1,4 +1,5 @@
 #include "EcoleListeServices.h"
+#include "TailleEcran.h"
 
 #include "EcnAffAppreciationBulletin.h"
 #include "EcnAffBulletinClient.h"
@@ -40,6 +41,7 @@ namespace {
 // Yann and Nolwenn, the template showing rubrics A and B.
 class VueParEleve : public EcoleListeServices {
  protected:
+  const GardeTailleEcran taille;  // put back once the test has ended
   std::unique_ptr<TZoneEcran> Bulletins;
   uint32_t Nolwenn = 0;
 

@@ -1,4 +1,5 @@
 #include "ClavierAzerty.h"
+#include "TailleEcran.h"
 #include "EcoleListeServices.h"
 #include "EcransScriptes.h"
 
@@ -73,6 +74,7 @@ class Secours {
 // template "Standard" with rubrics A and B, general comments 1 to 3 and one orientation rubric.
 class ZoneBulletins : public EcoleListeServices {
  protected:
+  const GardeTailleEcran taille;  // put back once the test has ended
   std::unique_ptr<TZoneEcran> Bulletins;
   std::unique_ptr<ZoneScriptee> Listes[6];
   std::vector<std::string> Activations;

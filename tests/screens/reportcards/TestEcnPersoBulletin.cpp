@@ -1,4 +1,5 @@
 #include "EcoleListeServices.h"
+#include "TailleEcran.h"
 #include "EcransScriptes.h"
 
 #include "EcnBulletin.h"
@@ -45,6 +46,7 @@ void QuandListe(std::function<void(TFicheListeSelection&)> Action) {
 // Latin group's part attached below it), English (oral and written sub-services) and Maths.
 class EcranPerso : public EcoleListeServices {
  protected:
+  const GardeTailleEcran taille;  // put back once the test has ended
   std::unique_ptr<TZoneEcran> Bulletins;
   std::unique_ptr<ZoneScriptee> Listes[6];
   uint32_t MathsA = 0, Sciences = 0;

@@ -1,4 +1,5 @@
 #include "EcnAffInfosEleveIdent.h"
+#include "TailleEcran.h"
 
 #include "ActionsDifferees.h"
 
@@ -93,12 +94,14 @@ void DoubleClic(QWidget* w) {
 
 class PageIdentite : public ::testing::Test {
  protected:
+  const GardeTailleEcran taille;  // put back once the test has ended
   InteractionScriptee Interaction;
   TVekPanel Hote;
   uint32_t Dupont = 0, Martin = 0, C6A = 0, C5B = 0, Arras = 0;
 
   void SetUp() override {
     ProfesseurCourant = 0;
+    ClasseHauteurEcran = 1;  // the smallest screen's line height
     CreerToutesTables();
     AjouterDonneesParDefaut();
     FixerInteraction(&Interaction);

@@ -494,6 +494,7 @@ TEST_F(Onglets, LesOngletsDesMois) {
     const char* Dernier;
   };
   const Cas cas[] = {{QDate(2025, 9, 1), 12, "août"}, {QDate(2025, 9, 2), 13, "sept."}, {QDate(2025, 12, 29), 13, "déc."}};
+  const QLocale avant;
   QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
   for (const Cas& c : cas) {
     Annee(c.Premier);
@@ -503,7 +504,7 @@ TEST_F(Onglets, LesOngletsDesMois) {
     EXPECT_EQ(t->count(), c.Onglets) << c.Premier.toString().toStdString();
     EXPECT_EQ(t->tabText(t->count() - 1), QString::fromUtf8(c.Dernier));
   }
-  QLocale::setDefault(QLocale::c());
+  QLocale::setDefault(avant);
 }
 
 TEST_F(Onglets, GlisserDuVendrediAuMardi) {
