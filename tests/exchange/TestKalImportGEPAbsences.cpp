@@ -195,6 +195,9 @@ TEST_F(KalImportGEPAbsencesTest, TwentyNinthOfFebruaryOfALeapYear) {
   ImporterAbsences(autre.path());
   EXPECT_EQ(DebutAnneeScolaire, Date(2003, 9, 1));
   EXPECT_TRUE(EstJourFerie(Date(2004, 2, 29)));
+  // The suite's own calendar back, for the tests that read it.
+  ImporterAbsences(Dossier->path());
+  EXPECT_EQ(DebutAnneeScolaire, Date(2002, 9, 2));
 }
 
 }  // namespace
