@@ -63,6 +63,9 @@ class EcnImportTest : public ::testing::Test {
   void TearDown() override {
     LibererBase();
     FixerInteraction(nullptr);
+    // The separator, the title line and the folder a test chose go with it.
+    InitialiserOptionsImport();
+    RepertoireImportASCII.clear();
   }
   QString Fichier(const QByteArray& Contenu) {
     QFile f(D.filePath("eleves.txt"));
