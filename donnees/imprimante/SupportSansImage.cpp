@@ -3,7 +3,10 @@
 #include <limits>
 
 TSupportSansImage::TSupportSansImage(const QPaintDevice* Modele)
-    : QPaintEngine(QPaintEngine::AllFeatures), FDpiX(Modele->logicalDpiX()), FDpiY(Modele->logicalDpiY()) {}
+    : TSupportSansImage(Modele->logicalDpiX(), Modele->logicalDpiY()) {}
+
+TSupportSansImage::TSupportSansImage(int DpiX, int DpiY)
+    : QPaintEngine(QPaintEngine::AllFeatures), FDpiX(DpiX), FDpiY(DpiY) {}
 
 QPaintEngine* TSupportSansImage::paintEngine() const { return const_cast<TSupportSansImage*>(this); }
 

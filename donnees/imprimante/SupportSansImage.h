@@ -9,6 +9,7 @@ class TSupportSansImage : public QPaintDevice, public QPaintEngine {
  public:
   // Measures at the resolution of Modele.
   explicit TSupportSansImage(const QPaintDevice* Modele);
+  TSupportSansImage(int DpiX, int DpiY);
   QPaintEngine* paintEngine() const override;
   bool begin(QPaintDevice*) override { return true; }
   bool end() override { return true; }

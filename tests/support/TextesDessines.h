@@ -2,8 +2,8 @@
 // is written, so that a test reads what a cell shows as the user sees it (a cut text with its "…").
 #pragma once
 
-#include <QPaintDevice>
-#include <QPaintEngine>
+#include "SupportSansImage.h"
+
 #include <QPainter>
 #include <QPointF>
 #include <QRect>
@@ -15,49 +15,11 @@
 #include <limits>
 #include <vector>
 
-// A paint device that keeps no picture: every drawing is dropped, except the texts, which a
-// subclass notes in drawTextItem.
-class PeintureSansImage : public QPaintDevice, public QPaintEngine {
+// A paint device that keeps no picture, at 96 dpi: every drawing is dropped, except the texts,
+// which a subclass notes in drawTextItem.
+class PeintureSansImage : public TSupportSansImage {
  public:
-  PeintureSansImage() : QPaintEngine(QPaintEngine::AllFeatures) {}
-  QPaintEngine* paintEngine() const override { return const_cast<PeintureSansImage*>(this); }
-  bool begin(QPaintDevice*) override { return true; }
-  bool end() override { return true; }
-  Type type() const override { return QPaintEngine::User; }
-  void updateState(const QPaintEngineState&) override {}
-  void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-  void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
-  void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
-  void drawPath(const QPainterPath&) override {}
-  void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-  void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
-  void drawRects(const QRectF*, int) override {}
-  void drawRects(const QRect*, int) override {}
-  void drawLines(const QLineF*, int) override {}
-  void drawLines(const QLine*, int) override {}
-  void drawEllipse(const QRectF&) override {}
-  void drawEllipse(const QRect&) override {}
-  void drawPoints(const QPointF*, int) override {}
-  void drawPoints(const QPoint*, int) override {}
-
- protected:
-  int metric(PaintDeviceMetric M) const override {
-    switch (M) {
-      case PdmWidth:
-      case PdmHeight: return 4096;
-      case PdmWidthMM:
-      case PdmHeightMM: return 1084;
-      case PdmDpiX:
-      case PdmDpiY:
-      case PdmPhysicalDpiX:
-      case PdmPhysicalDpiY: return 96;
-      case PdmDepth: return 32;
-      case PdmNumColors: return std::numeric_limits<int>::max();
-      case PdmDevicePixelRatio: return 1;
-      case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
-      default: return QPaintDevice::metric(M);
-    }
-  }
+  PeintureSansImage() : TSupportSansImage(96, 96) {}
 };
 
 // Each text a widget writes, and where.
