@@ -399,6 +399,9 @@ class Demarrage : public ::testing::Test {
     }
     FixerInteraction(nullptr);
     FixerInterfaceImpression(impressionAvant);
+    // A teacher copy opened leaves its owner: a base written next would be his copy.
+    ProfesseurCourant = 0;
+    EstCopieProfesseur = false;
   }
   // The lock folders go with the last test: nothing uses them any more.
   static void TearDownTestSuite() {
