@@ -124,6 +124,22 @@ class ImpressionsDeLEcoleReelle : public ::testing::Test {
   }
   // The PDF's text in the order it was written.
   static QString TexteEcrit() { return Serre(SortieOutil(u"pdftotext"_s, {u"-raw"_s, Fichier, u"-"_s})); }
+  // The text of the document Impression writes, from no list selection left by another.
+  static QString Imprime(const std::function<void()>& Impression) {
+    for (auto& d : DescripteursListesRessources) ViderEnsemble(d.Selection);
+    QFile::remove(Fichier);
+    Impression();
+    return TexteEcrit();
+  }
+  // The document names each of the students whole and none as another.
+  static void VerifierImpression(const std::function<void()>& Impression, const std::vector<uint32_t>& Eleves,
+                                 bool PrenomsEntiers) {
+    const QString texte = Imprime(Impression);
+    ASSERT_FALSE(texte.isEmpty());
+    QStringList noms;
+    for (uint32_t e : Eleves) noms << NomImprime(e, PrenomsEntiers);
+    VerifierNoms(texte, noms);
+  }
 
   static void ImprimerReleves(uint32_t Classe) {
     OngletCourant = OngletNotes;
@@ -227,23 +243,14 @@ TEST_F(ImpressionsDeLEcoleReelle, ChaqueEleveImprimeEntierEtDistinct) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.Document);
-    for (auto& d : DescripteursListesRessources) ViderEnsemble(d.Selection);
-    QFile::remove(Fichier);
-    c.Imprimer();
-    const QString texte = TexteEcrit();
-    ASSERT_FALSE(texte.isEmpty());
-    QStringList noms;
-    for (uint32_t e : c.Eleves) noms << NomImprime(e, c.PrenomsEntiers);
-    VerifierNoms(texte, noms);
+    VerifierImpression(c.Imprimer, c.Eleves, c.PrenomsEntiers);
   }
 }
 
 // The class's results table: each subject's title whole, no two alike.
 TEST_F(ImpressionsDeLEcoleReelle, LesMatieresDuTableauDeResultatsEntieresEtDistinctes) {
   const ClasseGeneree& premiere = Ecole->Classes.front();
-  QFile::remove(Fichier);
-  ImprimerResultats(premiere.Classe);
-  const QString texte = TexteEcrit();
+  const QString texte = Imprime([&] { ImprimerResultats(premiere.Classe); });
   ASSERT_FALSE(texte.isEmpty());
   std::set<QString> titres;
   for (uint32_t s : premiere.Services) {
@@ -299,26 +306,18 @@ TEST_F(ImpressionsDeLEcoleHomonymes, ChaqueHomonymeSImprimeAvecSonTexte) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.Document);
-    for (auto& d : DescripteursListesRessources) ViderEnsemble(d.Selection);
-    QFile::remove(Fichier);
-    c.Imprimer();
-    const QString texte = TexteEcrit();
-    ASSERT_FALSE(texte.isEmpty());
-    QStringList noms;
-    for (uint32_t e : eleves) noms << NomImprime(e, c.PrenomsEntiers);
-    VerifierNoms(texte, noms);
+    VerifierImpression(c.Imprimer, eleves, c.PrenomsEntiers);
   }
   // The teacher's comment sheets of the class's services: on each, the two rows of a pair told
   // apart by the text between brackets after their name (whole where it fits, else cut in its
   // middle).
-  for (auto& d : DescripteursListesRessources) ViderEnsemble(d.Selection);
-  QFile::remove(Fichier);
-  OngletCourant = OngletBulletins;
-  ListeRessourceCourante = 3;
-  TDemandeImpression d = DemandeDe(OngletBulletins, 3, {classe}, ChoixExtraction, 3);
-  d.ServiceChoisi = service;
-  MoteurImpressionAppreciations(d, 0);
-  const QString feuille = TexteEcrit();
+  const QString feuille = Imprime([&] {
+    OngletCourant = OngletBulletins;
+    ListeRessourceCourante = 3;
+    TDemandeImpression d = DemandeDe(OngletBulletins, 3, {classe}, ChoixExtraction, 3);
+    d.ServiceChoisi = service;
+    MoteurImpressionAppreciations(d, 0);
+  });
   ASSERT_FALSE(feuille.isEmpty());
   for (const auto& [a, b] : Ecole->Sosies) {
     if (DistinctionEleve(a).isEmpty()) continue;
