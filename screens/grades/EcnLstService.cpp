@@ -30,6 +30,7 @@ constexpr int32_t HauteursLignes[4] = {16, 17, 18, 19};
 constexpr int32_t LargeursMatiere[4] = {50, 80, 100, 130};
 constexpr int32_t LargeursEleve[4] = {40, 60, 80, 100};
 constexpr int32_t LargeursProfesseur[4] = {50, 80, 100, 130};
+constexpr int32_t LargeurSansProfesseur = 250;
 
 int32_t Classe(int32_t c) { return std::clamp(c, 1, 4) - 1; }
 
@@ -140,8 +141,8 @@ void TFicheListeServicesSelection::Placer() {
     ListeServicesSelection->FixerLargeurColonneNommee(QStringLiteral("ColServiceEleve"), LargeursEleve[w]);
     ListeServicesSelection->FixerLargeurColonneNommee(QStringLiteral("ColServiceProfesseur"), LargeursProfesseur[w]);
   } else {
-    ListeServicesSelection->FixerLargeurColonneNommee(QStringLiteral("ColServiceMatiere"), 125);
-    ListeServicesSelection->FixerLargeurColonneNommee(QStringLiteral("ColServiceEleve"), 125);
+    ListeServicesSelection->FixerLargeurColonneNommee(QStringLiteral("ColServiceMatiere"), LargeurSansProfesseur / 2);
+    ListeServicesSelection->FixerLargeurColonneNommee(QStringLiteral("ColServiceEleve"), LargeurSansProfesseur / 2);
   }
   QWidget* hote = PanelServicesSelection->parentWidget();
   // The columns' room: with the scroll bar the list ends short of the view on its right.
@@ -166,6 +167,15 @@ void TFicheListeServicesSelection::Placer() {
   TitreListeServicesSelection->setGeometry(t, 0, std::max(0, PanelTitreServicesSelection->width() - t),
                                            PanelTitreServicesSelection->height());
   LabelServicesSelection->setGeometry(TitreListeServicesSelection->rect());
+}
+
+int32_t LargeurMinimaleListeServicesSelection() {
+  const int32_t w = Classe(ClasseLargeurEcran);
+  const auto [matiere, eleve] = FicheListeServicesSelection != nullptr
+                                    ? LargeursMatiereEtEleveServices(FicheListeServicesSelection->ListeServicesSelection->Liste())
+                                    : std::pair<int32_t, int32_t>{0, 0};
+  if (!AvecColonneProfesseur()) return std::max(LargeurSansProfesseur, matiere + eleve) + LargeurDefilement;
+  return std::max(LargeursMatiere[w], matiere) + std::max(LargeursEleve[w], eleve) + LargeurDefilement;
 }
 
 void AfficherListeServicesSelection(TVekPanel* Hote) {

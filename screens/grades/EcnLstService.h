@@ -36,6 +36,9 @@ void AfficherListeServicesSelection(TVekPanel* Hote);
 void MasquerListeServicesSelection();
 void RafraichirListeServicesSelection(bool Reconstruire);
 void RetaillerListeServicesSelection();
+// The width the list needs to show each service's subject and class, its scroll bar included:
+// what a view beside it leaves it.
+int32_t LargeurMinimaleListeServicesSelection();
 void ChoisirServiceCourantSelection();
 // The main-row flag of the chosen row (false when none).
 bool LigneCouranteSelectionPrincipale();

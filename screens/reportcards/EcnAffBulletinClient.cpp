@@ -320,9 +320,12 @@ void TFicheBulletinClient::PanelBulletinClientPreResize() {
   const int32_t y = PanelListeEleve->y() + PanelListeEleve->height() + 4;
   const int32_t x2 = 4 + L->XColonneNommee(QStringLiteral("2")), x3 = 4 + L->XColonneNommee(QStringLiteral("3"));
   const int32_t l3 = ListeBulletinClient->LargeurColonneNommee(QStringLiteral("3"));
-  PanelMoyenne->setGeometry(x2, y, std::max(0, x3 + l3 - x2), 22);
-  LabelMoyenne->setGeometry(2, 0, std::max(0, x3 - x2 - 2), 22);
-  Panel1->setGeometry(x3 - x2, 0, l3, 22);
+  // The label runs left under the names when the assignments' column is narrower than it.
+  const int32_t texte = LabelMoyenne->fontMetrics().horizontalAdvance(LabelMoyenne->text()) + 2 * LabelMoyenne->margin() + 6;
+  const int32_t x1 = std::max(4, std::min(x2, x3 - texte));
+  PanelMoyenne->setGeometry(x1, y, std::max(0, x3 + l3 - x1), 22);
+  LabelMoyenne->setGeometry(2, 0, std::max(0, x3 - x1 - 2), 22);
+  Panel1->setGeometry(x3 - x1, 0, l3, 22);
   PanelMoyenneInf->setGeometry(PanelMoyenne->x() + PanelMoyenne->width() + 4, y, 180, 22);
   PanelMoyenneSup->setGeometry(PanelMoyenneInf->x() + 184, y, 180, 22);
   for (auto [label, valeur] : {std::pair{LabelMoyenneInf, Panel3}, std::pair{LabelMoyenneSup, Panel5}}) {
@@ -451,13 +454,13 @@ void MasquerBulletinClient() {
 
 namespace {
 
-// The panel's width: its width class's, wider when the names need it, by at most half the room
-// the lists on its left have.
+// The panel's width: its width class's, wider when the names need it, by what the lists on its
+// left do not need to tell their services apart.
 int32_t LargeurPanneauBulletinClient(TFicheBulletinClient* f, const QWidget* Hote) {
   const int32_t c = Classe(ClasseLargeurEcran);
   const int32_t manque = std::max(0, LargeurNomsClient(f->Modele, f->ListeBulletinClient->Liste()->viewport()) - LargeursEleve[c]);
-  const int32_t libre = std::max(0, Hote->width() - LargeursPanneau[c] - 10);
-  return LargeursPanneau[c] + std::min(manque, libre / 2);
+  const int32_t libre = std::max(0, Hote->width() - LargeursPanneau[c] - 20 - LargeurMinimaleListeServicesSelection());
+  return LargeursPanneau[c] + std::min(manque, libre);
 }
 
 // The panel at the right of its host, the lists on its left given the rest, then its columns.

@@ -143,33 +143,59 @@ void DessinerServiceFacultatif(TVekStringList* List, int32_t, int32_t, QRect& Re
   if (l.Facultatif != 0) DessinerCocheVerte(*p, Rect);
 }
 
-void ElargirColonnesServices(TVekStringList* Liste, int32_t Place) {
-  if (Liste == nullptr || ListeServicesEcran.Lignes == nullptr) return;
-  QStringList matieres, eleves, professeurs;
-  {
-    GardeListeServices garde(&ListeServicesEcran);
-    GardePosition positions(EmpilerPositionsToutesTables, DepilerPositionsToutesTables);
-    GardePosition position(EmpilerPositionListeServices, DepilerPositionListeServices);
-    for (PremierEnregistrement(ListeServicesEcran.Lignes, 1); StatutTable > 0; EnregistrementSuivant(ListeServicesEcran.Lignes, 1)) {
-      const uint32_t ligne = NumeroEnregistrement(ListeServicesEcran.Lignes);
-      QString t;
-      TexteServiceMatiere(t);
-      matieres << t;
-      TexteServiceEleve(ListeRessourceCourante == 4, t);
-      eleves << t;
-      TexteServiceProfesseur(t);
-      professeurs << t;
-      AllerAEnregistrement(ListeServicesEcran.Lignes, ligne);
-    }
+namespace {
+
+struct TextesServices {
+  QStringList Matieres, Eleves, Professeurs;
+};
+
+// The texts of the three columns, row by row of ListeServicesEcran.
+TextesServices LireTextesServices() {
+  TextesServices textes;
+  GardeListeServices garde(&ListeServicesEcran);
+  GardePosition positions(EmpilerPositionsToutesTables, DepilerPositionsToutesTables);
+  GardePosition position(EmpilerPositionListeServices, DepilerPositionListeServices);
+  for (PremierEnregistrement(ListeServicesEcran.Lignes, 1); StatutTable > 0; EnregistrementSuivant(ListeServicesEcran.Lignes, 1)) {
+    const uint32_t ligne = NumeroEnregistrement(ListeServicesEcran.Lignes);
+    QString t;
+    TexteServiceMatiere(t);
+    textes.Matieres << t;
+    TexteServiceEleve(ListeRessourceCourante == 4, t);
+    textes.Eleves << t;
+    TexteServiceProfesseur(t);
+    textes.Professeurs << t;
+    AllerAEnregistrement(ListeServicesEcran.Lignes, ligne);
   }
+  return textes;
+}
+
+QFont PoliceGrasse(const TVekStringList* Liste) {
   QFont gras = Liste->font();
   gras.setBold(true);
-  // A row under a heading is set in by Retrait; the cell's margins, the fitting's and the grid line.
-  const int32_t marges = Retrait + 2 * 2 + 2 + 1;
+  return gras;
+}
+
+// A row under a heading is set in by Retrait; the cell's margins, the fitting's and the grid line.
+constexpr int32_t MargesServices = Retrait + 2 * 2 + 2 + 1;
+
+}  // namespace
+
+void ElargirColonnesServices(TVekStringList* Liste, int32_t Place) {
+  if (Liste == nullptr || ListeServicesEcran.Lignes == nullptr) return;
+  const TextesServices textes = LireTextesServices();
+  const QFont gras = PoliceGrasse(Liste);
   const QPaintDevice* support = Liste->viewport();
   DonnerLargeursNecessaires(Liste,
-                            {{QStringLiteral("ColServiceMatiere"), LargeurNecessaire(gras, support, matieres, marges)},
-                             {QStringLiteral("ColServiceEleve"), LargeurNecessaire(gras, support, eleves, marges)},
-                             {QStringLiteral("ColServiceProfesseur"), LargeurNecessaire(gras, support, professeurs, marges)}},
+                            {{QStringLiteral("ColServiceMatiere"), LargeurNecessaire(gras, support, textes.Matieres, MargesServices)},
+                             {QStringLiteral("ColServiceEleve"), LargeurNecessaire(gras, support, textes.Eleves, MargesServices)},
+                             {QStringLiteral("ColServiceProfesseur"), LargeurNecessaire(gras, support, textes.Professeurs, MargesServices)}},
                             Place);
+}
+
+std::pair<int32_t, int32_t> LargeursMatiereEtEleveServices(const TVekStringList* Liste) {
+  if (Liste == nullptr || ListeServicesEcran.Lignes == nullptr) return {0, 0};
+  const TextesServices textes = LireTextesServices();
+  const QFont gras = PoliceGrasse(Liste);
+  return {LargeurNecessaire(gras, Liste->viewport(), textes.Matieres, MargesServices),
+          LargeurNecessaire(gras, Liste->viewport(), textes.Eleves, MargesServices)};
 }

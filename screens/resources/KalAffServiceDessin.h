@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <utility>
 
 TProcedureDessin TitreColonneService(const QString& Nom);
 void DessinerServiceMatiere(TVekStringList* List, int32_t ACol, int32_t ARow, QRect& Rect, TListVekDrawState State);
@@ -16,3 +17,6 @@ void DessinerServiceFacultatif(TVekStringList* List, int32_t ACol, int32_t ARow,
 // Widens the subject, class or group, and teacher columns of a list drawn by the procedures above
 // from ListeServicesEcran, in that order, to their longest text within Place (the grid's width).
 void ElargirColonnesServices(TVekStringList* Liste, int32_t Place);
+// The widths the subject and the class or group columns of such a list need for their longest
+// text.
+std::pair<int32_t, int32_t> LargeursMatiereEtEleveServices(const TVekStringList* Liste);

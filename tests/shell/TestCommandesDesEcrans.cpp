@@ -1140,7 +1140,7 @@ void CommandesDesEcrans::ChaqueCommandeDUnEnseignantAgitSurSesClasses() {
          m.Cible = s.Ligne.Service;
          ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(s.Grille, "ColServiceFacultatif"));
          Attendre(20);
-         if (FicheAffichageService->ListeService->Liste()->XColonneNommee(QStringLiteral("ColServiceProfesseur")) >= 0) {
+         if (FicheAffichageService->ListeService->Liste()->NumeroColonne(QStringLiteral("ColServiceProfesseur")) > 0) {
            ASSERT_NO_FATAL_FAILURE(DoubleCliquerService(s.Grille, "ColServiceProfesseur"));
          }
        },
@@ -1168,6 +1168,21 @@ TEST_F(CommandesDeLEcoleReelle, AucunTexteNEstRogneDansLesEcrans) {
 // differ in their middle only, never drawn as one student.
 TEST_F(CommandesDeLEcoleHomonymes, AucunTexteNEstRogneDansLesEcrans) {
   ASSERT_NO_FATAL_FAILURE(Lancer({}));
+  textes::TextesRognes rognes;
+  textes::Parcourir(rognes);
+  EXPECT_TRUE(rognes.Textes.isEmpty()) << rognes.Textes.join(QLatin1Char('\n')).toStdString();
+}
+
+// The walk of a teacher logged in, whose comment entry lists his students, on the two schools
+// whose names read alike or fill their fields.
+TEST_F(CommandesDeLEcoleReelle, AucunTexteNEstRogneDansLesEcransDUnEnseignant) {
+  ASSERT_NO_FATAL_FAILURE(Lancer({true, Donnees.Enseignant, QStringLiteral("SECRET")}));
+  textes::TextesRognes rognes;
+  textes::Parcourir(rognes);
+  EXPECT_TRUE(rognes.Textes.isEmpty()) << rognes.Textes.join(QLatin1Char('\n')).toStdString();
+}
+TEST_F(CommandesDeLEcoleHomonymes, AucunTexteNEstRogneDansLesEcransDUnEnseignant) {
+  ASSERT_NO_FATAL_FAILURE(Lancer({true, Donnees.Enseignant, QStringLiteral("SECRET")}));
   textes::TextesRognes rognes;
   textes::Parcourir(rognes);
   EXPECT_TRUE(rognes.Textes.isEmpty()) << rognes.Textes.join(QLatin1Char('\n')).toStdString();

@@ -7,6 +7,9 @@
 #include "EcnMenus.h"
 #include "EcnPrincipal.h"
 #include "EcnVide.h"
+#include "EcnLstProfesseur.h"
+#include "EcnLstService.h"
+#include "KalAffService.h"
 #include "KalEleve.h"
 #include "FichePrevoir.h"
 #include "TextesDessines.h"
@@ -30,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 
 namespace textes {
 
@@ -98,9 +102,18 @@ void TextesRognes::CelluleDessinee(const void* Liste, int Colonne, int Ligne) {
   CelluleOuverte = Liste != nullptr;
   if (CelluleOuverte) {
     Cellules.push_back({Liste, Colonne, Ligne, {}});
-  } else if (!Cellules.empty() && TableEleves != nullptr) {
-    const uint32_t e = Cellules.back().Nomme != 0 ? Cellules.back().Nomme : NumeroEnregistrement(TableEleves);
-    if (e != 0 && EnregistrementStocke(TableEleves, e) != nullptr) Cellules.back().Eleve = e;
+  } else if (!Cellules.empty()) {
+    Cellule& c = Cellules.back();
+    if (TableEleves != nullptr) {
+      const uint32_t e = c.Nomme != 0 ? c.Nomme : NumeroEnregistrement(TableEleves);
+      if (e != 0 && EnregistrementStocke(TableEleves, e) != nullptr) c.Eleve = e;
+    }
+    if (ListesServices.count(c.Liste) != 0 && ListeServicesCourante != nullptr && ListeServicesCourante->Lignes != nullptr &&
+        NumeroEnregistrement(ListeServicesCourante->Lignes) != 0) {
+      const TypeLigneService l = *ListeServicesCourante->Lignes;
+      c.Service = l.Service;
+      c.SousLe = l.LignePrincipale != 0 ? 0 : l.ServiceParent;
+    }
   }
 }
 
@@ -137,16 +150,48 @@ void TextesRognes::RegarderEleves() {
   }
 }
 
+// A service list's row shows its service by all its texts, under the heading it is listed under:
+// two rows of one list read alike under one heading show two services as one.
+void TextesRognes::RegarderServices() {
+  struct Ligne {
+    uint32_t Service = 0, SousLe = 0;
+    QString Textes;
+  };
+  std::map<std::pair<const void*, int>, Ligne> lignes;
+  for (const Cellule& c : Cellules) {
+    if (c.Service == 0) continue;
+    Ligne& l = lignes[{c.Liste, c.Ligne}];
+    if (l.Service != 0 && l.Service != c.Service)
+      Noter(QStringLiteral("une ligne montre les services %1 et %2").arg(l.Service).arg(c.Service));
+    l.Service = c.Service;
+    l.SousLe = c.SousLe;
+    l.Textes += c.Texte.trimmed() + QStringLiteral(" | ");
+  }
+  std::map<std::tuple<const void*, uint32_t, QString>, std::set<uint32_t>> parTexte;
+  for (const auto& [ligne, l] : lignes) parTexte[{ligne.first, l.SousLe, l.Textes}].insert(l.Service);
+  for (const auto& [texte, services] : parTexte) {
+    if (services.size() < 2) continue;
+    QStringList numeros;
+    for (uint32_t s : services) numeros << QString::number(s);
+    Noter(QStringLiteral("« %1 » montré pour les services %2").arg(std::get<2>(texte).chopped(3), numeros.join(u", ")));
+  }
+}
+
 void TextesRognes::Regarder(QWidget* Fenetre, const QString& Lieu) {
   Ou = Lieu;
   Coupes.clear();
   Cellules.clear();
   CelluleOuverte = false;
+  ListesServices.clear();
+  for (const QWidget* w : Fenetre->findChildren<QWidget*>())
+    if (const auto* l = dynamic_cast<const TVekStringList*>(w); l != nullptr && l->NumeroColonne(QStringLiteral("ColServiceMatiere")) > 0)
+      ListesServices.insert(l);
   TextesHorsRegle support(*this);
   Fenetre->render(&support);
   CelluleOuverte = false;
   for (const QString& t : support.Textes) Noter(t);
   RegarderEleves();
+  RegarderServices();
   for (const auto& [colonne, visibles] : Coupes)
     for (const auto& [visible, entiers] : visibles)
       if (entiers.size() > 1)
@@ -233,7 +278,27 @@ void Parcourir(TextesRognes& Rognes) {
         Attendre(20);
         FicheMenus->GererInactivite();
       }
+      // Where the view lists services, its first one picked, so that the view shows its students.
+      if (FicheListeServicesSelection != nullptr && FicheListeServicesSelection->ListeServicesSelection->isVisible()) {
+        TVekStringList* services = FicheListeServicesSelection->ListeServicesSelection->Liste();
+        if (services->RowCount() > services->FixedRows()) {
+          commandes::CliquerLigne(services, services->FixedRows());
+          Attendre(20);
+          FicheMenus->GererInactivite();
+        }
+      }
       Rognes.Regarder(EcranPrincipal, format + QString::fromLatin1(vue));
+      // A teacher's results show his students when he is the only one selected.
+      if (QByteArray(vue).startsWith("MenuAfficherResultatsProfesseurs") && FicheListeProfesseurs != nullptr &&
+          FicheListeProfesseurs->ListeProfesseurs->isVisible()) {
+        TVekStringList* professeurs = FicheListeProfesseurs->ListeProfesseurs->Liste();
+        if (professeurs->RowCount() > professeurs->FixedRows()) {
+          commandes::CliquerLigne(professeurs, professeurs->FixedRows());
+          Attendre(20);
+          FicheMenus->GererInactivite();
+          Rognes.Regarder(EcranPrincipal, format + QString::fromLatin1(vue) + QStringLiteral(" d'un professeur"));
+        }
+      }
     }
   }
   PetitesPolices = true;

@@ -44,7 +44,8 @@ class TextesRognes : public TObservateurTexte, public TObservateurNomsEleves {
   void TexteEcrit(const QString& Texte);
   // Paints the window and looks at its labels; two rows of a list's column whose different
   // texts were cut to the same visible text read as one, and so do two rows of a list that
-  // name two different students (by record) with the same visible texts.
+  // name two different students (by record) with the same visible texts, and two rows of a
+  // service list, under one heading, that show two different services alike.
   void Regarder(QWidget* Fenetre, const QString& Lieu);
   QString Ou;
   QStringList Textes;
@@ -52,16 +53,21 @@ class TextesRognes : public TObservateurTexte, public TObservateurNomsEleves {
  private:
   void Noter(const QString& Texte);
   void RegarderEleves();
+  void RegarderServices();
   std::map<std::pair<const void*, int>, std::map<QString, std::set<QString>>> Coupes;
   // The cells drawn: their texts, and the student record behind them: the one their drawing
-  // named, else the one the table stood on at their end.
+  // named, else the one the table stood on at their end; in a service list, the row's service
+  // and, for a row listed under another, that one.
   struct Cellule {
     const void* Liste;
     int Colonne, Ligne;
     QString Texte;
     uint32_t Nomme = 0, Eleve = 0;
+    uint32_t Service = 0, SousLe = 0;
   };
   std::vector<Cellule> Cellules;
+  // The service lists of the window looked at.
+  std::set<const void*> ListesServices;
   bool CelluleOuverte = false;
   TObservateurTexte* Avant;
   TObservateurNomsEleves* AvantNoms;
