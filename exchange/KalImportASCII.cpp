@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -181,16 +182,6 @@ class ElevesParNom {
     std::vector<uint32_t>& l = Numeros[CleNom(Nom)];
     l.insert(std::upper_bound(l.begin(), l.end(), Numero), Numero);
   }
-  // The first student (by number) of that name for whom Condition holds, 0 when none.
-  template <class F>
-  uint32_t Trouver(const QString& Nom, F&& Condition) const {
-    const auto it = Numeros.constFind(CleNom(Nom));
-    if (it == Numeros.cend()) return 0;
-    TypeEleve e;
-    for (uint32_t k : *it)
-      if (Copie(TableEleves, k, e) && Condition(e)) return k;
-    return 0;
-  }
   // Every student of that name for whom Condition holds, in increasing number.
   template <class F>
   std::vector<uint32_t> TrouverTous(const QString& Nom, F&& Condition) const {
@@ -220,14 +211,6 @@ class IndexDeLigne {
  private:
   std::optional<ElevesParNom> Local;
 };
-
-// The student of that name, first name (when given) and birth date (when given).
-uint32_t EleveCorrespondant(ElevesParNom& Index, const QString& Nom, const QString& Prenom, TypeDate Date) {
-  return Index.Trouver(Nom.left(20), [&](const TypeEleve& e) {
-    return Egal(e.Nom.EnQString(), Nom.left(20)) && (Prenom.isEmpty() || Egal(e.Prenoms.EnQString(), Prenom.left(25))) &&
-           (Date == 0 || e.DateNaissance == Date);
-  });
-}
 
 uint32_t AjouterEleveImporte(ElevesParNom& Index, const QString& Nom, const QString& Prenom, TypeDate Date,
                              uint32_t Classe) {
@@ -279,23 +262,76 @@ QString EleveNonCree(const QString& Nom, const QString& Prenom) {
   return Utf8("l'élève « ") + qui + Utf8(" » n'a pas pu être créé.");
 }
 
-// A links line names one student by his name, first name and birth date, all three given.
 QString ChampVide(const char* Champ) { return Utf8("le ") + Utf8(Champ) + Utf8(" est vide."); }
+
+QString LigneVide() { return Utf8("la ligne est vide."); }
 
 QString DateIllisible(const QString& Date) {
   return Utf8("la date de naissance « ") + Date + Utf8(" » n'est pas une date de naissance valide.");
 }
 
+// « name first name » and the birth date, as the line gives them or the base holds them.
+QString Designation(const QString& Nom, const QString& Prenom, const QString& Date) {
+  const QString qui = Prenom.isEmpty() ? Nom.left(20) : Nom.left(20) + u' ' + Prenom.left(25);
+  return Utf8("« ") + qui + Utf8(" »") +
+         (Date.isEmpty() ? Utf8(" sans date de naissance") : Utf8(" né(e) le ") + Date);
+}
+
+QString TexteDateNaissance(TypeDate Date) {
+  const QDate d = Date > 0 ? JoursVersDate(Date) : QDate();
+  return d.isValid() ? QLocale().toString(d, QLocale::ShortFormat) : QString();
+}
+
 QString ElevesHomonymes(std::size_t Nombre, const QString& Nom, const QString& Prenom, const QString& Date) {
-  return QString::number(Nombre) + Utf8(" élèves « ") + Nom.left(20) + u' ' + Prenom.left(25) + Utf8(" » nés le ") +
-         Date + Utf8(" sont dans la base : la ligne ne dit pas lequel.");
+  const QString qui = Prenom.isEmpty() ? Nom.left(20) : Nom.left(20) + u' ' + Prenom.left(25);
+  return QString::number(Nombre) + Utf8(" élèves « ") + qui + Utf8(" »") +
+         (Date.isEmpty() ? Utf8(" sans date de naissance") : Utf8(" nés le ") + Date) +
+         Utf8(" sont dans la base : la ligne ne dit pas lequel.");
 }
 
 QString EleveAbsent(const QString& Nom, const QString& Prenom, const QString& Date) {
-  QString qui = Prenom.isEmpty() ? Nom.left(20) : Nom.left(20) + u' ' + Prenom.left(25);
-  if (!Date.isEmpty()) qui += Utf8(" » né(e) le ") + Date + Utf8(" n'est pas dans la base.");
-  else qui += Utf8(" » n'est pas dans la base.");
-  return Utf8("l'élève « ") + qui;
+  return Utf8("l'élève ") + Designation(Nom, Prenom, Date) + Utf8(" n'est pas dans la base.");
+}
+
+// The line's student is not in the base, but students whom only a first name or a birth date
+// missing on one side keeps apart from him are: the line may mean one of them.
+QString ElevesVoisins(const std::vector<uint32_t>& Voisins, const QString& Nom, const QString& Prenom,
+                      const QString& Date) {
+  QString t = Utf8("l'élève ") + Designation(Nom, Prenom, Date) + Utf8(" n'est pas dans la base, mais ");
+  TypeEleve e;
+  if (Voisins.size() == 1 && Copie(TableEleves, Voisins.front(), e))
+    return t + Utf8("l'élève ") +
+           Designation(e.Nom.EnQString(), e.Prenoms.EnQString(), TexteDateNaissance(e.DateNaissance)) +
+           Utf8(" y est : la ligne ne dit pas si c'est le même élève.");
+  return t + QString::number(Voisins.size()) + Utf8(" élèves « ") + Nom.left(20) +
+         Utf8(" » y sont à un prénom ou une date de naissance près : la ligne ne dit pas si c'est l'un d'eux.");
+}
+
+// The one student of the base whom a line names: same name, same first name and same birth
+// date (the case of their letters aside; an empty first name or date names an empty one). 0
+// when there is none; 0 and the reason when there are several, or when none is the same but
+// one differs only by a first name or a date that one side does not give.
+uint32_t EleveDeLaLigne(ElevesParNom& Index, const QString& Nom, const QString& Prenom, const QString& TexteDate,
+                        TypeDate Date, QString& Raison) {
+  std::vector<uint32_t> memes, voisins;
+  const auto vide = [](const QString& t) { return t.isEmpty(); };
+  const auto memeNom = [&](const TypeEleve& e) { return Egal(e.Nom.EnQString(), Nom.left(20)); };
+  for (uint32_t k : Index.TrouverTous(Nom.left(20), memeNom)) {
+    TypeEleve e;
+    if (!Copie(TableEleves, k, e)) continue;
+    const QString prenom = e.Prenoms.EnQString();
+    const bool memePrenom = Egal(prenom, Prenom.left(25));
+    const bool memeDate = e.DateNaissance == Date;
+    if (memePrenom && memeDate)
+      memes.push_back(k);
+    else if ((memePrenom || vide(prenom) || vide(Prenom)) && (memeDate || e.DateNaissance == 0 || Date == 0))
+      voisins.push_back(k);
+  }
+  Raison.clear();
+  if (memes.size() == 1) return memes.front();
+  if (memes.size() > 1) Raison = ElevesHomonymes(memes.size(), Nom, Prenom, TexteDate);
+  else if (!voisins.empty()) Raison = ElevesVoisins(voisins, Nom, Prenom, TexteDate);
+  return 0;
 }
 
 // The students by name for the lines of one import.
@@ -371,28 +407,36 @@ bool LireFichierImport(const QString& Chemin, QString& Texte, QString& Erreur) {
 QStringList TLecteurImport::LireLigne(int Maximum) {
   QStringList champs;
   QString champ;
-  bool fin = false;
+  const auto blanc = [](QChar c) { return c == u' ' || c == u'\t'; };
   const auto terminer = [&] {
     if (Maximum < 0 || champs.size() < Maximum) {
-      // Leading and trailing blanks and tabs.
-      qsizetype d = 0, f = champ.size();
-      while (d < f && (champ[d] == u' ' || champ[d] == u'\t')) ++d;
-      while (f > d && (champ[f - 1] == u' ' || champ[f - 1] == u'\t')) --f;
-      champs << champ.mid(d, f - d);
+      // Trimmed of blanks and tabs, then of one pair of enclosing quotes (and trimmed again);
+      // a tab left inside is a blank.
+      QStringView t(champ);
+      while (!t.isEmpty() && blanc(t.front())) t = t.sliced(1);
+      while (!t.isEmpty() && blanc(t.back())) t.chop(1);
+      if (t.size() >= 2 && t.front() == u'"' && t.back() == u'"') {
+        t = t.sliced(1, t.size() - 2);
+        while (!t.isEmpty() && blanc(t.front())) t = t.sliced(1);
+        while (!t.isEmpty() && blanc(t.back())) t.chop(1);
+      }
+      champs << t.toString().replace(u'\t', u' ');
     }
     champ.clear();
   };
-  while (!fin) {
+  while (true) {
     if (Position >= Texte.size()) {
       terminer();
       break;
     }
     const QChar c = Texte[Position++];
-    if (c == u'\r') continue;
-    if (c == u'\n') {
+    if (c == u'\r' || c == u'\n') {
+      // CR, LF and CR LF each end a line.
+      if (c == u'\r' && Position < Texte.size() && Texte[Position] == u'\n') ++Position;
       terminer();
-      fin = true;
-    } else if (c == Separateur) {
+      break;
+    }
+    if (c == Separateur) {
       terminer();
     } else if (champ.size() < LongueurChampImport) {
       champ += c;
@@ -402,8 +446,10 @@ QStringList TLecteurImport::LireLigne(int Maximum) {
 }
 
 int32_t CompterLignesImport(const QString& Texte, bool SauterTitre) {
-  int32_t n = static_cast<int32_t>(Texte.count(u'\n'));
-  if (!Texte.isEmpty() && !Texte.endsWith(u'\n')) ++n;
+  // Counted as the import reads them.
+  TLecteurImport lecteur(Texte, u'\n');
+  int32_t n = 0;
+  for (; !lecteur.Fin(); ++n) lecteur.LireLigne(0);
   if (SauterTitre && n > 0) --n;
   return n;
 }
@@ -425,14 +471,32 @@ std::vector<int> ChampsImportChoisis() {
 }
 
 bool ImporterLigneEleve(const LigneEleve& c, QString* Raison) {
-  if (c[Nom].isEmpty() || TableEleves == nullptr) return false;
+  if (TableEleves == nullptr) return false;
+  if (std::all_of(c.cbegin(), c.cend(), [](const QString& t) { return t.isEmpty(); }))
+    return Refuser(Raison, LigneVide());
+  if (c[Nom].isEmpty()) return Refuser(Raison, ChampVide("nom"));
+  // A date that cannot be his is told, never taken for no date.
+  const TypeDate naissance = c[Naissance].isEmpty() ? 0 : DateImport(c[Naissance], true);
+  if (!c[Naissance].isEmpty() && naissance == 0) return Refuser(Raison, DateIllisible(c[Naissance]));
+  const TypeDate entree = c[DateEntree].isEmpty() ? 0 : DateImport(c[DateEntree], false);
+  if (!c[DateEntree].isEmpty() && entree == 0)
+    return Refuser(Raison, Utf8("la date d'entrée « ") + c[DateEntree] + Utf8(" » n'est pas une date d'entrée valide."));
+  IndexDeLigne index;
+  QString ambigu;
+  uint32_t eleve = EleveDeLaLigne(*index, c[Nom], c[Prenom], c[Naissance], naissance, ambigu);
+  if (!ambigu.isEmpty()) return Refuser(Raison, ambigu);
+  // A student with grades keeps his class: a line that would move him is not applied.
+  if (TypeEleve e; eleve != 0 && !c[Classe].isEmpty() && Copie(TableEleves, eleve, e) && e.Annees[1].Classe != 0 &&
+                   e.Annees[1].Classe != ClasseNommee(c[Classe], false) && EleveNumeroANotes(eleve)) {
+    TypeClasse actuelle;
+    const QString nomClasse = Copie(TableClasses, e.Annees[1].Classe, actuelle) ? actuelle.Nom.EnQString() : QString();
+    return Refuser(Raison, Utf8("l'élève ") + Designation(c[Nom], c[Prenom], c[Naissance]) +
+                               Utf8(" a des notes en « ") + nomClasse + Utf8(" » : il n'y est pas changé de classe."));
+  }
   const uint32_t classe = ClasseNommee(c[Classe], true);
   if (classe == 0 && !c[Classe].isEmpty()) return Refuser(Raison, ClasseNonCreee(c[Classe]));
   const uint32_t classeAvant = ClasseNommee(c[DernClasse], true);
   if (classeAvant == 0 && !c[DernClasse].isEmpty()) return Refuser(Raison, ClasseNonCreee(c[DernClasse]));
-  const TypeDate naissance = c[Naissance].isEmpty() ? 0 : DateImport(c[Naissance], true);
-  IndexDeLigne index;
-  uint32_t eleve = EleveCorrespondant(*index, c[Nom], c[Prenom], naissance);
   if (eleve == 0) eleve = AjouterEleveImporte(*index, c[Nom], c[Prenom], naissance, classe);
   if (eleve == 0) return Refuser(Raison, EleveNonCree(c[Nom], c[Prenom]));
   TypeEleve e;
@@ -446,7 +510,7 @@ bool ImporterLigneEleve(const LigneEleve& c, QString* Raison) {
   if (!c[Lieu].isEmpty()) e.LieuNaissance = LieuNomme(c[Lieu]);
   if (!c[Sexe].isEmpty()) e.Sexe = c[Sexe].front().toUpper() == u'F' ? 1 : 0;
   if (!c[Nation].isEmpty()) e.Nationalite = PaysDeNationalite(c[Nation]);
-  if (!c[DateEntree].isEmpty()) e.DateEntree = DateImport(c[DateEntree], false);
+  if (!c[DateEntree].isEmpty()) e.DateEntree = entree;
   if (!c[DernEtb].isEmpty()) e.DernierEtablissement = EtablissementNomme(c[DernEtb]);
   if (!c[EtbPrece].isEmpty()) e.Annees[0].Etablissement = EtablissementNomme(c[EtbPrece]);
   if (!c[Formation].isEmpty()) e.Annees[1].MEF = MEFNomme(c[Formation]);
@@ -471,9 +535,9 @@ bool ImporterLigneEleve(const LigneEleve& c, QString* Raison) {
   {
     GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
     AllerAEnregistrement(TableEleves, eleve);
-    if (StatutTable <= StatutAucun) return false;
-    // A duplicate refused leaves the student as he was.
-    ModifierEleve(eleve, e);
+    if (StatutTable <= StatutAucun || !ModifierEleve(eleve, e))
+      return Refuser(Raison, Utf8("l'élève ") + Designation(c[Nom], c[Prenom], c[Naissance]) +
+                                 Utf8(" n'a pas pu être enregistré."));
   }
   for (int rang = 1; rang <= 6; ++rang) {
     const QString& o = c[Option1 + rang - 1];
@@ -487,24 +551,20 @@ bool ImporterLigneEleve(const LigneEleve& c, QString* Raison) {
 
 bool ImporterLigneLiens(const QStringList& Champs, QString* Raison) {
   if (TableEleves == nullptr) return false;
-  // A blank line names nobody and is passed over.
-  if (std::all_of(Champs.cbegin(), Champs.cend(), [](const QString& c) { return c.isEmpty(); })) return false;
+  if (std::all_of(Champs.cbegin(), Champs.cend(), [](const QString& c) { return c.isEmpty(); }))
+    return Refuser(Raison, LigneVide());
   const QString nom = Champs.value(0), prenom = Champs.value(1), texteDate = Champs.value(2);
   if (nom.isEmpty()) return Refuser(Raison, ChampVide("nom"));
   if (prenom.isEmpty()) return Refuser(Raison, ChampVide("prénom"));
-  if (texteDate.isEmpty()) return Refuser(Raison, Utf8("la date de naissance est vide."));
-  const TypeDate date = DateImport(texteDate, true);
-  if (date == 0) return Refuser(Raison, DateIllisible(texteDate));
-  // Exactly one student of the base, with that name, first name and birth date (the case of
-  // their letters aside); a links line never makes one.
+  // An empty date names a student without one; a date that cannot be his is told.
+  const TypeDate date = texteDate.isEmpty() ? 0 : DateImport(texteDate, true);
+  if (!texteDate.isEmpty() && date == 0) return Refuser(Raison, DateIllisible(texteDate));
+  // Exactly one student of the base; a links line never makes one.
   IndexDeLigne index;
-  const std::vector<uint32_t> eleves = (*index).TrouverTous(nom.left(20), [&](const TypeEleve& e) {
-    return Egal(e.Nom.EnQString(), nom.left(20)) && Egal(e.Prenoms.EnQString(), prenom.left(25)) &&
-           e.DateNaissance == date;
-  });
-  if (eleves.empty()) return Refuser(Raison, EleveAbsent(nom, prenom, texteDate));
-  if (eleves.size() > 1) return Refuser(Raison, ElevesHomonymes(eleves.size(), nom, prenom, texteDate));
-  const uint32_t eleve = eleves.front();
+  QString ambigu;
+  const uint32_t eleve = EleveDeLaLigne(*index, nom, prenom, texteDate, date, ambigu);
+  if (!ambigu.isEmpty()) return Refuser(Raison, ambigu);
+  if (eleve == 0) return Refuser(Raison, EleveAbsent(nom, prenom, texteDate));
   // Every group named is found or made before the student is put in any.
   std::vector<uint32_t> groupes;
   for (qsizetype i = 3; i < Champs.size(); ++i) {
@@ -590,8 +650,10 @@ int32_t ImporterTexte(const QString& TexteLu, uint8_t Genre, QChar Separateur, b
       }
       if (ok) ++appliquees;
       ++faites;
-      if (!ok && !raison.isEmpty() && NonFaites != nullptr)
-        *NonFaites << Utf8("Ligne ") + QString::number(faites + (SauterTitre ? 1 : 0)) + Utf8(" : ") + raison;
+      // Every line not applied is told.
+      if (!ok && NonFaites != nullptr)
+        *NonFaites << Utf8("Ligne ") + QString::number(faites + (SauterTitre ? 1 : 0)) + Utf8(" : ") +
+                          (raison.isEmpty() ? Utf8("la ligne n'a pas pu être appliquée.") : raison);
       if (Progression && total > 0) Progression(std::min(100, faites * 100 / total + 1));
     }
   });

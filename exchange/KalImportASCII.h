@@ -33,8 +33,9 @@ constexpr int64_t TailleMaximaleImport = int64_t{16} << 20;
 // bytes (not a text file).
 bool LireFichierImport(const QString& Chemin, QString& Texte, QString& Erreur);
 
-// Reads a decoded text line by line: a carriage return is skipped; the separator, a line
-// feed or the end ends a field; each field is trimmed of blanks and tabs.
+// Reads a decoded text line by line: CR, LF and CR LF each end a line; the separator, a line
+// end or the end of the text ends a field; each field is trimmed of blanks and tabs, then of
+// one pair of enclosing double quotes, and a tab left inside it is a blank.
 class TLecteurImport {
  public:
   TLecteurImport(const QString& Texte, QChar Separateur) : Texte(Texte), Separateur(Separateur) {}
@@ -56,15 +57,19 @@ int32_t CompterLignesImport(const QString& Texte, bool SauterTitre);
 std::vector<int> ChampsImportChoisis();
 
 // Applies one student line (slots indexed like the student column names, composed texts);
-// true when applied. A line whose class cannot be found or created, or whose student cannot
-// be added, is not applied, with the reason in Raison.
+// true when applied. It updates the one student of the base with that name, first name and
+// birth date (the case of their letters aside; an empty first name or date names an empty
+// one), else adds one. Not applied, with the reason in Raison: a blank line, an empty name, a
+// birth date or entry date that cannot be one, several such students, none but one that only
+// a first name or date missing on one side keeps apart, a student with grades the line would
+// move to another class, a class that cannot be found or created, a student that cannot be
+// added or saved.
 bool ImporterLigneEleve(const LigneEleve& Champs, QString* Raison = nullptr);
 // Applies one links line: name, first name, birth date, then group names (composed texts);
-// true when the one student of the base with that name, first name and birth date (the case of
-// their letters aside; never added) was put in every group named. An empty name, first name
-// or date, a date that cannot be a birth date, no such student or more than one, or a group
-// that cannot be found or created leaves the line undone, with the reason in Raison; a blank
-// line is passed over without one.
+// true when the one student of the base with that name, first name and birth date (found as
+// in the students mode; never added) was put in every group named. A blank line, an empty name
+// or first name, a date that cannot be a birth date, no such student or more than one, or a
+// group that cannot be found or created leaves the line undone, with the reason in Raison.
 bool ImporterLigneLiens(const QStringList& Champs, QString* Raison = nullptr);
 
 // The characters of the text that the base cannot hold, each refused with its line (from 1, the
@@ -74,8 +79,8 @@ QStringList CaracteresRefusesImport(const QString& Texte, uint8_t Genre, QChar S
 
 // The whole import of a decoded text, composed first; Progression gets the percent after each
 // line. A text with a character the base cannot hold imports nothing (see
-// CaracteresRefusesImport). The number of lines applied; each line not applied for a reason
-// goes to NonFaites as "Ligne n : reason" (n from 1, the title line counted).
+// CaracteresRefusesImport). The number of lines applied; each line not applied goes to
+// NonFaites as "Ligne n : reason" (n from 1, the title line counted).
 int32_t ImporterTexte(const QString& Texte, uint8_t Genre, QChar Separateur, bool SauterTitre,
                       const std::function<void(int)>& Progression = {}, QStringList* NonFaites = nullptr);
 

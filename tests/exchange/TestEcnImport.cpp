@@ -9,6 +9,7 @@
 #include "KalFichier.h"
 #include "KalGroupe.h"
 #include "KalImportASCII.h"
+#include "KalNoteDEleve.h"
 #include "KalRelationGroupeEleve.h"
 #include "KalShell.h"
 #include "OctetsBase.h"
@@ -72,6 +73,20 @@ class EcnImportTest : public ::testing::Test {
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(Contenu);
     return f.fileName();
+  }
+  // Texte written to a file whose name is typed in the dialog of that kind, separator ";", then
+  // "Importer" clicked: the dialog's comment after the import; Compte gets the one before.
+  QString ImporterParLeDialogue(uint8_t Genre, const QString& Texte, QString* Compte = nullptr) {
+    TFicheImport f(Genre);
+    f.show();
+    f.SelPointVirgule->setChecked(true);
+    f.EditNomFichier->clear();
+    QTest::mouseClick(f.EditNomFichier, Qt::LeftButton);
+    TaperAzerty(f.EditNomFichier, Fichier(Texte.toUtf8()));
+    if (Compte != nullptr) *Compte = f.Commentaire->text();
+    EXPECT_TRUE(f.BtnImporter->isEnabled()) << f.Commentaire->text().toStdString();
+    QTest::mouseClick(f.BtnImporter, Qt::LeftButton);
+    return f.Commentaire->text();
   }
 };
 
@@ -163,6 +178,27 @@ TEST_F(EcnImportTest, LesLiensEtLeSeparateurMemorise) {
   EXPECT_EQ(f.Commentaire->text(), QString::fromUtf8("1 élève a pu être traité !"));
 }
 
+// Every student-group link as "NAME First name date group" (no date when he has none), sorted.
+std::vector<std::string> LiensElevesGroupes() {
+  std::vector<std::string> liens;
+  for (uint32_t k = 1; k <= NumeroMaximalTable(TableRelationsGroupeEleve); ++k) {
+    auto* r = static_cast<const TypeRelationGroupeEleve*>(EnregistrementStocke(TableRelationsGroupeEleve, k));
+    if (r == nullptr) continue;
+    auto* e = static_cast<const TypeEleve*>(EnregistrementStocke(TableEleves, r->Eleve));
+    auto* g = static_cast<const TypeGroupe*>(EnregistrementStocke(TableGroupes, r->Groupe));
+    if (e == nullptr || g == nullptr) {
+      liens.push_back("?");
+      continue;
+    }
+    const std::string date =
+        e->DateNaissance > 0 ? QLocale().toString(JoursVersDate(e->DateNaissance), QLocale::ShortFormat).toStdString() + ' '
+                             : std::string();
+    liens.push_back(e->Nom.Texte() + ' ' + e->Prenoms.Texte() + ' ' + date + g->Nom.Texte());
+  }
+  std::sort(liens.begin(), liens.end());
+  return liens;
+}
+
 // A links file on a base with two MARTIN and two DUPONT Jean, and two students whose names
 // differ only by the case of an accented letter: each line names its student by name, first
 // name and birth date, all three; a line that does not name exactly one student of the base is
@@ -192,7 +228,9 @@ TEST_F(EcnImportTest, UneLigneDeLiensQuiNeDesignePasUnSeulEleveNEstAppliqueeANul
       {"MARTIN;;;Allemand", "le prénom est vide."},
       {"MARTIN", "le prénom est vide."},
       {";Paul;01/02/2010;Allemand", "le nom est vide."},
-      {"MARTIN;Paul;;Allemand", "la date de naissance est vide."},
+      {"MARTIN;Paul;;Allemand",
+       "l'élève « MARTIN Paul » sans date de naissance n'est pas dans la base, mais l'élève « MARTIN Paul » né(e) le "
+       "01/02/2010 y est : la ligne ne dit pas si c'est le même élève."},
       {"DUPONT;Jean;31/02/2010;Latin", "la date de naissance « 31/02/2010 » n'est pas une date de naissance valide."},
       {"DUPONT;Jean;le 5 juin;Latin", "la date de naissance « le 5 juin » n'est pas une date de naissance valide."},
       {"DUPONT;Jean;01/01/2999;Latin", "la date de naissance « 01/01/2999 » n'est pas une date de naissance valide."},
@@ -200,7 +238,7 @@ TEST_F(EcnImportTest, UneLigneDeLiensQuiNeDesignePasUnSeulEleveNEstAppliqueeANul
       {"MARTIN;Hugo;01/02/2010;Allemand", "l'élève « MARTIN Hugo » né(e) le 01/02/2010 n'est pas dans la base."},
       {"MÉRIEUX;Hélène;12/03/2011;Théâtre",
        "2 élèves « MÉRIEUX Hélène » nés le 12/03/2011 sont dans la base : la ligne ne dit pas lequel."},
-      {"", nullptr},
+      {"", "la ligne est vide."},
       {"MARTIN;Paul;01/02/2010;Allemand", nullptr},
       {"dupont;JEAN;07/08/2011;Latin", nullptr},
   };
@@ -211,40 +249,147 @@ TEST_F(EcnImportTest, UneLigneDeLiensQuiNeDesignePasUnSeulEleveNEstAppliqueeANul
     texte += QString::fromUtf8(cas[i].Ligne) + u'\n';
     if (cas[i].Raison != nullptr)
       refus << QStringLiteral("Ligne %1 : ").arg(i + 1) + QString::fromUtf8(cas[i].Raison);
-    else if (cas[i].Ligne[0] != '\0')
+    else
       ++appliquees;
   }
-  TFicheImport f(ImportLiensGroupes);
-  f.show();
-  f.SelPointVirgule->setChecked(true);
-  f.EditNomFichier->clear();
-  QTest::mouseClick(f.EditNomFichier, Qt::LeftButton);
-  TaperAzerty(f.EditNomFichier, Fichier(texte.toUtf8()));
-  ASSERT_TRUE(f.BtnImporter->isEnabled()) << f.Commentaire->text().toStdString();
-  QTest::mouseClick(f.BtnImporter, Qt::LeftButton);
-  EXPECT_EQ(f.Commentaire->text(), QStringLiteral("%1 élèves ont pu être traités ! %2 lignes n'ont pas été importées.")
-                                       .arg(appliquees)
-                                       .arg(refus.size()));
+  EXPECT_EQ(ImporterParLeDialogue(ImportLiensGroupes, texte),
+            QStringLiteral("%1 élèves ont pu être traités ! %2 lignes n'ont pas été importées.")
+                .arg(appliquees)
+                .arg(refus.size()));
+  // Eleven lines: the message names the first ten.
+  ASSERT_EQ(refus.size(), 11);
   EXPECT_EQ(Interaction.Messages,
             std::vector<QString>{QStringLiteral("%1 lignes n'ont pas été importées :\n").arg(refus.size()) +
-                                 refus.join(u'\n')});
+                                 refus.mid(0, 10).join(u'\n') + u"\n..."_s});
   // Paul in Allemand, the DUPONT Jean born in 2011 in Latin, and no one else in any group.
   EXPECT_EQ(NombreEleves(), 6u);
   EXPECT_EQ(NombreGroupes() - groupes, 2u);
-  std::vector<std::string> liens;
-  for (uint32_t k = 1; k <= NumeroMaximalTable(TableRelationsGroupeEleve); ++k) {
-    auto* r = static_cast<const TypeRelationGroupeEleve*>(EnregistrementStocke(TableRelationsGroupeEleve, k));
-    if (r == nullptr) continue;
-    auto* e = static_cast<const TypeEleve*>(EnregistrementStocke(TableEleves, r->Eleve));
-    auto* g = static_cast<const TypeGroupe*>(EnregistrementStocke(TableGroupes, r->Groupe));
-    ASSERT_TRUE(e != nullptr && g != nullptr);
-    liens.push_back(e->Nom.Texte() + ' ' + e->Prenoms.Texte() + ' ' +
-                    QLocale().toString(JoursVersDate(e->DateNaissance), QLocale::ShortFormat).toStdString() + ' ' +
-                    g->Nom.Texte());
-  }
-  std::sort(liens.begin(), liens.end());
-  EXPECT_EQ(liens, (std::vector<std::string>{"DUPONT Jean 07/08/2011 Latin", "MARTIN Paul 01/02/2010 Allemand"}));
+  EXPECT_EQ(LiensElevesGroupes(),
+            (std::vector<std::string>{"DUPONT Jean 07/08/2011 Latin", "MARTIN Paul 01/02/2010 Allemand"}));
   QLocale::setDefault(avant);
+}
+
+// Every student of the base as "NAME First name date: class" (date and class empty when none),
+// sorted.
+std::vector<QString> ElevesEtClasses() {
+  std::vector<QString> l;
+  for (uint32_t k = 1; k <= NumeroMaximalTable(TableEleves); ++k) {
+    auto* e = static_cast<const TypeEleve*>(EnregistrementStocke(TableEleves, k));
+    if (e == nullptr || e->Nom.Taille() == 0) continue;
+    auto* c = static_cast<const TypeClasse*>(EnregistrementStocke(TableClasses, e->Annees[1].Classe));
+    const QDate d = e->DateNaissance > 0 ? JoursVersDate(e->DateNaissance) : QDate();
+    l.push_back(e->Nom.EnQString() + u' ' + e->Prenoms.EnQString() + u' ' + QLocale().toString(d, QLocale::ShortFormat) +
+                u": "_s + (c != nullptr && e->Annees[1].Classe != 0 ? c->Nom.EnQString() : QString()));
+  }
+  std::sort(l.begin(), l.end());
+  return l;
+}
+
+// A students file whose lines end in CR, LF and CR LF by turns, on a base with two MARTIN Léa
+// born the same day (their first names differ by the case of an accented letter), a MARTIN
+// Hugo, a DUBOIS Tom without a birth date and a PETIT Noé with a grade: a line updates the one
+// student that its name, first name and birth date name (an empty date naming an empty one), or
+// adds one when none comes near; any other line is applied to nobody and told with its number
+// and why. Quotes around a field go, a tab inside a name is a blank.
+TEST_F(EcnImportTest, UneLigneDElevesDesigneUnSeulEleveOuEstRefusee) {
+  const QStringList champs = {"ColEleveNom", "ColElevePrenom", "ColEleveNaissance", "ColEleveClasse"};
+  for (const QString& n : champs) AfficherColonneCatalogue(GenreElevesImport, n, true);
+  NumeroterColonnesAffichees(GenreElevesImport, champs);
+  ASSERT_EQ(ImporterTexte(u"MARTIN;Léa;12/03/2013;5A\nMARTIN;Hugo;02/02/2011;5B\nDUBOIS;Tom;;5A\n"
+                          u"PETIT;Noé;05/05/2012;5B\n"_s,
+                          ImportEleves, u';', false),
+            4);
+  ViderEleve(*TableEleves);
+  TableEleves->Nom.Affecter(u"MARTIN"_s);
+  TableEleves->Prenoms.Affecter(u"LÉA"_s);
+  TableEleves->DateNaissance = DateVersJours(QDate(2013, 3, 12));
+  ASSERT_TRUE(AjouterEleve(0));
+  for (uint32_t k = 1; k <= NumeroMaximalTable(TableEleves); ++k)
+    if (auto* e = static_cast<const TypeEleve*>(EnregistrementStocke(TableEleves, k)); e != nullptr && e->Nom == "PETIT") {
+      ViderNoteDEleve(*TableNotesDEleve);
+      TableNotesDEleve->Eleve = k;
+      TableNotesDEleve->Devoir = 1;
+      TableNotesDEleve->Note = 2560;
+      ASSERT_TRUE(AjouterNoteDEleve());
+    }
+
+  const struct {
+    const char* Ligne;
+    const char* Raison;  // null: applied
+  } cas[] = {
+      {"MARTIN;Léa;31/06/2013;5C", "la date de naissance « 31/06/2013 » n'est pas une date de naissance valide."},
+      {"MARTIN;Léa;01/01/2999;5C", "la date de naissance « 01/01/2999 » n'est pas une date de naissance valide."},
+      {"MARTIN;Léa;12/03/2013;5C",
+       "2 élèves « MARTIN Léa » nés le 12/03/2013 sont dans la base : la ligne ne dit pas lequel."},
+      {"MARTIN;Léa;;5C",
+       "l'élève « MARTIN Léa » sans date de naissance n'est pas dans la base, mais 2 élèves « MARTIN » y sont à un "
+       "prénom ou une date de naissance près : la ligne ne dit pas si c'est l'un d'eux."},
+      {"MARTIN;;;5C",
+       "l'élève « MARTIN » sans date de naissance n'est pas dans la base, mais 3 élèves « MARTIN » y sont à un "
+       "prénom ou une date de naissance près : la ligne ne dit pas si c'est l'un d'eux."},
+      {"DUBOIS;Tom;02/02/2012;5C",
+       "l'élève « DUBOIS Tom » né(e) le 02/02/2012 n'est pas dans la base, mais l'élève « DUBOIS Tom » sans date "
+       "de naissance y est : la ligne ne dit pas si c'est le même élève."},
+      {"DUBOIS;Tom;;5C", nullptr},
+      {" \"MARTIN\" ; \"Hugo\" ;02/02/2011;\"5C\"", nullptr},
+      {";Zoé;01/01/2012;5C", "le nom est vide."},
+      {"", "la ligne est vide."},
+      {"NOUVEAU;Zoé;01/01/2012;5C", nullptr},
+      {"LE\tBRUN;Paul;03/03/2012;5C", nullptr},
+      {"PETIT;Noé;05/05/2012;5C",
+       "l'élève « PETIT Noé » né(e) le 05/05/2012 a des notes en « 5B » : il n'y est pas changé de classe."},
+      {"PETIT;Noé;05/05/2012;5B", nullptr},
+  };
+  const char* fins[] = {"\r", "\n", "\r\n"};
+  QString texte;
+  QStringList refus;
+  for (std::size_t i = 0; i < std::size(cas); ++i) {
+    texte += QString::fromUtf8(cas[i].Ligne) + QString::fromLatin1(fins[i % 3]);
+    if (cas[i].Raison != nullptr) refus << u"Ligne %1 : "_s.arg(i + 1) + QString::fromUtf8(cas[i].Raison);
+  }
+  QString compte;
+  EXPECT_EQ(ImporterParLeDialogue(ImportEleves, texte, &compte),
+            u"%1 articles ont pu être créés ! %2 lignes n'ont pas été importées."_s.arg(std::size(cas) - refus.size())
+                .arg(refus.size()));
+  EXPECT_EQ(compte, u"Le fichier contient %1 élèves"_s.arg(std::size(cas)));
+  EXPECT_EQ(Interaction.Messages,
+            std::vector<QString>{u"%1 lignes n'ont pas été importées :\n"_s.arg(refus.size()) + refus.join(u'\n')});
+  EXPECT_EQ(ElevesEtClasses(), (std::vector<QString>{
+                                   u"DUBOIS Tom : 5C"_s,
+                                   u"LE BRUN Paul 03/03/2012: 5C"_s,
+                                   u"MARTIN Hugo 02/02/2011: 5C"_s,
+                                   u"MARTIN LÉA 12/03/2013: "_s,
+                                   u"MARTIN Léa 12/03/2013: 5A"_s,
+                                   u"NOUVEAU Zoé 01/01/2012: 5C"_s,
+                                   u"PETIT Noé 05/05/2012: 5B"_s,
+                               }));
+}
+
+// A links file of a base built by hand, its lines ending in a lone CR: a line without a birth
+// date reaches the student without one; a line that only a date given on one side keeps from a
+// student, or whose date cannot be one, is applied to nobody and told.
+TEST_F(EcnImportTest, UneLigneDeLiensSansDateDesigneLEleveSansDate) {
+  const QStringList champs = {"ColEleveNom", "ColElevePrenom", "ColEleveNaissance"};
+  for (const QString& n : champs) AfficherColonneCatalogue(GenreElevesImport, n, true);
+  NumeroterColonnesAffichees(GenreElevesImport, champs);
+  ASSERT_EQ(ImporterTexte(u"DUBOIS;Tom\nMARTIN;Hugo;02/02/2011\n"_s, ImportEleves, u';', false), 2);
+  const uint32_t groupes = NombreGroupes();
+  QString compte;
+  EXPECT_EQ(ImporterParLeDialogue(ImportLiensGroupes,
+                                  u"DUBOIS;Tom;;Latin\rMARTIN;Hugo;;Latin\rMARTIN;Hugo;02/02/2011;Grec;Latin\r"
+                                  u"MARTIN;Hugo;30/02/2011;Grec"_s,
+                                  &compte),
+            u"2 élèves ont pu être traités ! 2 lignes n'ont pas été importées."_s);
+  EXPECT_EQ(compte, u"Le fichier contient 4 élèves"_s);
+  EXPECT_EQ(Interaction.Messages,
+            std::vector<QString>{
+                u"2 lignes n'ont pas été importées :\n"
+                u"Ligne 2 : l'élève « MARTIN Hugo » sans date de naissance n'est pas dans la base, mais l'élève "
+                u"« MARTIN Hugo » né(e) le 02/02/2011 y est : la ligne ne dit pas si c'est le même élève.\n"
+                u"Ligne 4 : la date de naissance « 30/02/2011 » n'est pas une date de naissance valide."_s});
+  EXPECT_EQ(NombreGroupes() - groupes, 2u);
+  EXPECT_EQ(LiensElevesGroupes(),
+            (std::vector<std::string>{"DUBOIS Tom Latin", "MARTIN Hugo 02/02/2011 Grec", "MARTIN Hugo 02/02/2011 Latin"}));
 }
 
 TEST_F(EcnImportTest, UnFichierVide) {

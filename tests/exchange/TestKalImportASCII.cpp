@@ -106,6 +106,8 @@ TEST_F(KalImportASCIITest, LesChampsChoisisEtLaClasse) {
   EXPECT_EQ(NomClasse(Eleves()[0].Annees[1].Classe), "3C");
 }
 
+// A birth date that cannot be one (impossible, today, later) is told and the line not applied,
+// never read as no date.
 TEST_F(KalImportASCIITest, CasDeLecture) {
   Choisir({"Nom", "Prenom", "Naissance", "Sexe"});
   const QString demain = QLocale().toString(QDate::currentDate().addDays(1), QLocale::ShortFormat);
@@ -115,25 +117,35 @@ TEST_F(KalImportASCIITest, CasDeLecture) {
     QString Prenom;
     bool AvecDate;
     uint8_t Sexe;
+    QString Refus;  // empty: applied
+  };
+  const auto illisible = [](const QString& d) {
+    return QString::fromUtf8("Ligne 1 : la date de naissance « ") + d +
+           QString::fromUtf8(" » n'est pas une date de naissance valide.");
   };
   const Cas cas[] = {
-      {"MARTIN\tLouis\t03/04/2012\tM\n", "Louis", true, 0},
-      {"MARTIN\tLouise\t" + demain + "\tf\n", "Louise", false, 1},
-      {"MARTIN\tLouisa\t" + aujourdhui + "\n", "Louisa", false, 0},
-      {"MARTIN\tLou\t31/02/2012\n", "Lou", false, 0},
-      {"  MARTIN \t\tLuc\t\n", "", false, 0},  // fewer: the empty first name stays empty
-      {"MARTIN\tX\t\tF", "X", false, 1},       // no final line break: its last character kept
+      {"MARTIN\tLouis\t03/04/2012\tM\n", "Louis", true, 0, {}},
+      {"MARTIN\tLouise\t" + demain + "\tf\n", {}, false, 0, illisible(demain)},
+      {"MARTIN\tLouisa\t" + aujourdhui + "\n", {}, false, 0, illisible(aujourdhui)},
+      {"MARTIN\tLou\t31/02/2012\n", {}, false, 0, illisible("31/02/2012")},
+      {"  MARTIN \t\n", "", false, 0, {}},  // fewer: the empty first name stays empty
+      {"  MARTIN \t\tLuc\t\n", {}, false, 0, illisible("Luc")},
+      {"MARTIN\tX\t\tF", "X", false, 1, {}},       // no final line break: its last character kept
   };
   for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Texte.toStdString());
     LibererBase();
     ASSERT_TRUE(NouvelleBase());
-    EXPECT_EQ(ImporterTexte(c.Texte, ImportEleves, '\t', false), 1) << c.Texte.toStdString();
+    QStringList nonFaites;
+    EXPECT_EQ(ImporterTexte(c.Texte, ImportEleves, '\t', false, {}, &nonFaites), c.Refus.isEmpty() ? 1 : 0);
+    EXPECT_EQ(nonFaites, c.Refus.isEmpty() ? QStringList() : QStringList{c.Refus});
     auto l = Eleves();
-    ASSERT_EQ(l.size(), 1u) << c.Texte.toStdString();
+    ASSERT_EQ(l.size(), c.Refus.isEmpty() ? 1u : 0u);
+    if (l.empty()) continue;
     EXPECT_EQ(l[0].Nom.EnQString(), "MARTIN");
-    EXPECT_EQ(l[0].Prenoms.EnQString(), c.Prenom) << c.Texte.toStdString();
-    EXPECT_EQ(l[0].DateNaissance != 0, c.AvecDate) << c.Texte.toStdString();
-    EXPECT_EQ(l[0].Sexe, c.Sexe) << c.Texte.toStdString();
+    EXPECT_EQ(l[0].Prenoms.EnQString(), c.Prenom);
+    EXPECT_EQ(l[0].DateNaissance != 0, c.AvecDate);
+    EXPECT_EQ(l[0].Sexe, c.Sexe);
   }
 }
 
@@ -143,14 +155,40 @@ TEST_F(KalImportASCIITest, LeTitreEtLesLignes) {
     bool Titre;
     int32_t Lignes;
   };
+  // CR, LF and CR LF each end a line.
   for (Cas c : {Cas{"", false, 0}, Cas{"a\n", false, 1}, Cas{"a\nb", false, 2}, Cas{"titre\r\na\r\n", true, 1},
-                Cas{"titre", true, 0}}) {
+                Cas{"titre", true, 0}, Cas{"a\rb\rc\r", false, 3}, Cas{"a\r\nb\rc\nd", false, 4},
+                Cas{"titre\ra\n\rb", true, 3}}) {
     EXPECT_EQ(CompterLignesImport(c.Texte, c.Titre), c.Lignes) << c.Texte;
   }
   Choisir({"Nom"});
   EXPECT_EQ(ImporterTexte("Nom\nDURAND\n", ImportEleves, '\t', true), 1);
   ASSERT_EQ(Eleves().size(), 1u);
   EXPECT_EQ(Eleves()[0].Nom.EnQString(), "DURAND");
+}
+
+// CR, LF and CR LF each end a line; a field loses its blanks and tabs at its ends, then one
+// pair of enclosing quotes; a tab inside it is a blank; the separator ends a field even
+// between quotes.
+TEST(KalImportASCII, LeLecteurDeLignes) {
+  const struct {
+    const char* Texte;
+    std::vector<QStringList> Lignes;
+  } cas[] = {
+      {"A;B\rC;D\r\nE;F\nG", {{"A", "B"}, {"C", "D"}, {"E", "F"}, {"G"}}},
+      {"a\r\rb\n\r\nc\r\n", {{"a"}, {""}, {"b"}, {""}, {"c"}}},
+      {"\"DUPONT\";\t\" Jean \" ;\"\";\"", {{"DUPONT", "Jean", "", "\""}}},
+      {"LE\tBRUN;\"\"\"x\"\"\"", {{"LE BRUN", "\"\"x\"\""}}},
+      {"\"a;b\"\r", {{"\"a", "b\""}}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Texte);
+    TLecteurImport l(QString::fromUtf8(c.Texte), u';');
+    std::vector<QStringList> lignes;
+    while (!l.Fin()) lignes.push_back(l.LireLigne());
+    EXPECT_EQ(lignes, c.Lignes);
+    EXPECT_EQ(CompterLignesImport(QString::fromUtf8(c.Texte), false), static_cast<int32_t>(c.Lignes.size()));
+  }
 }
 
 TEST_F(KalImportASCIITest, UnChampTresLongEtLesAccents) {
