@@ -505,8 +505,6 @@ TEST_F(EcnImportNomsTest, DeuxNomsQueLaCoupureConfondraitRefusentLeursLignes) {
   // The students the links name; DE LA TOUR DU PIN-CHAMBLY Anne stored cut.
   Preparer("BERNARD;Alice;03/03/2008;2nde 1\nPETIT;Hugo;04/04/2008;2nde 1\n"
            "DE LA TOUR DU PIN-CHAMBLY;Anne;07/07/2008;2nde 1\n");
-  // The end of the class lines, the same for each.
-  const char* tailleClasse = " (16 caractères au plus).";
   struct Cas {
     const char* Nom;
     uint8_t Genre;
@@ -521,9 +519,9 @@ TEST_F(EcnImportNomsTest, DeuxNomsQueLaCoupureConfondraitRefusentLeursLignes) {
        "BERNARD;Alice;03/03/2008;Terminale Générale 1\nPETIT;Hugo;04/04/2008;Terminale Générale 2\n",
        "Aucun article n'a été créé ! 2 lignes n'ont pas été importées.",
        {"Ligne 1 : les classes « Terminale Générale 1 » et « Terminale Générale 2 » (ligne 2) deviendraient la même "
-        "classe « Terminale Généra »",
+        "classe « Terminale Généra » (16 caractères au plus).",
         "Ligne 2 : les classes « Terminale Générale 2 » et « Terminale Générale 1 » (ligne 1) deviendraient la même "
-        "classe « Terminale Généra »"},
+        "classe « Terminale Généra » (16 caractères au plus)."},
        {}},
       {"deux options", ImportEleves,
        "MOREAU;Inès;05/05/2008;2nde 1;Langues et cultures de l'Antiquité latin\n"
@@ -556,9 +554,9 @@ TEST_F(EcnImportNomsTest, DeuxNomsQueLaCoupureConfondraitRefusentLeursLignes) {
        "PETIT;Hugo;04/04/2008;Terminale Générale 2\n",
        "1 article a pu être créé ! 2 lignes n'ont pas été importées. 1 nom a été coupé.",
        {"Ligne 1 : les classes « Terminale Généra » et « Terminale Générale 2 » (ligne 3) deviendraient la même "
-        "classe « Terminale Généra »",
+        "classe « Terminale Généra » (16 caractères au plus).",
         "Ligne 3 : les classes « Terminale Générale 2 » et « Terminale Généra » (ligne 1) deviendraient la même "
-        "classe « Terminale Généra »"},
+        "classe « Terminale Généra » (16 caractères au plus)."},
        {"classe Première Général", "élève MARTIN Léa"},
        "1 nom trop long a été coupé :\n"
        "Ligne 2 : la classe « Première Générale 2 » est coupée à 16 caractères : « Première Général »."},
@@ -605,11 +603,7 @@ TEST_F(EcnImportNomsTest, DeuxNomsQueLaCoupureConfondraitRefusentLeursLignes) {
     EXPECT_EQ(Importer(c.Genre, c.Texte, c.Titre), QString::fromUtf8(c.Commentaire));
     QString refus = QStringLiteral("%1 ").arg(c.Refus.size()) +
                     (c.Refus.size() < 2 ? u"ligne n'a pas été importée :"_s : u"lignes n'ont pas été importées :"_s);
-    for (const char* r : c.Refus) {
-      QString ligne = QString::fromUtf8(r);
-      if (!ligne.endsWith(u'.')) ligne += QString::fromUtf8(tailleClasse);
-      refus += u'\n' + ligne;
-    }
+    for (const char* r : c.Refus) refus += u'\n' + QString::fromUtf8(r);
     if (c.Coupes != nullptr) refus += u"\n\n"_s + QString::fromUtf8(c.Coupes);
     EXPECT_EQ(Interaction.Messages, std::vector<QString>{refus});
     EXPECT_EQ(Ajouts(), c.Ajouts);
