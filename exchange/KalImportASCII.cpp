@@ -27,11 +27,13 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <optional>
 
 namespace {
@@ -63,9 +65,105 @@ uint32_t Trouver(T* Table, F&& Condition) {
 
 bool Egal(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) == 0; }
 
+// A name as a field of N characters keeps it: whole when it fits, else its first N characters
+// without the blanks that would end them.
+QString NomCoupe(const QString& Texte, qsizetype N) {
+  if (Texte.size() <= N) return Texte;
+  qsizetype n = N;
+  while (n > 0 && (Texte[n - 1] == u' ' || Texte[n - 1] == u'\t')) --n;
+  return Texte.left(n);
+}
+
 template <std::size_t N>
 bool MemeTexte(const ChaineCourte<N>& c, const QString& Texte) {
-  return c.EnQString() == Texte.left(static_cast<qsizetype>(N));
+  return c.EnQString() == NomCoupe(Texte, static_cast<qsizetype>(N));
+}
+
+// The names a line looks up or stores, each in its field.
+enum GenreNom {
+  NomClasse, NomGroupe, NomLieu, NomNationalite, NomEtablissement, NomFormation, NomRegime, NomStatut, NomCivilite,
+  NomMatiere, NomEleve, PrenomEleve,
+};
+
+struct DescriptionNom {
+  qsizetype Longueur;
+  bool SansCasse;      // two names are one whatever the case of their letters
+  const char* Le;      // "la classe"
+  const char* Les;     // "les classes"
+  const char* LeMeme;  // "la même classe"
+  const char* Coupe;   // "coupée"
+};
+
+const DescriptionNom Descriptions[] = {
+    {decltype(TypeClasse::Nom)::Capacite, false, "la classe", "les classes", "la même classe", "coupée"},
+    {decltype(TypeGroupe::Nom)::Capacite, false, "le groupe", "les groupes", "le même groupe", "coupé"},
+    {decltype(TypeLieu::Nom)::Capacite, false, "le lieu de naissance", "les lieux de naissance",
+     "le même lieu de naissance", "coupé"},
+    {decltype(TypePays::Nationalite)::Capacite, false, "la nationalité", "les nationalités", "la même nationalité",
+     "coupée"},
+    {decltype(TypeEtablissement::Nom)::Capacite, false, "l'établissement", "les établissements",
+     "le même établissement", "coupé"},
+    {decltype(TypeMEF::LibelleLong)::Capacite, false, "la formation", "les formations", "la même formation", "coupée"},
+    {decltype(TypeEnumeration::Libelle)::Capacite, false, "le régime", "les régimes", "le même régime", "coupé"},
+    {decltype(TypeEnumeration::Libelle)::Capacite, false, "le statut", "les statuts", "le même statut", "coupé"},
+    {decltype(TypeCivilite::Libelle)::Capacite, false, "la civilité", "les civilités", "la même civilité", "coupée"},
+    {decltype(TypeMatiere::Libelle)::Capacite, true, "la matière", "les matières", "la même matière", "coupée"},
+    {decltype(TypeEleve::Nom)::Capacite, true, "le nom", "les noms", "le même nom", "coupé"},
+    {decltype(TypeEleve::Prenoms)::Capacite, true, "le prénom", "les prénoms", "le même prénom", "coupé"},
+};
+
+QString Coupe(GenreNom Genre, const QString& Texte) { return NomCoupe(Texte, Descriptions[Genre].Longueur); }
+
+// A name as a case-insensitive comparison sees it: two names that compare equal ignoring case
+// give the same key (every surrogate stands for any, the comparison decides).
+QString CleNom(QStringView Nom) {
+  QString cle(Nom.size(), Qt::Uninitialized);
+  for (qsizetype i = 0; i < Nom.size(); ++i)
+    cle[i] = Nom[i].isSurrogate() ? QChar(QChar::ReplacementCharacter) : Nom[i].toCaseFolded();
+  return cle;
+}
+
+// What one import learns of its names: the lines refused because two different names of the
+// file would be stored as one, and each name cut to its field, told once with the first line
+// that stored or found it.
+class NomsImport;
+NomsImport* NomsDeLImport = nullptr;
+
+class NomsImport {
+ public:
+  NomsImport(const QString& Texte, uint8_t Genre, QChar Separateur, bool SauterTitre, const std::vector<int>& Champs);
+  ~NomsImport() { NomsDeLImport = nullptr; }
+  NomsImport(const NomsImport&) = delete;
+  NomsImport& operator=(const NomsImport&) = delete;
+  // True, with the reason, when line Numero names a name that another name of the file would merge with.
+  bool Refuser(int Numero, QString& Raison) const {
+    const auto it = Refus.find(Numero);
+    if (it == Refus.end()) return false;
+    Raison = it->second;
+    return true;
+  }
+  void Noter(GenreNom Genre, const QString& Texte) {
+    const DescriptionNom& d = Descriptions[Genre];
+    if (Texte.size() <= d.Longueur) return;
+    const QString cle = QString::number(Genre) + u':' + (d.SansCasse ? CleNom(Texte) : Texte);
+    if (Notes.contains(cle)) return;
+    Notes.insert(cle);
+    Coupes << Utf8("Ligne ") + QString::number(Ligne) + Utf8(" : ") + Utf8(d.Le) + Utf8(" « ") + Texte +
+                  Utf8(" » est ") + Utf8(d.Coupe) + Utf8(" à ") + QString::number(d.Longueur) +
+                  Utf8(" caractères : « ") + Coupe(Genre, Texte) + Utf8(" ».");
+  }
+  int Ligne = 0;
+  QStringList Coupes;
+
+ private:
+  std::map<int, QString> Refus;
+  QSet<QString> Notes;
+};
+
+// A name stored or found whole or cut: told at the end of the import when cut.
+uint32_t Noter(GenreNom Genre, const QString& Texte, uint32_t Numero) {
+  if (Numero != 0 && NomsDeLImport != nullptr) NomsDeLImport->Noter(Genre, Texte);
+  return Numero;
 }
 
 // A date of the user's short format; no date when invalid or not earlier than today
@@ -81,23 +179,23 @@ TypeDate DateImport(const QString& Texte, bool Strict) {
 uint32_t ClasseNommee(const QString& Texte, bool Creer) {
   if (Texte.isEmpty()) return 0;
   uint32_t k = Trouver(TableClasses, [&](const TypeClasse& c) { return MemeTexte(c.Nom, Texte); });
-  if (k != 0 || !Creer) return k;
+  if (k != 0 || !Creer) return Noter(NomClasse, Texte, k);
   GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
   TypeClasse c;
   ViderClasse(c);
-  c.Nom.Affecter(Texte);
-  return AjouterClasse(c) ? NumeroEnregistrement(TableClasses) : 0;
+  c.Nom.Affecter(Coupe(NomClasse, Texte));
+  return Noter(NomClasse, Texte, AjouterClasse(c) ? NumeroEnregistrement(TableClasses) : 0);
 }
 
 uint32_t GroupeNomme(const QString& Texte) {
   if (Texte.isEmpty()) return 0;
   uint32_t k = Trouver(TableGroupes, [&](const TypeGroupe& g) { return MemeTexte(g.Nom, Texte); });
-  if (k != 0) return k;
+  if (k != 0) return Noter(NomGroupe, Texte, k);
   GardePosition garde(EmpilerPositionGroupes, DepilerPositionGroupes);
   TypeGroupe g;
   ViderGroupe(g);
-  g.Nom.Affecter(Texte);
-  return AjouterGroupe(g) ? NumeroEnregistrement(TableGroupes) : 0;
+  g.Nom.Affecter(Coupe(NomGroupe, Texte));
+  return Noter(NomGroupe, Texte, AjouterGroupe(g) ? NumeroEnregistrement(TableGroupes) : 0);
 }
 
 // The record found, else one added by Remplir through Ajouter; 0 when it cannot be added.
@@ -113,60 +211,68 @@ uint32_t TrouverOuCreer(T* Table, void (*Empiler)(), void (*Depiler)(), bool (*A
 }
 
 uint32_t LieuNomme(const QString& t) {
-  return TrouverOuCreer(TableLieux, EmpilerPositionLieux, DepilerPositionLieux, AjouterLieu,
-                        [&](const TypeLieu& r) { return MemeTexte(r.Nom, t); },
-                        [&](TypeLieu& r) { ViderLieu(r); r.Nom.Affecter(t); });
+  return Noter(NomLieu, t,
+               TrouverOuCreer(TableLieux, EmpilerPositionLieux, DepilerPositionLieux, AjouterLieu,
+                              [&](const TypeLieu& r) { return MemeTexte(r.Nom, t); },
+                              [&](TypeLieu& r) { ViderLieu(r); r.Nom.Affecter(Coupe(NomLieu, t)); }));
 }
 
 uint32_t PaysDeNationalite(const QString& t) {
-  return TrouverOuCreer(TablePays, EmpilerPositionPays, DepilerPositionPays, AjouterPays,
-                        [&](const TypePays& r) { return MemeTexte(r.Nationalite, t); },
-                        [&](TypePays& r) { ViderPays(r); r.Nom.Affecter(t); r.Nationalite.Affecter(t); });
+  const QString n = Coupe(NomNationalite, t);
+  return Noter(NomNationalite, t,
+               TrouverOuCreer(TablePays, EmpilerPositionPays, DepilerPositionPays, AjouterPays,
+                              [&](const TypePays& r) { return MemeTexte(r.Nationalite, t); },
+                              [&](TypePays& r) { ViderPays(r); r.Nom.Affecter(n); r.Nationalite.Affecter(n); }));
 }
 
 uint32_t EtablissementNomme(const QString& t) {
-  return TrouverOuCreer(TableEtablissements, EmpilerPositionEtablissements, DepilerPositionEtablissements,
-                        AjouterEtablissement, [&](const TypeEtablissement& r) { return MemeTexte(r.Nom, t); },
-                        [&](TypeEtablissement& r) { ViderEtablissement(r); r.Nom.Affecter(t); });
+  return Noter(NomEtablissement, t,
+               TrouverOuCreer(TableEtablissements, EmpilerPositionEtablissements, DepilerPositionEtablissements,
+                              AjouterEtablissement, [&](const TypeEtablissement& r) { return MemeTexte(r.Nom, t); },
+                              [&](TypeEtablissement& r) {
+                                ViderEtablissement(r);
+                                r.Nom.Affecter(Coupe(NomEtablissement, t));
+                              }));
 }
 
 uint32_t MEFNomme(const QString& t) {
-  return TrouverOuCreer(TableMEF, EmpilerPositionMEF, DepilerPositionMEF, AjouterMEF,
-                        [&](const TypeMEF& r) { return MemeTexte(r.LibelleLong, t); },
-                        [&](TypeMEF& r) { ViderMEF(r); r.LibelleLong.Affecter(t); });
+  return Noter(NomFormation, t,
+               TrouverOuCreer(TableMEF, EmpilerPositionMEF, DepilerPositionMEF, AjouterMEF,
+                              [&](const TypeMEF& r) { return MemeTexte(r.LibelleLong, t); },
+                              [&](TypeMEF& r) { ViderMEF(r); r.LibelleLong.Affecter(Coupe(NomFormation, t)); }));
 }
 
+// Regimes are the enumeration of kind 2, statuses that of kind 3.
 uint32_t EnumerationNommee(uint8_t Genre, const QString& t) {
-  return TrouverOuCreer(TableEnumerations, EmpilerPositionEnumerations, DepilerPositionEnumerations,
-                        AjouterEnumeration,
-                        [&](const TypeEnumeration& r) { return r.Genre == Genre && MemeTexte(r.Libelle, t); },
-                        [&](TypeEnumeration& r) { ViderEnumeration(r); r.Libelle.Affecter(t); r.Genre = Genre; });
+  const GenreNom nom = Genre == 2 ? NomRegime : NomStatut;
+  return Noter(nom, t,
+               TrouverOuCreer(TableEnumerations, EmpilerPositionEnumerations, DepilerPositionEnumerations,
+                              AjouterEnumeration,
+                              [&](const TypeEnumeration& r) { return r.Genre == Genre && MemeTexte(r.Libelle, t); },
+                              [&](TypeEnumeration& r) {
+                                ViderEnumeration(r);
+                                r.Libelle.Affecter(Coupe(nom, t));
+                                r.Genre = Genre;
+                              }));
 }
 
 uint32_t CiviliteNommee(const QString& t) {
-  return TrouverOuCreer(TableCivilites, EmpilerPositionCivilites, DepilerPositionCivilites,
-                        static_cast<bool (*)()>(AjouterCivilite),
-                        [&](const TypeCivilite& r) { return MemeTexte(r.Libelle, t); },
-                        [&](TypeCivilite& r) { ViderCivilite(r); r.Libelle.Affecter(t); });
+  return Noter(NomCivilite, t,
+               TrouverOuCreer(TableCivilites, EmpilerPositionCivilites, DepilerPositionCivilites,
+                              static_cast<bool (*)()>(AjouterCivilite),
+                              [&](const TypeCivilite& r) { return MemeTexte(r.Libelle, t); },
+                              [&](TypeCivilite& r) { ViderCivilite(r); r.Libelle.Affecter(Coupe(NomCivilite, t)); }));
 }
 
 uint32_t MatiereDeLibelle(const QString& t) {
-  uint32_t k = Trouver(TableMatieres, [&](const TypeMatiere& m) { return Egal(m.Libelle.EnQString(), t.left(20)); });
-  if (k != 0 || TableMatieres == nullptr) return k;
+  const QString n = Coupe(NomMatiere, t);
+  uint32_t k = Trouver(TableMatieres, [&](const TypeMatiere& m) { return Egal(m.Libelle.EnQString(), n); });
+  if (k != 0 || TableMatieres == nullptr) return Noter(NomMatiere, t, k);
   GardePosition garde(EmpilerPositionMatieres, DepilerPositionMatieres);
   ViderMatiere(*TableMatieres);
-  TableMatieres->Libelle.Affecter(t);
+  TableMatieres->Libelle.Affecter(n);
   TableMatieres->Code.Affecter(t.toUpper().left(6));
-  return AjouterMatiere(0x0000FFFF, true) ? NumeroEnregistrement(TableMatieres) : 0;
-}
-
-// A name as a case-insensitive comparison sees it: two names that compare equal ignoring case
-// give the same key (every surrogate stands for any, the comparison decides).
-QString CleNom(QStringView Nom) {
-  QString cle(Nom.size(), Qt::Uninitialized);
-  for (qsizetype i = 0; i < Nom.size(); ++i)
-    cle[i] = Nom[i].isSurrogate() ? QChar(QChar::ReplacementCharacter) : Nom[i].toCaseFolded();
-  return cle;
+  return Noter(NomMatiere, t, AjouterMatiere(0x0000FFFF, true) ? NumeroEnregistrement(TableMatieres) : 0);
 }
 
 // The students' numbers by name key, in increasing order, built once for an import and kept
@@ -216,13 +322,20 @@ uint32_t AjouterEleveImporte(ElevesParNom& Index, const QString& Nom, const QStr
                              uint32_t Classe) {
   GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
   ViderEleve(*TableEleves);
-  TableEleves->Nom.Affecter(Nom);
-  TableEleves->Prenoms.Affecter(Prenom);
+  TableEleves->Nom.Affecter(Coupe(NomEleve, Nom));
+  TableEleves->Prenoms.Affecter(Coupe(PrenomEleve, Prenom));
   TableEleves->DateNaissance = Date;
   if (!AjouterEleve(Classe)) return 0;
   const uint32_t k = NumeroEnregistrement(TableEleves);
   Index.Ajouter(k, TableEleves->Nom.EnQString());
   return k;
+}
+
+// A guardian pair is made when the line names a guardian.
+bool AResponsables(const LigneEleve& c) {
+  for (int i : {Resp1Civil + 1, Resp1Civil + 2, Resp2Civil + 1, Resp2Civil + 2})
+    if (!c[i].isEmpty()) return true;
+  return false;
 }
 
 void RemplirResponsable(TypePartieResponsable& p, const LigneEleve& c, int Civ) {
@@ -254,11 +367,11 @@ bool Refuser(QString* Raison, const QString& Texte) {
 }
 
 QString ClasseNonCreee(const QString& Nom) {
-  return Utf8("la classe « ") + Nom.left(16) + Utf8(" » n'a pas pu être créée.");
+  return Utf8("la classe « ") + Nom + Utf8(" » n'a pas pu être créée.");
 }
 
 QString EleveNonCree(const QString& Nom, const QString& Prenom) {
-  const QString qui = Prenom.isEmpty() ? Nom.left(20) : Nom.left(20) + u' ' + Prenom.left(25);
+  const QString qui = Prenom.isEmpty() ? Nom : Nom + u' ' + Prenom;
   return Utf8("l'élève « ") + qui + Utf8(" » n'a pas pu être créé.");
 }
 
@@ -272,7 +385,7 @@ QString DateIllisible(const QString& Date) {
 
 // « name first name » and the birth date, as the line gives them or the base holds them.
 QString Designation(const QString& Nom, const QString& Prenom, const QString& Date) {
-  const QString qui = Prenom.isEmpty() ? Nom.left(20) : Nom.left(20) + u' ' + Prenom.left(25);
+  const QString qui = Prenom.isEmpty() ? Nom : Nom + u' ' + Prenom;
   return Utf8("« ") + qui + Utf8(" »") +
          (Date.isEmpty() ? Utf8(" sans date de naissance") : Utf8(" né(e) le ") + Date);
 }
@@ -283,7 +396,7 @@ QString TexteDateNaissance(TypeDate Date) {
 }
 
 QString ElevesHomonymes(std::size_t Nombre, const QString& Nom, const QString& Prenom, const QString& Date) {
-  const QString qui = Prenom.isEmpty() ? Nom.left(20) : Nom.left(20) + u' ' + Prenom.left(25);
+  const QString qui = Prenom.isEmpty() ? Nom : Nom + u' ' + Prenom;
   return QString::number(Nombre) + Utf8(" élèves « ") + qui + Utf8(" »") +
          (Date.isEmpty() ? Utf8(" sans date de naissance") : Utf8(" nés le ") + Date) +
          Utf8(" sont dans la base : la ligne ne dit pas lequel.");
@@ -303,7 +416,7 @@ QString ElevesVoisins(const std::vector<uint32_t>& Voisins, const QString& Nom, 
     return t + Utf8("l'élève ") +
            Designation(e.Nom.EnQString(), e.Prenoms.EnQString(), TexteDateNaissance(e.DateNaissance)) +
            Utf8(" y est : la ligne ne dit pas si c'est le même élève.");
-  return t + QString::number(Voisins.size()) + Utf8(" élèves « ") + Nom.left(20) +
+  return t + QString::number(Voisins.size()) + Utf8(" élèves « ") + Nom +
          Utf8(" » y sont à un prénom ou une date de naissance près : la ligne ne dit pas si c'est l'un d'eux.");
 }
 
@@ -315,12 +428,13 @@ uint32_t EleveDeLaLigne(ElevesParNom& Index, const QString& Nom, const QString& 
                         TypeDate Date, QString& Raison) {
   std::vector<uint32_t> memes, voisins;
   const auto vide = [](const QString& t) { return t.isEmpty(); };
-  const auto memeNom = [&](const TypeEleve& e) { return Egal(e.Nom.EnQString(), Nom.left(20)); };
-  for (uint32_t k : Index.TrouverTous(Nom.left(20), memeNom)) {
+  const QString nom = Coupe(NomEleve, Nom), prenomCoupe = Coupe(PrenomEleve, Prenom);
+  const auto memeNom = [&](const TypeEleve& e) { return Egal(e.Nom.EnQString(), nom); };
+  for (uint32_t k : Index.TrouverTous(nom, memeNom)) {
     TypeEleve e;
     if (!Copie(TableEleves, k, e)) continue;
     const QString prenom = e.Prenoms.EnQString();
-    const bool memePrenom = Egal(prenom, Prenom.left(25));
+    const bool memePrenom = Egal(prenom, prenomCoupe);
     const bool memeDate = e.DateNaissance == Date;
     if (memePrenom && memeDate)
       memes.push_back(k);
@@ -499,6 +613,8 @@ bool ImporterLigneEleve(const LigneEleve& c, QString* Raison) {
   if (classeAvant == 0 && !c[DernClasse].isEmpty()) return Refuser(Raison, ClasseNonCreee(c[DernClasse]));
   if (eleve == 0) eleve = AjouterEleveImporte(*index, c[Nom], c[Prenom], naissance, classe);
   if (eleve == 0) return Refuser(Raison, EleveNonCree(c[Nom], c[Prenom]));
+  Noter(NomEleve, c[Nom], eleve);
+  Noter(PrenomEleve, c[Prenom], eleve);
   TypeEleve e;
   if (!Copie(TableEleves, eleve, e)) return false;
   // A file without a class for the student leaves him in his class.
@@ -519,9 +635,7 @@ bool ImporterLigneEleve(const LigneEleve& c, QString* Raison) {
   if (!c[Transport].isEmpty()) e.Statut = EnumerationNommee(3, c[Transport]);
   if (!c[DernForma].isEmpty()) e.Annees[0].MEF = MEFNomme(c[DernForma]);
   if (!c[DernClasse].isEmpty()) e.Annees[0].Classe = classeAvant;
-  bool responsables = false;
-  for (int i : {Resp1Civil + 1, Resp1Civil + 2, Resp2Civil + 1, Resp2Civil + 2}) responsables = responsables || !c[i].isEmpty();
-  if (responsables && TableResponsables != nullptr) {
+  if (AResponsables(c) && TableResponsables != nullptr) {
     GardePosition garde(EmpilerPositionResponsables, DepilerPositionResponsables);
     TypeResponsable r;
     ViderResponsable(r);
@@ -569,12 +683,14 @@ bool ImporterLigneLiens(const QStringList& Champs, QString* Raison) {
   std::vector<uint32_t> groupes;
   for (qsizetype i = 3; i < Champs.size(); ++i) {
     if (Champs[i].isEmpty()) continue;
-    const uint32_t groupe = GroupeNomme(Champs[i].left(16));
+    const uint32_t groupe = GroupeNomme(Champs[i]);
     if (groupe == 0)
-      return Refuser(Raison, Utf8("le groupe « ") + Champs[i].left(16) + Utf8(" » n'a pas pu être créé."));
+      return Refuser(Raison, Utf8("le groupe « ") + Champs[i] + Utf8(" » n'a pas pu être créé."));
     groupes.push_back(groupe);
   }
   for (uint32_t groupe : groupes) AjouterRelationGroupeEleve(eleve, groupe);
+  Noter(NomEleve, nom, eleve);
+  Noter(PrenomEleve, prenom, eleve);
   return true;
 }
 
@@ -594,6 +710,134 @@ QStringList TitresChampsImport() {
   QStringList titres;
   for (const auto& p : l) titres << p.second;
   return titres;
+}
+
+// A line's fields in the slots of the chosen student fields.
+LigneEleve RangerLigneEleve(const QStringList& Champs, const std::vector<int>& Choisis) {
+  LigneEleve ligne;
+  for (std::size_t k = 0; k < static_cast<std::size_t>(Champs.size()) && k < Choisis.size(); ++k)
+    ligne[static_cast<std::size_t>(Choisis[k])] = Champs[static_cast<qsizetype>(k)];
+  return ligne;
+}
+
+// One name of the file: what the base would hold for it, and what makes two names one.
+struct NomDuFichier {
+  int Ligne;
+  GenreNom Genre;  // NomEleve: a student, by his name and first name
+  QString Texte;   // as the line gives it
+  QString Stocke;  // as the base would hold it
+  QString Cle;     // the stored name as compared, with its kind
+  QString Entier;  // the whole name as compared
+  bool NomLong = false, PrenomLong = false;
+};
+
+QString CleDe(GenreNom Genre, const QString& Texte) { return Descriptions[Genre].SansCasse ? CleNom(Texte) : Texte; }
+
+void AjouterNomDuFichier(std::vector<NomDuFichier>& Noms, int Ligne, GenreNom Genre, const QString& Texte) {
+  if (Texte.isEmpty()) return;
+  const QString stocke = Coupe(Genre, Texte);
+  Noms.push_back(
+      {Ligne, Genre, Texte, stocke, QString::number(Genre) + u':' + CleDe(Genre, stocke), CleDe(Genre, Texte)});
+}
+
+// Two students whose names and first names the base would hold alike would be one, or two it
+// cannot tell apart.
+void AjouterEleveDuFichier(std::vector<NomDuFichier>& Noms, int Ligne, const QString& Nom, const QString& Prenom) {
+  const QString nom = Coupe(NomEleve, Nom), prenom = Coupe(PrenomEleve, Prenom);
+  const auto qui = [](const QString& n, const QString& p) { return p.isEmpty() ? n : n + u' ' + p; };
+  NomDuFichier e{Ligne,
+                 NomEleve,
+                 qui(Nom, Prenom),
+                 qui(nom, prenom),
+                 QString::number(NomEleve) + u':' + CleNom(nom) + u'\n' + CleNom(prenom),
+                 CleNom(Nom) + u'\n' + CleNom(Prenom)};
+  e.NomLong = nom.size() < Nom.size();
+  e.PrenomLong = prenom.size() < Prenom.size();
+  Noms.push_back(e);
+}
+
+// The names a students line looks up or stores (a line without a name stores none).
+void NomsDeLigneEleve(const LigneEleve& c, int Ligne, std::vector<NomDuFichier>& Noms) {
+  if (c[Nom].isEmpty()) return;
+  AjouterEleveDuFichier(Noms, Ligne, c[Nom], c[Prenom]);
+  std::vector<std::pair<int, GenreNom>> champs = {
+      {Classe, NomClasse},           {DernClasse, NomClasse},       {Lieu, NomLieu},
+      {Nation, NomNationalite},      {DernEtb, NomEtablissement},   {EtbPrece, NomEtablissement},
+      {Formation, NomFormation},     {DernForma, NomFormation},     {Qualite, NomRegime},
+      {Transport, NomStatut},
+  };
+  if (AResponsables(c)) champs.insert(champs.end(), {{Resp1Civil, NomCivilite}, {Resp2Civil, NomCivilite}});
+  for (int rang = 0; rang < 6; ++rang) champs.emplace_back(Option1 + rang, NomMatiere);
+  for (const auto& [champ, genre] : champs) AjouterNomDuFichier(Noms, Ligne, genre, c[static_cast<std::size_t>(champ)]);
+}
+
+// The student and the groups a links line names.
+void NomsDeLigneLiens(const QStringList& Champs, int Ligne, std::vector<NomDuFichier>& Noms) {
+  if (Champs.value(0).isEmpty() || Champs.value(1).isEmpty()) return;
+  AjouterEleveDuFichier(Noms, Ligne, Champs[0], Champs[1]);
+  for (qsizetype i = 3; i < Champs.size(); ++i) AjouterNomDuFichier(Noms, Ligne, NomGroupe, Champs[i]);
+}
+
+// Why the line of name n is refused: the different names of the file (Differents, the first of
+// each) that the base would hold as the one n gives.
+QString NomsConfondus(const NomDuFichier& n, const std::vector<std::size_t>& Differents,
+                      const std::vector<NomDuFichier>& Noms, uint8_t Genre) {
+  QStringList autres;
+  bool nomLong = false, prenomLong = false;
+  for (std::size_t j : Differents) {
+    const NomDuFichier& a = Noms[j];
+    nomLong = nomLong || a.NomLong;
+    prenomLong = prenomLong || a.PrenomLong;
+    if (a.Entier == n.Entier) continue;
+    autres << Utf8("« ") + a.Texte +
+                  (a.Ligne == n.Ligne ? Utf8(" » (même ligne)") : Utf8(" » (ligne ") + QString::number(a.Ligne) + u')');
+  }
+  QString liste = Utf8("« ") + n.Texte + Utf8(" »");
+  for (qsizetype i = 0; i < autres.size(); ++i)
+    liste += (i + 1 < autres.size() ? Utf8(", ") : Utf8(" et ")) + autres[i];
+  const QString nom = QString::number(Descriptions[NomEleve].Longueur),
+                prenom = QString::number(Descriptions[PrenomEleve].Longueur);
+  if (n.Genre != NomEleve)
+    return Utf8(Descriptions[n.Genre].Les) + u' ' + liste + Utf8(" deviendraient ") +
+           Utf8(Descriptions[n.Genre].LeMeme) + Utf8(" « ") + n.Stocke + Utf8(" » (") +
+           QString::number(Descriptions[n.Genre].Longueur) + Utf8(" caractères au plus).");
+  const QString precision = nomLong && prenomLong ? nom + Utf8(" caractères au plus pour le nom, ") + prenom +
+                                                        Utf8(" pour le prénom")
+                            : nomLong ? nom + Utf8(" caractères au plus pour le nom")
+                                      : prenom + Utf8(" caractères au plus pour le prénom");
+  return Utf8("les élèves ") + liste +
+         (Genre == ImportLiensGroupes ? Utf8(" désigneraient") : Utf8(" deviendraient")) + Utf8(" le même élève « ") +
+         n.Stocke + Utf8(" » (") + precision + Utf8(").");
+}
+
+NomsImport::NomsImport(const QString& Texte, uint8_t Genre, QChar Separateur, bool SauterTitre,
+                       const std::vector<int>& Champs) {
+  std::vector<NomDuFichier> noms;
+  TLecteurImport lecteur(Texte, Separateur);
+  int ligne = 0;
+  if (SauterTitre && !lecteur.Fin()) {
+    lecteur.LireLigne(0);
+    ++ligne;
+  }
+  while (!lecteur.Fin()) {
+    ++ligne;
+    if (Genre == ImportEleves)
+      NomsDeLigneEleve(RangerLigneEleve(lecteur.LireLigne(static_cast<int>(Champs.size())), Champs), ligne, noms);
+    else
+      NomsDeLigneLiens(lecteur.LireLigne(), ligne, noms);
+  }
+  // The different whole names that fall on each stored name, the first of each.
+  QHash<QString, std::vector<std::size_t>> differents;
+  for (std::size_t i = 0; i < noms.size(); ++i) {
+    std::vector<std::size_t>& d = differents[noms[i].Cle];
+    if (std::none_of(d.cbegin(), d.cend(), [&](std::size_t j) { return noms[j].Entier == noms[i].Entier; }))
+      d.push_back(i);
+  }
+  for (const NomDuFichier& n : noms) {
+    const std::vector<std::size_t>& d = *differents.constFind(n.Cle);
+    if (d.size() > 1 && Refus.count(n.Ligne) == 0) Refus[n.Ligne] = NomsConfondus(n, d, noms, Genre);
+  }
+  NomsDeLImport = this;
 }
 
 }  // namespace
@@ -624,7 +868,7 @@ QStringList CaracteresRefusesImport(const QString& Texte, uint8_t Genre, QChar S
 }
 
 int32_t ImporterTexte(const QString& TexteLu, uint8_t Genre, QChar Separateur, bool SauterTitre,
-                      const std::function<void(int)>& Progression, QStringList* NonFaites) {
+                      const std::function<void(int)>& Progression, QStringList* NonFaites, QStringList* Coupes) {
   // Names are looked up and compared as the base holds them: composed.
   const QString Texte = TexteLu.normalized(QString::NormalizationForm_C);
   if (!CaracteresRefusesImport(Texte, Genre, Separateur, SauterTitre, 1).isEmpty()) return 0;
@@ -635,18 +879,20 @@ int32_t ImporterTexte(const QString& TexteLu, uint8_t Genre, QChar Separateur, b
   // A line that stops the import leaves the base as it was before the first one.
   GardeBaseImport garde;
   IndexImport index;
+  // Two names of the file that the base would hold as one refuse their lines before any is applied.
+  NomsImport noms(Texte, Genre, Separateur, SauterTitre, champs);
   int32_t appliquees = 0, faites = 0;
   GrouperEcritures([&] {
     while (!lecteur.Fin()) {
       bool ok = false;
       QString raison;
+      noms.Ligne = faites + 1 + (SauterTitre ? 1 : 0);
       if (Genre == ImportEleves) {
-        const QStringList l = lecteur.LireLigne(static_cast<int>(champs.size()));
-        LigneEleve ligne;
-        for (qsizetype k = 0; k < l.size() && k < static_cast<qsizetype>(champs.size()); ++k) ligne[static_cast<std::size_t>(champs[static_cast<std::size_t>(k)])] = l[k];
-        ok = ImporterLigneEleve(ligne, &raison);
+        const LigneEleve ligne = RangerLigneEleve(lecteur.LireLigne(static_cast<int>(champs.size())), champs);
+        ok = !noms.Refuser(noms.Ligne, raison) && ImporterLigneEleve(ligne, &raison);
       } else {
-        ok = ImporterLigneLiens(lecteur.LireLigne(), &raison);
+        const QStringList ligne = lecteur.LireLigne();
+        ok = !noms.Refuser(noms.Ligne, raison) && ImporterLigneLiens(ligne, &raison);
       }
       if (ok) ++appliquees;
       ++faites;
@@ -658,6 +904,7 @@ int32_t ImporterTexte(const QString& TexteLu, uint8_t Genre, QChar Separateur, b
     }
   });
   garde.Valider();
+  if (Coupes != nullptr) *Coupes = noms.Coupes;
   return appliquees;
 }
 
@@ -670,6 +917,14 @@ QString MessageLignesNonFaites(const QStringList& NonFaites) {
   for (qsizetype i = 0; i < n && i < Montrees; ++i) t += u'\n' + NonFaites[i];
   if (n > Montrees) t += Utf8("\n...");
   return t;
+}
+
+QString MessageNomsCoupes(const QStringList& Coupes) {
+  if (Coupes.isEmpty()) return QString();
+  const qsizetype n = Coupes.size();
+  return QString::number(n) +
+         (n < 2 ? Utf8(" nom trop long a été coupé :\n") : Utf8(" noms trop longs ont été coupés :\n")) +
+         Coupes.join(u'\n');
 }
 
 QString MessageFinImport(uint8_t Genre, int32_t N) {

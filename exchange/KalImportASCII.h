@@ -79,12 +79,19 @@ QStringList CaracteresRefusesImport(const QString& Texte, uint8_t Genre, QChar S
 
 // The whole import of a decoded text, composed first; Progression gets the percent after each
 // line. A text with a character the base cannot hold imports nothing (see
-// CaracteresRefusesImport). The number of lines applied; each line not applied goes to
-// NonFaites as "Ligne n : reason" (n from 1, the title line counted).
+// CaracteresRefusesImport). The number of lines applied; each line not applied for a reason
+// goes to NonFaites as "Ligne n : reason" (n from 1, the title line counted).
+// A name is matched whole when it fits its field; a longer one is stored and found cut to the
+// field, and told in Coupes ("Ligne n : ..." of the first line that used it), unless another name
+// of the file falls on the same cut: the lines of all those names are then refused, each naming
+// the others, before any line is applied. A student is named by his name and first name alike.
 int32_t ImporterTexte(const QString& Texte, uint8_t Genre, QChar Separateur, bool SauterTitre,
-                      const std::function<void(int)>& Progression = {}, QStringList* NonFaites = nullptr);
+                      const std::function<void(int)>& Progression = {}, QStringList* NonFaites = nullptr,
+                      QStringList* Coupes = nullptr);
 
 // The end message of an import of that kind.
 QString MessageFinImport(uint8_t Genre, int32_t Nombre);
 // The lines not applied, told after the end message; empty when there are none.
 QString MessageLignesNonFaites(const QStringList& NonFaites);
+// The names cut to their field, every one, told after the lines not applied; empty when none.
+QString MessageNomsCoupes(const QStringList& Coupes);

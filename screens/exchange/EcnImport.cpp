@@ -258,18 +258,24 @@ void TFicheImport::BtnValiderClick() {
     erreur = refus.front();
   } else if (lu) {
     try {
-      QStringList nonFaites;
+      QStringList nonFaites, coupes;
       const int32_t n = ImporterTexte(texte, FGenre, separateur, CheckSauterTitre->isChecked(),
-                                      [this](int p) { JaugeImport->setValue(p); }, &nonFaites);
+                                      [this](int p) { JaugeImport->setValue(p); }, &nonFaites, &coupes);
       JaugeImport->setValue(100);
       QString fin = MessageFinImport(FGenre, n);
       if (!nonFaites.isEmpty())
         fin += u' ' + QString::number(nonFaites.size()) +
                (nonFaites.size() < 2 ? Utf8(" ligne n'a pas été importée.") : Utf8(" lignes n'ont pas été importées."));
+      if (!coupes.isEmpty())
+        fin += u' ' + QString::number(coupes.size()) +
+               (coupes.size() < 2 ? Utf8(" nom a été coupé.") : Utf8(" noms ont été coupés."));
       Commentaire->setText(fin);
       Colorer(Commentaire, clYellow);
-      if (!nonFaites.isEmpty())
-        AfficherMessage(true, MessageLignesNonFaites(nonFaites), QString(), GenreAlerte, Boutons({BoutonOK}));
+      QStringList suite;
+      if (!nonFaites.isEmpty()) suite << MessageLignesNonFaites(nonFaites);
+      if (!coupes.isEmpty()) suite << MessageNomsCoupes(coupes);
+      if (!suite.isEmpty())
+        AfficherMessage(true, suite.join(QStringLiteral("\n\n")), QString(), GenreAlerte, Boutons({BoutonOK}));
     } catch (const std::exception& e) {
       // Stopped by a line: the base is as it was before the import.
       erreur = Utf8("Le fichier ") + QFileInfo(EditNomFichier->text()).fileName() + Utf8(" n'a pas été importé : ") +

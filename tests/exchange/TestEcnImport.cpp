@@ -9,6 +9,7 @@
 #include "KalFichier.h"
 #include "KalGroupe.h"
 #include "KalImportASCII.h"
+#include "KalMatiere.h"
 #include "KalNoteDEleve.h"
 #include "KalRelationGroupeEleve.h"
 #include "KalShell.h"
@@ -28,6 +29,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <set>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -42,6 +45,16 @@ QByteArray Utf16(const char* Marque, const char16_t* Texte) {
     b.append(static_cast<char>(*c >> 8));
   }
   return b;
+}
+
+// The word-wrapped text of the label holds in its place, none of it cut at its bottom edge.
+::testing::AssertionResult LuEnEntier(const QLabel* L) {
+  QCoreApplication::sendPostedEvents();
+  const QRect place = L->contentsRect();
+  const int hauteur = L->fontMetrics().boundingRect(QRect(0, 0, place.width(), 10000), Qt::TextWordWrap, L->text()).height();
+  if (hauteur <= place.height()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "« " << L->text().toStdString() << " » : " << hauteur << " pixels de haut pour "
+                                       << place.height();
 }
 
 class EcnImportTest : public ::testing::Test {
@@ -536,12 +549,7 @@ TEST_F(EcnImportTest, UnFichierDecomposeSImporteCommeSonJumeauCompose) {
       QTest::mouseClick(f.BtnImporter, Qt::LeftButton);
       EXPECT_EQ(f.Commentaire->text(), QString::fromUtf8(c.Commentaire));
       // The end message is read whole in the dialog.
-      QCoreApplication::sendPostedEvents();
-      const QRect place = f.Commentaire->contentsRect();
-      EXPECT_LE(f.Commentaire->fontMetrics()
-                    .boundingRect(QRect(0, 0, place.width(), 10000), Qt::TextWordWrap, f.Commentaire->text())
-                    .height(),
-                place.height());
+      EXPECT_TRUE(LuEnEntier(f.Commentaire));
       EXPECT_EQ(Interaction.Messages, c.Refus ? std::vector<QString>{QString::fromUtf8(c.Refus)} : std::vector<QString>{});
       EXPECT_EQ(NombreEleves(), c.Eleves);
       EXPECT_EQ(NombreClasses() - classes, c.Classes);
@@ -565,6 +573,244 @@ TEST_F(EcnImportTest, UnFichierDecomposeSImporteCommeSonJumeauCompose) {
     EXPECT_OCTETS_EGAUX(bases[1], bases[0]);
   }
   QLocale::setDefault(avant);
+}
+
+// Every class, group, subject and student of the open base, by name.
+std::set<std::string> NomsDeLaBase() {
+  std::set<std::string> noms;
+  const auto ajouter = [&](const char* Genre, auto* Table, auto Nom) {
+    for (uint32_t k = 1; k <= NumeroMaximalTable(Table); ++k)
+      if (auto* r = static_cast<const std::remove_reference_t<decltype(*Table)>*>(EnregistrementStocke(Table, k)))
+        noms.insert(std::string(Genre) + ' ' + Nom(*r).toStdString());
+  };
+  ajouter("classe", TableClasses, [](const TypeClasse& c) { return c.Nom.EnQString(); });
+  ajouter("groupe", TableGroupes, [](const TypeGroupe& g) { return g.Nom.EnQString(); });
+  ajouter("matière", TableMatieres, [](const TypeMatiere& m) { return m.Libelle.EnQString(); });
+  ajouter("élève", TableEleves, [](const TypeEleve& e) { return e.Nom.EnQString() + u' ' + e.Prenoms.EnQString(); });
+  return noms;
+}
+
+// Files whose names may be longer than their fields (16 characters for classes and groups, 30
+// for schools, 20 for subjects and students' names, 25 for first names), imported through the
+// dialog into a base saved with a few students.
+class EcnImportNomsTest : public EcnImportTest {
+ protected:
+  QLocale Avant;
+  QString Depart;
+  std::set<std::string> NomsDepart;
+  void SetUp() override {
+    EcnImportTest::SetUp();
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    const QStringList champs = {"ColEleveNom",     "ColElevePrenom",  "ColEleveNaissance", "ColEleveClasse",
+                                "ColEleveOption1", "ColEleveDernEtb", "ColEleveEtbPrece"};
+    for (const QString& n : champs) AfficherColonneCatalogue(GenreElevesImport, n, true);
+    NumeroterColonnesAffichees(GenreElevesImport, champs);
+  }
+  void TearDown() override {
+    QLocale::setDefault(Avant);
+    EcnImportTest::TearDown();
+  }
+  // The base of these students, saved as the start of each case.
+  void Preparer(const char* Eleves) {
+    const QString texte = QString::fromUtf8(Eleves);
+    ASSERT_EQ(ImporterTexte(texte, ImportEleves, u';', false), CompterLignesImport(texte, false));
+    Depart = D.filePath("depart.kal");
+    EnregistrerOctetsBase(Depart);
+    NomsDepart = NomsDeLaBase();
+  }
+  // The file imported as a user does it, ";" between its fields, its first line skipped or not;
+  // the end message read whole in the dialog, returned.
+  QString Importer(uint8_t Genre, const char* Texte, bool SauterTitre = false) {
+    Interaction.Messages.clear();
+    TFicheImport f(Genre);
+    f.show();
+    QTest::mouseClick(f.SelPointVirgule, Qt::LeftButton);
+    if (SauterTitre) QTest::mouseClick(f.CheckSauterTitre, Qt::LeftButton, {}, QPoint(2, f.CheckSauterTitre->height() / 2));
+    f.EditNomFichier->clear();
+    QTest::mouseClick(f.EditNomFichier, Qt::LeftButton);
+    TaperAzerty(f.EditNomFichier, Fichier(QByteArray(Texte)));
+    EXPECT_TRUE(f.BtnImporter->isEnabled()) << f.Commentaire->text().toStdString();
+    QTest::mouseClick(f.BtnImporter, Qt::LeftButton);
+    EXPECT_TRUE(LuEnEntier(f.Commentaire));
+    return f.Commentaire->text();
+  }
+  // The classes, groups, subjects and students that the base holds and its start did not.
+  std::set<std::string> Ajouts() const {
+    std::set<std::string> ajouts;
+    for (const std::string& n : NomsDeLaBase())
+      if (NomsDepart.count(n) == 0) ajouts.insert(n);
+    return ajouts;
+  }
+};
+
+// Two different names of one file that the base would hold as one refuse their lines, each line
+// naming the others, before any line is applied: nothing merged, the base as it was but for the
+// other lines.
+TEST_F(EcnImportNomsTest, DeuxNomsQueLaCoupureConfondraitRefusentLeursLignes) {
+  // The students the links name; DE LA TOUR DU PIN-CHAMBLY Anne stored cut.
+  Preparer("BERNARD;Alice;03/03/2008;2nde 1\nPETIT;Hugo;04/04/2008;2nde 1\n"
+           "DE LA TOUR DU PIN-CHAMBLY;Anne;07/07/2008;2nde 1\n");
+  struct Cas {
+    const char* Nom;
+    uint8_t Genre;
+    const char* Texte;
+    const char* Commentaire;
+    std::vector<const char*> Refus;  // the lines not imported, in order
+    std::set<std::string> Ajouts;    // empty: the base saved as it was
+    const char* Coupes = nullptr;    // the names cut, told after the lines
+    bool Titre = false;              // the first line skipped
+  } cas[] = {
+      {"deux classes", ImportEleves,
+       "BERNARD;Alice;03/03/2008;Terminale Générale 1\nPETIT;Hugo;04/04/2008;Terminale Générale 2\n",
+       "Aucun article n'a été créé ! 2 lignes n'ont pas été importées.",
+       {"Ligne 1 : les classes « Terminale Générale 1 » et « Terminale Générale 2 » (ligne 2) deviendraient la même "
+        "classe « Terminale Généra » (16 caractères au plus).",
+        "Ligne 2 : les classes « Terminale Générale 2 » et « Terminale Générale 1 » (ligne 1) deviendraient la même "
+        "classe « Terminale Généra » (16 caractères au plus)."},
+       {}},
+      {"deux options", ImportEleves,
+       "MOREAU;Inès;05/05/2008;2nde 1;Langues et cultures de l'Antiquité latin\n"
+       "ROUX;Théo;06/06/2008;2nde 2;Langues et cultures de l'Antiquité grec\n",
+       "Aucun article n'a été créé ! 2 lignes n'ont pas été importées.",
+       {"Ligne 1 : les matières « Langues et cultures de l'Antiquité latin » et « Langues et cultures de l'Antiquité "
+        "grec » (ligne 2) deviendraient la même matière « Langues et cultures » (20 caractères au plus).",
+        "Ligne 2 : les matières « Langues et cultures de l'Antiquité grec » et « Langues et cultures de l'Antiquité "
+        "latin » (ligne 1) deviendraient la même matière « Langues et cultures » (20 caractères au plus)."},
+       {}},
+      {"deux élèves", ImportEleves,
+       "DE LA TOUR DU PIN-CHAMBLY;Anne;07/07/2008;2nde 1\nDE LA TOUR DU PIN-CHAMBLZ;Anne;08/08/2008;2nde 3\n",
+       "Aucun article n'a été créé ! 2 lignes n'ont pas été importées.",
+       {"Ligne 1 : les élèves « DE LA TOUR DU PIN-CHAMBLY Anne » et « DE LA TOUR DU PIN-CHAMBLZ Anne » (ligne 2) "
+        "deviendraient le même élève « DE LA TOUR DU PIN-CH Anne » (20 caractères au plus pour le nom).",
+        "Ligne 2 : les élèves « DE LA TOUR DU PIN-CHAMBLZ Anne » et « DE LA TOUR DU PIN-CHAMBLY Anne » (ligne 1) "
+        "deviendraient le même élève « DE LA TOUR DU PIN-CH Anne » (20 caractères au plus pour le nom)."},
+       {}},
+      // Schools share one lookup with places, nationalities, courses, regimes, statuses and civilities.
+      {"deux établissements d'une ligne", ImportEleves,
+       "GARNIER;Paul;09/09/2008;2nde 1;;Collège privé Saint-Joseph de Lyon;Collège privé Saint-Joseph de Lille\n",
+       "Aucun article n'a été créé ! 1 ligne n'a pas été importée.",
+       {"Ligne 1 : les établissements « Collège privé Saint-Joseph de Lyon » et « Collège privé Saint-Joseph de "
+        "Lille » (même ligne) deviendraient le même établissement « Collège privé Saint-Joseph de » (30 caractères "
+        "au plus)."},
+       {}},
+      // A name that fits is one of the names its field would confuse; the other lines go in.
+      {"un nom entier et un nom coupé", ImportEleves,
+       "BERNARD;Alice;03/03/2008;Terminale Généra\nMARTIN;Léa;12/03/2008;Première Générale 2\n"
+       "PETIT;Hugo;04/04/2008;Terminale Générale 2\n",
+       "1 article a pu être créé ! 2 lignes n'ont pas été importées. 1 nom a été coupé.",
+       {"Ligne 1 : les classes « Terminale Généra » et « Terminale Générale 2 » (ligne 3) deviendraient la même "
+        "classe « Terminale Généra » (16 caractères au plus).",
+        "Ligne 3 : les classes « Terminale Générale 2 » et « Terminale Généra » (ligne 1) deviendraient la même "
+        "classe « Terminale Généra » (16 caractères au plus)."},
+       {"classe Première Général", "élève MARTIN Léa"},
+       "1 nom trop long a été coupé :\n"
+       "Ligne 2 : la classe « Première Générale 2 » est coupée à 16 caractères : « Première Général »."},
+      {"deux groupes", ImportLiensGroupes,
+       "BERNARD;Alice;03/03/2008;Atelier théâtre 6e\nPETIT;Hugo;04/04/2008;Atelier théâtre 5e;Chorale\n",
+       "Aucun élève n'a été traité ! 2 lignes n'ont pas été importées.",
+       {"Ligne 1 : les groupes « Atelier théâtre 6e » et « Atelier théâtre 5e » (ligne 2) deviendraient le même "
+        "groupe « Atelier théâtre » (16 caractères au plus).",
+        "Ligne 2 : les groupes « Atelier théâtre 5e » et « Atelier théâtre 6e » (ligne 1) deviendraient le même "
+        "groupe « Atelier théâtre » (16 caractères au plus)."},
+       {}},
+      {"deux groupes d'une ligne", ImportLiensGroupes,
+       "BERNARD;Alice;03/03/2008;Allemand-Renforcé-LV2;Allemand-Renforcé-LV3\nPETIT;Hugo;04/04/2008;Chorale\n",
+       "1 élève a pu être traité ! 1 ligne n'a pas été importée.",
+       {"Ligne 1 : les groupes « Allemand-Renforcé-LV2 » et « Allemand-Renforcé-LV3 » (même ligne) deviendraient le "
+        "même groupe « Allemand-Renforc » (16 caractères au plus)."},
+       {"groupe Chorale"}},
+      // Lines are counted with the title line, in the refusals as in the names they give.
+      {"deux groupes après une ligne de titre", ImportLiensGroupes,
+       "Nom;Prénom;Né le;Groupes\nBERNARD;Alice;03/03/2008;Chorale\nPETIT;Hugo;04/04/2008;Atelier théâtre 5e\n"
+       "BERNARD;Alice;03/03/2008;Atelier théâtre 6e\n",
+       "1 élève a pu être traité ! 2 lignes n'ont pas été importées.",
+       {"Ligne 3 : les groupes « Atelier théâtre 5e » et « Atelier théâtre 6e » (ligne 4) deviendraient le même "
+        "groupe « Atelier théâtre » (16 caractères au plus).",
+        "Ligne 4 : les groupes « Atelier théâtre 6e » et « Atelier théâtre 5e » (ligne 3) deviendraient le même "
+        "groupe « Atelier théâtre » (16 caractères au plus)."},
+       {"groupe Chorale"},
+       nullptr,
+       true},
+      {"deux élèves des liens", ImportLiensGroupes,
+       "DE LA TOUR DU PIN-CHAMBLY;Anne;07/07/2008;Chorale\nDE LA TOUR DU PIN-CHAMBLZ;Anne;07/07/2008;Latin\n",
+       "Aucun élève n'a été traité ! 2 lignes n'ont pas été importées.",
+       {"Ligne 1 : les élèves « DE LA TOUR DU PIN-CHAMBLY Anne » et « DE LA TOUR DU PIN-CHAMBLZ Anne » (ligne 2) "
+        "désigneraient le même élève « DE LA TOUR DU PIN-CH Anne » (20 caractères au plus pour le nom).",
+        "Ligne 2 : les élèves « DE LA TOUR DU PIN-CHAMBLZ Anne » et « DE LA TOUR DU PIN-CHAMBLY Anne » (ligne 1) "
+        "désigneraient le même élève « DE LA TOUR DU PIN-CH Anne » (20 caractères au plus pour le nom)."},
+       {}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    LibererBase();
+    ASSERT_TRUE(OuvrirBase(Depart));
+    const QByteArray octetsAvant = EnregistrerOctetsBase(D.filePath("importee.kal"));
+    EXPECT_EQ(Importer(c.Genre, c.Texte, c.Titre), QString::fromUtf8(c.Commentaire));
+    QString refus = QStringLiteral("%1 ").arg(c.Refus.size()) +
+                    (c.Refus.size() < 2 ? u"ligne n'a pas été importée :"_s : u"lignes n'ont pas été importées :"_s);
+    for (const char* r : c.Refus) refus += u'\n' + QString::fromUtf8(r);
+    if (c.Coupes != nullptr) refus += u"\n\n"_s + QString::fromUtf8(c.Coupes);
+    EXPECT_EQ(Interaction.Messages, std::vector<QString>{refus});
+    EXPECT_EQ(Ajouts(), c.Ajouts);
+    if (c.Ajouts.empty()) {
+      EXPECT_OCTETS_EGAUX(EnregistrerOctetsBase(D.filePath("importee.kal")), octetsAvant);
+    }
+  }
+}
+
+// A name longer than its field that no other name of the file falls on is stored cut, and the
+// end message names it with its field's length, once; the same file imported again finds every
+// class, group, subject and student it made, and leaves the base as the first import saved it.
+TEST_F(EcnImportNomsTest, UnNomTropLongEstCoupeDitEtRetrouve) {
+  Preparer("BERNARD;Alice;03/03/2008;2nde 1\n"
+           "DE LA TOUR DU PIN-CHAMBLY;Anne-Marie-Élisabeth-Joséphine;07/07/2008;2nde 1\n");
+  struct Cas {
+    const char* Nom;
+    uint8_t Genre;
+    const char* Texte;
+    const char* Commentaire;
+    const char* Message;
+    std::set<std::string> Ajouts;
+  } cas[] = {
+      {"élèves", ImportEleves,
+       "BERNARD;Alice;03/03/2008;Terminale Générale 1;Langues et cultures de l'Antiquité latin\n"
+       "DE LA TOUR DU PIN-CHAMBLY;Anne-Marie-Élisabeth-Joséphine;07/07/2008;Terminale Générale 1;"
+       "langues et cultures de l'antiquité latin\n",
+       "2 articles ont pu être créés ! 4 noms ont été coupés.",
+       "4 noms trop longs ont été coupés :\n"
+       "Ligne 1 : la classe « Terminale Générale 1 » est coupée à 16 caractères : « Terminale Généra ».\n"
+       "Ligne 1 : la matière « Langues et cultures de l'Antiquité latin » est coupée à 20 caractères : « Langues et "
+       "cultures ».\n"
+       "Ligne 2 : le nom « DE LA TOUR DU PIN-CHAMBLY » est coupé à 20 caractères : « DE LA TOUR DU PIN-CH ».\n"
+       "Ligne 2 : le prénom « Anne-Marie-Élisabeth-Joséphine » est coupé à 25 caractères : « Anne-Marie-Élisabeth-Jos"
+       "é ».",
+       {"classe Terminale Généra", "matière Langues et cultures"}},
+      {"liens", ImportLiensGroupes,
+       "BERNARD;Alice;03/03/2008;Atelier théâtre 6e;Allemand-Renforcé-LV2\n"
+       "DE LA TOUR DU PIN-CHAMBLY;Anne-Marie-Élisabeth-Joséphine;07/07/2008;Atelier théâtre 6e\n",
+       "2 élèves ont pu être traités ! 4 noms ont été coupés.",
+       "4 noms trop longs ont été coupés :\n"
+       "Ligne 1 : le groupe « Atelier théâtre 6e » est coupé à 16 caractères : « Atelier théâtre ».\n"
+       "Ligne 1 : le groupe « Allemand-Renforcé-LV2 » est coupé à 16 caractères : « Allemand-Renforc ».\n"
+       "Ligne 2 : le nom « DE LA TOUR DU PIN-CHAMBLY » est coupé à 20 caractères : « DE LA TOUR DU PIN-CH ».\n"
+       "Ligne 2 : le prénom « Anne-Marie-Élisabeth-Joséphine » est coupé à 25 caractères : « Anne-Marie-Élisabeth-Jos"
+       "é ».",
+       {"groupe Allemand-Renforc", "groupe Atelier théâtre"}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    LibererBase();
+    ASSERT_TRUE(OuvrirBase(Depart));
+    QByteArray octets[2];
+    for (int fois = 0; fois < 2; ++fois) {
+      SCOPED_TRACE(fois == 0 ? "la première fois" : "la seconde fois");
+      EXPECT_EQ(Importer(c.Genre, c.Texte), QString::fromUtf8(c.Commentaire));
+      EXPECT_EQ(Interaction.Messages, std::vector<QString>{QString::fromUtf8(c.Message)});
+      EXPECT_EQ(Ajouts(), c.Ajouts);
+      octets[fois] = EnregistrerOctetsBase(D.filePath("importee.kal"));
+    }
+    EXPECT_OCTETS_EGAUX(octets[1], octets[0]);
+  }
 }
 
 }  // namespace
