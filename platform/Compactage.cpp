@@ -1,6 +1,7 @@
 #include "Compactage.h"
 
 #include "Chaines.h"
+#include "FichierProvisoire.h"
 #include "Traduc.h"
 
 #include <QDir>
@@ -12,8 +13,10 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <iterator>
 #include <memory>
+#include <unistd.h>
 
 QString TexteErreurZip(int Code) {
   // The library's own texts are English: each of its codes gets its French wording.
@@ -90,6 +93,39 @@ ZipOuvert OuvrirLecture(const QString& Archive, QString& Erreur) {
 
 }  // namespace
 
+namespace {
+
+// A killed archiving of the program's earlier versions left beside the archive its name, ".",
+// and six letters or digits: a zip cut before its directory. Such a file of this user's that
+// is empty or begins as a zip but does not open as one goes.
+void EnleverRestesAnciens(const QString& Archive) {
+  const QFileInfo archive(Archive);
+  const QString prefixe = archive.fileName() + QLatin1Char('.');
+  const QDir dossier(archive.absolutePath());
+  for (const QString& nom : dossier.entryList(QDir::Files | QDir::Hidden)) {
+    if (nom.size() != prefixe.size() + 6 || !nom.startsWith(prefixe)) continue;
+    const QString hasard = nom.mid(prefixe.size());
+    if (!std::all_of(hasard.begin(), hasard.end(), [](QChar c) { return c.isDigit() || (c.isLetter() && c.unicode() < 128); }))
+      continue;
+    const QString chemin = dossier.filePath(nom);
+    const QFileInfo f(chemin);
+    if (f.isSymLink() || f.ownerId() != ::geteuid()) continue;
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::ReadOnly)) continue;
+    const QByteArray debut = fichier.read(4);
+    fichier.close();
+    if (!debut.isEmpty() && debut != QByteArrayLiteral("PK\x03\x04")) continue;
+    int code = 0;
+    if (zip_t* z = zip_open(QFile::encodeName(chemin).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code)) {
+      zip_discard(z);
+      continue;
+    }
+    QFile::remove(chemin);
+  }
+}
+
+}  // namespace
+
 bool CompacterFichierZip(const QString& Archive, const QString& Fichier, const ProgressionZip& Progression,
                          QString& Erreur) {
   const QFileInfo info(Fichier);
@@ -97,13 +133,24 @@ bool CompacterFichierZip(const QString& Archive, const QString& Fichier, const P
     Erreur = Utf8("Fichier introuvable : ") + Fichier;
     return false;
   }
-  int code = 0;
-  // ZIP_TRUNCATE: an old archive is replaced by zip_close's rename only, never opened.
-  ZipOuvert z(zip_open(QFile::encodeName(Archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
-  if (!z) {
-    Erreur = Utf8("Impossible de créer l'archive ") + Archive + QStringLiteral(" (") + ErreurLibzip(code) + QLatin1Char(')');
+  const auto echec = [&](const QString& Quoi, const QString& Pourquoi) {
+    Erreur = Quoi + Archive + QStringLiteral(" (") + Pourquoi + QLatin1Char(')');
     return false;
-  }
+  };
+  // Made in memory, then written under a provisional name that takes the archive's only once
+  // whole: an earlier archive stays until then.
+  EnleverRestesAnciens(Archive);
+  TFichierProvisoire sortie(Archive);
+  if (!sortie.Cree()) return echec(Utf8("Impossible de créer l'archive "), sortie.Erreur());
+  zip_error_t erreur;
+  zip_error_init(&erreur);
+  zip_source_t* tampon = zip_source_buffer_create(nullptr, 0, 0, &erreur);
+  if (tampon == nullptr) return echec(Utf8("Impossible de créer l'archive "), ErreurLibzip(zip_error_code_zip(&erreur)));
+  std::unique_ptr<zip_source_t, decltype(&zip_source_free)> garde(tampon, zip_source_free);
+  ZipOuvert z(zip_open_from_source(tampon, ZIP_TRUNCATE, &erreur));
+  if (!z) return echec(Utf8("Impossible de créer l'archive "), ErreurLibzip(zip_error_code_zip(&erreur)));
+  // The buffer outlives the archive: its bytes are read once the archive is closed.
+  zip_source_keep(tampon);
   zip_source_t* source = zip_source_file(z.get(), QFile::encodeName(info.absoluteFilePath()).constData(), 0, -1);
   if (source == nullptr ||
       zip_file_add(z.get(), info.fileName().toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
@@ -113,11 +160,30 @@ bool CompacterFichierZip(const QString& Archive, const QString& Fichier, const P
   }
   ProgressionZip progression = Progression;
   zip_register_progress_callback_with_state(z.get(), 0.01, RappelProgression, nullptr, &progression);
-  if (zip_close(z.get()) != 0) {
-    Erreur = Utf8("Impossible d'écrire l'archive ") + Archive + QStringLiteral(" (") + ErreurLibzip(z.get()) + QLatin1Char(')');
-    return false;  // discarded by the owner: the old archive stays
-  }
+  if (zip_close(z.get()) != 0) return echec(Utf8("Impossible d'écrire l'archive "), ErreurLibzip(z.get()));
   (void)z.release();
+  if (zip_source_open(tampon) != 0)
+    return echec(Utf8("Impossible d'écrire l'archive "), ErreurLibzip(zip_error_code_zip(zip_source_error(tampon))));
+  std::vector<char> octets(1 << 16);
+  for (;;) {
+    const zip_int64_t n = zip_source_read(tampon, octets.data(), octets.size());
+    if (n < 0) {
+      zip_source_close(tampon);
+      return echec(Utf8("Impossible d'écrire l'archive "), ErreurLibzip(zip_error_code_zip(zip_source_error(tampon))));
+    }
+    if (n == 0) break;
+    for (zip_int64_t ecrits = 0; ecrits < n;) {
+      const ssize_t e = ::write(sortie.Handle(), octets.data() + ecrits, static_cast<std::size_t>(n - ecrits));
+      if (e < 0 && errno == EINTR) continue;
+      if (e <= 0) {
+        zip_source_close(tampon);
+        return echec(Utf8("Impossible d'écrire l'archive "), TexteErreurSysteme(e < 0 ? errno : ENOSPC));
+      }
+      ecrits += e;
+    }
+  }
+  zip_source_close(tampon);
+  if (!sortie.MettreEnPlace()) return echec(Utf8("Impossible d'écrire l'archive "), sortie.Erreur());
   return true;
 }
 

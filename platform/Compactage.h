@@ -25,8 +25,9 @@ struct MembreZip {
 // The French text of one of the zip library's error codes.
 QString TexteErreurZip(int Code);
 
-// Writes Archive holding Fichier under its file name only. The archive is written to a
-// temporary file and replaces an existing one only when complete. False, with Erreur, on failure.
+// Writes Archive holding Fichier under its file name only. The archive is written under a
+// provisional name and replaces an existing one only when complete and on the disk; what an
+// archiving stopped on the way left there goes first. False, with Erreur, on failure.
 bool CompacterFichierZip(const QString& Archive, const QString& Fichier, const ProgressionZip& Progression,
                          QString& Erreur);
 

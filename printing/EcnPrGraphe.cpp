@@ -565,10 +565,7 @@ void TFichePrGraphe::ImprimerTousDocuments() {
     if (PreparerDocumentGraphe(DocumentCourant) > 0) {
       RepartirGrapheEnPages();
       for (int32_t i = 0; i < NombrePagesGraphe; ++i) CreerPageGraphe(PagesRapports, DocumentCourant);
-      if (numerotes) {
-        fichiers.Choisir(DocumentCourant);
-        AjouterFichierImpression(Imprimante.FichierPdf);
-      }
+      if (numerotes) fichiers.Choisir(DocumentCourant);
       ImprimerDocument();
     }
     ++DocumentCourant;

@@ -15,7 +15,6 @@
 #include "VclPrint.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -170,22 +169,17 @@ QString NomFichier(const QString& Nom) {
   return n + u".pdf"_s;
 }
 
-// A PDF file written whole ends with its end-of-file mark; a full disk leaves it cut short.
-bool PdfComplet(const QString& Fichier) {
-  QFile f(Fichier);
-  if (!f.open(QIODevice::ReadOnly) || f.size() <= 0) return false;
-  f.seek(std::max<qint64>(0, f.size() - 1024));
-  return f.readAll().contains("%%EOF");
-}
-
-// The PDF printer writes to the file asked for one job (none: the printer's own file stays).
+// The PDF printer writes to the file asked for one job (none: the printer's own file stays),
+// and drops an interrupted document rather than leave its pages under that name.
 class GardeFichierPdf {
  public:
   explicit GardeFichierPdf(const QString& Fichier) : FPose(!Fichier.isEmpty()) {
     if (FPose) Imprimante.FichierPdf = Fichier;
+    Imprimante.AbandonnerDocumentInterrompu = true;
   }
   ~GardeFichierPdf() {
     if (FPose) Imprimante.FichierPdf.clear();
+    Imprimante.AbandonnerDocumentInterrompu = false;
   }
   GardeFichierPdf(const GardeFichierPdf&) = delete;
   GardeFichierPdf& operator=(const GardeFichierPdf&) = delete;
@@ -219,14 +213,32 @@ QString ObstacleFichierPdf(const QString& Fichier) {
   return {};
 }
 
-// The files a job wrote beside the one asked (one per document).
-QStringList FichiersDuTravail;
+void Informer(const QString& Texte) {
+  AfficherMessage(true, Texte, QString(), GenreInformation, Boutons({BoutonOK}));
+}
+
+// What an interrupted job left: on a file, the documents finished before the interruption; the
+// interrupted one is not written, and a file of its name stays as it was.
+QString TexteInterruption(bool Pdf, const TVekPrinter::TBilanFichiers& Bilan, const QString& Fichier) {
+  const QString titre = Traduire("SortieImpressionInterrompue", u"Impression interrompue"_s);
+  if (!Pdf)
+    return titre + Traduire("SortieImpressionInterrompueImprimante",
+                            u" : les pages terminées avant l'interruption ont été envoyées à l'imprimante."_s);
+  QStringList ecrits;
+  for (const QString& f : Bilan.Ecrits) ecrits << QDir::toNativeSeparators(f);
+  if (!ecrits.isEmpty())
+    return titre + Traduire("SortieImpressionInterrompueDocuments",
+                            u".\nLes documents terminés avant l'interruption sont enregistrés, un par fichier :\n%1"_s)
+                       .arg(ecrits.join(u'\n'));
+  QString t = titre + Traduire("SortieImpressionInterrompueRien", u" : le document n'a pas été enregistré."_s);
+  const QString laisse = Bilan.Laisses.value(0, Fichier);
+  if (!laisse.isEmpty() && QFileInfo(laisse).isFile())
+    t += u'\n' + Traduire("SortieImpressionInterrompueIntact", u"Le fichier « %1 » n'a pas été modifié."_s)
+                     .arg(QDir::toNativeSeparators(laisse));
+  return t;
+}
 
 }  // namespace
-
-void AjouterFichierImpression(const QString& Fichier) {
-  if (!FichiersDuTravail.contains(Fichier)) FichiersDuTravail << Fichier;
-}
 
 void FixerQuestionFichierImpression(TQuestionFichierImpression* Question) {
   QuestionCourante = Question != nullptr ? Question : &QuestionParDefaut;
@@ -280,8 +292,12 @@ QString TexteErreurImpression(const QString& Cause, const QString& Fichier, bool
   // The folder or the file is the cause: the printer's own error only follows from it.
   if (!obstacle.isEmpty() || Cause.isEmpty())
     return Traduire("SortieImpressionAnnulee", u"Impression annulée."_s) + u'\n' + quoi + u'.';
-  return Traduire("SortieImpressionAnnulee", u"Impression annulée."_s) + u'\n' + quoi + u".\n"_s +
-         Traduire("SortieImpressionCause", u"Cause : %1"_s).arg(Cause);
+  QString texte = Traduire("SortieImpressionAnnulee", u"Impression annulée."_s) + u'\n' + quoi + u".\n"_s +
+                  Traduire("SortieImpressionCause", u"Cause : %1"_s).arg(Cause);
+  // A document is put under its file's name only when whole: the file there is the earlier one.
+  if (!fichier.isEmpty() && QFileInfo(fichier).isFile())
+    texte += u'\n' + Traduire("SortieImpressionFichierIntact", u"Le fichier qui portait déjà ce nom n'a pas été modifié."_s);
+  return texte;
 }
 
 bool ImprimerSansRisque(const std::function<void()>& Impression, bool Apercu) {
@@ -297,9 +313,10 @@ bool ImprimerSansRisque(const std::function<void()>& Impression, bool Apercu) {
 bool LancerTravailImpression(const std::function<void()>& Lancer, const std::function<QString()>& NomDocument) {
   QString fichier;
   bool demande = false;
-  QDateTime avant;
+  bool pdf = false;
   try {
-    if (ImprimantePdfCourante()) {
+    pdf = ImprimantePdfCourante();
+    if (pdf) {
       fichier = Imprimante.FichierPdf;
       if (fichier.isEmpty()) {
         const QString dossier = DossierDocumentsImpression();
@@ -314,44 +331,38 @@ bool LancerTravailImpression(const std::function<void()>& Lancer, const std::fun
         AfficherMessage(true, message, QString(), GenreAlerte, Boutons({BoutonOK}));
         return false;
       }
-      avant = QFileInfo(fichier).lastModified();
     }
-    FichiersDuTravail.clear();
+    Imprimante.BilanFichiers = {};
+    ImpressionInterrompue = 0;
     GardeFichierPdf garde(demande ? fichier : QString());
     Lancer();
   } catch (...) {
     SignalerErreur(fichier, false);
-    FichiersDuTravail.clear();
     return false;
   }
-  // Checked and said only when the job wrote its files (an engine may find nothing to print).
-  QStringList ecrits;
-  for (const QString& f : FichiersDuTravail.isEmpty() ? QStringList{fichier} : FichiersDuTravail) {
-    const QFileInfo ecrit(f);
-    if (f.isEmpty() || !ecrit.exists() || (f == fichier && ecrit.lastModified() == avant)) continue;
-    if (!PdfComplet(f)) {
-      const QString message = TexteErreurImpression(
-          Traduire("SortieImpressionIncomplet", u"le fichier est incomplet, le disque est peut-être plein"_s), f);
-      qWarning("%s", qUtf8Printable(message));
-      AfficherMessage(true, message, QString(), GenreAlerte, Boutons({BoutonOK}));
-      FichiersDuTravail.clear();
-      return false;
-    }
-    ecrits << QDir::toNativeSeparators(f);
+  const TVekPrinter::TBilanFichiers bilan = Imprimante.BilanFichiers;
+  if (!bilan.Erreur.isEmpty()) {
+    const QString message = TexteErreurImpression(bilan.Erreur, bilan.FichierEnErreur);
+    qWarning("%s", qUtf8Printable(message));
+    AfficherMessage(true, message, QString(), GenreAlerte, Boutons({BoutonOK}));
+    return false;
   }
-  FichiersDuTravail.clear();
-  if (ecrits.isEmpty() || !demande) return true;
+  if (ImpressionInterrompue == 1) {
+    ImpressionInterrompue = 0;
+    Informer(TexteInterruption(pdf, bilan, fichier));
+    return false;
+  }
+  // Said only when the job wrote its files (an engine may find nothing to print).
+  if (bilan.Ecrits.isEmpty() || !demande) return true;
+  QStringList ecrits;
+  for (const QString& f : bilan.Ecrits) ecrits << QDir::toNativeSeparators(f);
   if (ecrits.size() > 1)
-    AfficherMessage(true,
-                    Traduire("SortieImpressionEnregistres", u"Les %1 documents sont enregistrés, un par fichier :\n%2"_s)
-                        .arg(ecrits.size())
-                        .arg(ecrits.join(u'\n')),
-                    QString(), GenreInformation, Boutons({BoutonOK}));
+    Informer(Traduire("SortieImpressionEnregistres", u"Les %1 documents sont enregistrés, un par fichier :\n%2"_s)
+                 .arg(ecrits.size())
+                 .arg(ecrits.join(u'\n')));
   else
-    AfficherMessage(true,
-                    Traduire("SortieImpressionEnregistre", u"Le document est enregistré dans le fichier :\n%1"_s)
-                        .arg(ecrits.constFirst()),
-                    QString(), GenreInformation, Boutons({BoutonOK}));
+    Informer(Traduire("SortieImpressionEnregistre", u"Le document est enregistré dans le fichier :\n%1"_s)
+                 .arg(ecrits.constFirst()));
   return true;
 }
 

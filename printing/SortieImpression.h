@@ -36,13 +36,11 @@ QString TexteErreurImpression(const QString& Cause, const QString& Fichier = QSt
 // message, an open document is abandoned, and nothing else changes. False after an error.
 bool ImprimerSansRisque(const std::function<void()>& Impression, bool Apercu = false);
 
-// A job that writes each of its documents to a file of its own names each file here as it
-// begins it; the job's end checks and says those files in place of the one asked.
-void AjouterFichierImpression(const QString& Fichier);
-
 // Runs a job on the printer. On the PDF printer without a fixed file (Imprimante.FichierPdf)
-// the file is asked first, the name proposed by NomDocument, and said once written. False when
-// the question was cancelled or the job failed (its error shown).
+// the file is asked first, the name proposed by NomDocument, and each file the job wrote whole
+// is said (a job may write one per document). An interrupted job says so; on a file, its
+// interrupted document is not written and a file of that name stays as it was. False when the
+// question was cancelled, the job interrupted or failed (its error shown).
 bool LancerTravailImpression(const std::function<void()>& Lancer, const std::function<QString()>& NomDocument);
 
 // The loop of every settings dialog: Montrer shows a new dialog and returns its result; 1 runs

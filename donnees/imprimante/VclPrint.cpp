@@ -1,12 +1,14 @@
 #include "VclPrint.h"
 
 #include "ChaineCourte.h"
+#include "FichierProvisoire.h"
 #include "KalParametresImpression.h"
 #include "VCLGraphique.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QIODevice>
 #include <QPageSize>
@@ -30,6 +32,20 @@ const QString TexteIndexHorsLimites = u"Index imprimante hors limites"_s;
 const QString TexteImprimanteIncorrecte = u"Imprimante sélectionnée incorrecte"_s;
 const QString TexteNonSupportee = u"Opération non supportée par l'imprimante sélectionnée"_s;
 const QString TextePasDeDefaut = u"Aucune imprimante par défaut sélectionnée"_s;
+
+// A PDF written whole ends with its end-of-file mark after the offset of its cross-reference
+// table, which is there: a full disk leaves the file cut short or with a hole.
+bool PdfComplet(const QString& Fichier) {
+  QFile f(Fichier);
+  if (!f.open(QIODevice::ReadOnly) || f.size() <= 0) return false;
+  f.seek(std::max<qint64>(0, f.size() - 1024));
+  const QByteArray fin = f.readAll();
+  const qsizetype marque = fin.lastIndexOf("startxref");
+  if (marque < 0 || !fin.trimmed().endsWith("%%EOF")) return false;
+  bool nombre = false;
+  const qint64 table = fin.mid(marque + 9).trimmed().split('\n').value(0).trimmed().toLongLong(&nombre);
+  return nombre && table >= 0 && f.seek(table) && f.read(4) == "xref";
+}
 
 // Printer resolution of the PDF file printer: that of a common laser printer.
 constexpr int ResolutionPdf = 600;
@@ -242,6 +258,8 @@ TVekPrinter::~TVekPrinter() {
 
 void TVekPrinter::LibererContexte() {
   if (ImpressionEnCours) {
+    // A job its print code did not end is not whole.
+    Aborted = true;
     try {
       EndDoc();
     } catch (...) {
@@ -249,6 +267,7 @@ void TVekPrinter::LibererContexte() {
   }
   FPeintre.reset();
   FContexte.reset();
+  FProvisoire.reset();
   FState = 0;
 }
 
@@ -459,6 +478,7 @@ void TVekPrinter::FixerEtat(int Etat) {
   if (Etat == 0) {
     FPeintre.reset();
     FContexte.reset();
+    FProvisoire.reset();
     FState = 0;
     return;
   }
@@ -472,9 +492,17 @@ void TVekPrinter::FixerEtat(int Etat) {
     throw EVekPrinter(TexteImprimanteIncorrecte);
   if (Etat == 2) {
     contexte->setDocName(Title.left(31));
+    std::unique_ptr<TFichierProvisoire> provisoire;
+    if (pdf) {
+      // The document goes to a file of its own beside the one asked.
+      provisoire = std::make_unique<TFichierProvisoire>(contexte->outputFileName());
+      if (!provisoire->Cree()) throw EVekPrinter(TexteImprimanteIncorrecte);
+      contexte->setOutputFileName(provisoire->Chemin());
+    }
     auto peintre = std::make_unique<QPainter>();
     if (!peintre->begin(contexte.get())) throw EVekPrinter(TexteImprimanteIncorrecte);
     FPeintre = std::move(peintre);
+    FProvisoire = std::move(provisoire);
     ++FNumeroTravail;
   }
   FContexte = std::move(contexte);
@@ -490,7 +518,9 @@ void TVekPrinter::BeginDoc() {
   // A fresh device context for every job.
   FPeintre.reset();
   FContexte.reset();
+  FProvisoire.reset();
   FState = 0;
+  DocumentInterrompu = false;
   FixerEtat(2);
   ImpressionEnCours = true;
   Aborted = false;
@@ -522,10 +552,35 @@ void TVekPrinter::TerminerDocument() {
     FPeintre.reset();
     FState = FContexte ? 1 : 0;
   }
+  FinirFichier();
   ImpressionEnCours = false;
   Aborted = false;
   PageNumber = 0;
   FPageOuverte = false;
+}
+
+void TVekPrinter::FinirFichier() {
+  if (!FProvisoire) return;
+  const std::unique_ptr<TFichierProvisoire> provisoire = std::move(FProvisoire);
+  const QString fichier = provisoire->Final();
+  if (Aborted || (DocumentInterrompu && AbandonnerDocumentInterrompu)) {
+    BilanFichiers.Laisses << fichier;
+    return;
+  }
+  QString erreur;
+  if (!PdfComplet(provisoire->Chemin()))
+    erreur = u"le fichier est incomplet, le disque est peut-être plein"_s;
+  else if (!provisoire->MettreEnPlace())
+    erreur = provisoire->Erreur();
+  if (erreur.isEmpty()) {
+    BilanFichiers.Ecrits << fichier;
+    return;
+  }
+  BilanFichiers.Laisses << fichier;
+  if (BilanFichiers.Erreur.isEmpty()) {
+    BilanFichiers.FichierEnErreur = fichier;
+    BilanFichiers.Erreur = erreur;
+  }
 }
 
 void TVekPrinter::EndDoc() {

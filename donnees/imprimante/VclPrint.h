@@ -19,6 +19,7 @@
 
 class QIODevice;
 class QPrinter;
+class TFichierProvisoire;
 
 class EVekPrinter : public std::runtime_error {
  public:
@@ -153,8 +154,25 @@ class TVekPrinter {
   TVekPrinter& operator=(const TVekPrinter&) = delete;
 
   // The name of the PDF file printer, and the file it writes (Documents/<title>.pdf when unset).
+  // A document is written under a provisional name and takes the file's name only when whole.
   static QString NomImprimantePdf();
   QString FichierPdf;
+
+  // What became of the documents of the PDF file printer since it was last emptied: the files
+  // written whole, the files left as they were (the document interrupted or abandoned), and the
+  // first file that could not be written, with why.
+  struct TBilanFichiers {
+    QStringList Ecrits;
+    QStringList Laisses;
+    QString FichierEnErreur;
+    QString Erreur;
+  };
+  TBilanFichiers BilanFichiers;
+  // Set by the print code before it ends a document the user interrupted; cleared by BeginDoc.
+  bool DocumentInterrompu = false;
+  // An interrupted document of the PDF file printer is kept, closed, with its pages finished;
+  // with this set (the print command's choice) it is dropped and its file left as it was.
+  bool AbandonnerDocumentInterrompu = false;
 
   // Job control.
   void BeginDoc();
@@ -218,6 +236,8 @@ class TVekPrinter {
   void AppliquerReglages(QPrinter& p) const;
   void RelireReglages(const QPrinter& p);
   TReglagesImprimante& ReglagesRequis();
+  // The PDF document just ended: put in place when whole, else dropped; said in BilanFichiers.
+  void FinirFichier();
 
   TSourceImprimantes FSource;
   std::unique_ptr<TVekPrinterCanvas> FCanvas;
@@ -230,6 +250,7 @@ class TVekPrinter {
   TBlocReglages FReglages;
   std::unique_ptr<QPrinter> FContexte;
   std::unique_ptr<QPainter> FPeintre;
+  std::unique_ptr<TFichierProvisoire> FProvisoire;  // the PDF document being written
   bool FPageOuverte = false;
   uint32_t FNumeroTravail = 0;
 };

@@ -62,5 +62,8 @@ void FixerInterfaceAttenteImpression(TInterfaceAttenteImpression* Interface) {
 TInterfaceAttenteImpression& InterfaceAttenteImpression() { return *AttenteInstallee; }
 
 void PatienterImpression(const QString& Texte, const std::function<void()>& Moteur, int32_t Copies) {
-  InterfaceAttenteImpression().Executer(Texte, [&Moteur, Copies] { ImprimerCopies(Copies, Moteur); });
+  InterfaceAttenteImpression().Executer(Texte, [&Moteur, Copies] {
+    ImprimerCopies(Copies, Moteur);
+    if (InterfaceAttenteImpression().Interrompu()) ImpressionInterrompue = 1;
+  });
 }

@@ -48,6 +48,7 @@ const QString TexteMarqueProduit = u"Eskolan Etablissement"_s;
 uint8_t PoursuivreApercu = 1;
 uint8_t ImpressionDepuisApercu = 0;
 uint8_t ApercuSansZoom = 1;
+uint8_t ImpressionInterrompue = 0;
 
 namespace {
 
@@ -657,6 +658,12 @@ struct CopiesDansLeFichier {
 };
 CopiesDansLeFichier CopiesFichier;
 
+// The document ended while the user's interruption stands is an interrupted one: the printer
+// keeps its pages or drops its file, as its job asks.
+void NoterInterruption() {
+  if (Imprimante.ImpressionEnCours && InterfaceAttenteImpression().Interrompu()) Imprimante.DocumentInterrompu = true;
+}
+
 }  // namespace
 
 namespace {
@@ -719,6 +726,7 @@ void TerminerImpression(uint8_t Final) {
         DernierePageMontree = false;
         return;
       }
+      NoterInterruption();
       if (Final == 1)
         Imprimante.EndDoc();
       else
@@ -749,6 +757,7 @@ void ImprimerCopies(int32_t Nombre, const std::function<void()>& Moteur) {
     // Nothing printed, or the job ended or interrupted: no other copy.
     if (!Imprimante.ImpressionEnCours || InterfaceAttenteImpression().Interrompu()) break;
   }
+  NoterInterruption();
   if (Imprimante.ImpressionEnCours) Imprimante.EndDoc();
 }
 

@@ -119,6 +119,8 @@ void TextePeriodeImprimee(QString& Texte, bool AvecAnnee);
 extern uint8_t PoursuivreApercu;
 extern uint8_t ImpressionDepuisApercu;
 extern uint8_t ApercuSansZoom;
+// 1 once the user interrupted a run under the print wait window; the print command empties it.
+extern uint8_t ImpressionInterrompue;
 
 // Runs the engine for Nombre copies. A file cannot count copies: the engine runs once per copy,
 // each copy's pages after the previous one's in the same document. A printer's spooler makes its

@@ -1,6 +1,7 @@
 #include "EcnParametreEtablissement.h"
 
 #include "EcnMenus.h"
+#include "FichierProvisoire.h"
 #include "Interaction.h"
 #include "KalShell.h"
 #include "Patience.h"
@@ -9,6 +10,7 @@
 #include "VCLGraphique.h"
 #include "VekSpeedButton.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -315,9 +317,15 @@ bool TPageEtablissement::ChoisirLogo(const QString& Fichier) {
                     GenreAlerte, Boutons({BoutonOK}));
     return false;
   }
-  if (!image.save(copie, "BMP")) {
-    AfficherMessage(true, Traduire("EcnParamLogoCopie", "Le logo ne peut pas être copié dans ") + copie, QString(),
-                    GenreAlerte, Boutons({BoutonOK}));
+  // Written whole or not at all: the logo already there stays until then.
+  QByteArray octets;
+  QBuffer tampon(&octets);
+  QString erreur;
+  if (!tampon.open(QIODevice::WriteOnly) || !image.save(&tampon, "BMP") || !EcrireFichierEntier(copie, octets, erreur)) {
+    AfficherMessage(true,
+                    Traduire("EcnParamLogoCopie", "Le logo ne peut pas être copié dans ") + copie +
+                        (erreur.isEmpty() ? QString() : QStringLiteral(" (") + erreur + u')'),
+                    QString(), GenreAlerte, Boutons({BoutonOK}));
     return false;
   }
   // The path goes to the header through the field's change handler.

@@ -2,6 +2,7 @@
 
 #include "ArchivePython.h"
 #include "Compactage.h"
+#include "EcrituresInterrompues.h"
 #include "InteractionScriptee.h"
 #include "KalFichier.h"
 #include "KalEleve.h"
@@ -453,6 +454,42 @@ TEST_F(EcnZipTest, LaBaseOuverteModifieeEstProposeeALEnregistrement) {
   EXPECT_EQ(Interaction.Messages[0], QString::fromUtf8("Désirez vous enregistrer votre base"));
   EXPECT_TRUE(QFile::exists(D.filePath("ouverte.kal.zip")));
   FichierKAL.FixerCharge(false);
+}
+
+// An archiving killed on the way or stopped by a full disk leaves the earlier archive as it
+// was; what the killed one left goes at the next archiving, which is whole and said.
+TEST_F(EcnZipTest, UnArchivageInterrompuLaisseLAncienneArchive) {
+  UneBase(D.filePath("b.kal"));
+  const QString archive = D.filePath("b.kal.zip");
+  Ecrire(archive, "ancienne archive");
+  QString erreur;
+  ASSERT_TRUE(TueePendant([&] { CompacterFichierZip(archive, D.filePath("b.kal"), [](int) { Tuer(); }, erreur); }));
+  EXPECT_EQ(Lire(archive), "ancienne archive");
+  EXPECT_EQ(FichiersProvisoires(D.path()).size(), 1);
+
+  Interaction.Reponses = {mrYes};
+  Dialogues.Reponses = {D.filePath("b.kal"), D.path()};
+  {
+    DisquePlein plein(512);
+    ArchiverRestaurerBase(true, &Dialogues);
+  }
+  ASSERT_EQ(Interaction.Messages.size(), 2u);
+  EXPECT_EQ(Interaction.Messages[1], QString::fromUtf8("Impossible d'écrire l'archive ") + archive +
+                                         QString::fromUtf8(" (fichier trop grand pour ce disque)"));
+  EXPECT_EQ(Lire(archive), "ancienne archive");
+
+  Interaction.Messages.clear();
+  Interaction.Reponses = {mrYes};
+  Dialogues.Reponses = {D.filePath("b.kal"), D.path()};
+  ArchiverRestaurerBase(true, &Dialogues);
+  ASSERT_EQ(Interaction.Messages.size(), 2u);
+  EXPECT_EQ(Interaction.Messages[1], QString::fromUtf8("La base a été archivée dans le fichier ") +
+                                         QDir::toNativeSeparators(archive) + QLatin1Char('.'));
+  std::vector<MembreZip> membres;
+  ASSERT_TRUE(LireMembresZip(archive, membres, erreur)) << erreur.toStdString();
+  ASSERT_EQ(membres.size(), 1u);
+  EXPECT_EQ(membres[0].Nom, "b.kal");
+  EXPECT_EQ(Fichiers(D.path()), (QStringList{"b.kal", "b.kal.zip"}));
 }
 
 TEST_F(EcnZipTest, RienNEstEcraseSansLaQuestion) {

@@ -1,4 +1,5 @@
 #include "Compactage.h"
+#include "EcrituresInterrompues.h"
 
 #include <QDir>
 #include <QFile>
@@ -110,6 +111,36 @@ TEST(Compactage, UnEchecGardeLAncienneArchive) {
   EXPECT_TRUE(retiree);
   EXPECT_EQ(Lire(d.filePath("x.kal.zip")), "ancienne");
   EXPECT_EQ(QDir(d.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"b.kal", "x.kal.zip"}));
+}
+
+// Killed archivings, of this version and of the earlier ones (their zip library's own
+// temporary file), leave the old archive as it was; their leftovers go at the next archiving,
+// never a file of the user's that only looks like one.
+TEST(Compactage, LesRestesDUnArchivageTueSontEnlevesAuSuivant) {
+  QTemporaryDir d;
+  const QString archive = d.filePath("x.kal.zip");
+  Ecrire(d.filePath("b.kal"), QByteArray(200000, 'b'));
+  Ecrire(archive, "ancienne");
+  QString erreur;
+  ASSERT_TRUE(TueePendant([&] { CompacterFichierZip(archive, d.filePath("b.kal"), [](int) { Tuer(); }, erreur); }));
+  ASSERT_TRUE(TueePendant([&] {
+    int code = 0;
+    zip_t* z = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    zip_file_add(z, "b.kal", zip_source_file(z, QFile::encodeName(d.filePath("b.kal")).constData(), 0, -1), 0);
+    zip_register_progress_callback_with_state(z, 0.01, [](zip_t*, double, void*) { Tuer(); }, nullptr, nullptr);
+    zip_close(z);
+  }));
+  EXPECT_EQ(Lire(archive), "ancienne");
+  EXPECT_EQ(Fichiers(d.path()).size(), 4) << Fichiers(d.path()).join(' ').toStdString();
+  Ecrire(d.filePath("x.kal.zip.sauve1"), "notes");
+  ASSERT_TRUE(CompacterFichierZip(d.filePath("copie.zip"), d.filePath("b.kal"), {}, erreur));
+  ASSERT_TRUE(QFile::rename(d.filePath("copie.zip"), d.filePath("x.kal.zip.copie1")));
+
+  ASSERT_TRUE(CompacterFichierZip(archive, d.filePath("b.kal"), {}, erreur)) << erreur.toStdString();
+  EXPECT_EQ(Fichiers(d.path()), QStringList({"b.kal", "x.kal.zip", "x.kal.zip.copie1", "x.kal.zip.sauve1"}));
+  std::vector<MembreZip> membres;
+  ASSERT_TRUE(LireMembresZip(archive, membres, erreur));
+  EXPECT_EQ(membres.size(), 1u);
 }
 
 TEST(Compactage, LeMembreRecupereSelonLeNombre) {

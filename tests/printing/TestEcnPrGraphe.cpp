@@ -240,6 +240,11 @@ TEST_F(FormeGraphes, ToutImprimerInterrompu) {
   EXPECT_TRUE(QFile::exists(Dossier.filePath(u"graphes-1.pdf"_s)));
   EXPECT_FALSE(QFile::exists(Dossier.filePath(u"graphes-2.pdf"_s)));
   EXPECT_FALSE(QFile::exists(Dossier.filePath(u"graphes-3.pdf"_s)));
+  // The interruption is said, with the documents finished before it.
+  ASSERT_FALSE(Interaction.Messages.empty());
+  EXPECT_EQ(Interaction.Messages.back(),
+            u"Impression interrompue.\nLes documents terminés avant l'interruption sont enregistrés, un par fichier :\n"_s +
+                Dossier.filePath(u"graphes-1.pdf"_s));
 }
 
 // The print dialog behind the graph kind's label: the second page alone.

@@ -1,6 +1,7 @@
 #include "DemandeDirecte.h"
 #include "DemandeEssai.h"
 #include "EcoleServices.h"
+#include "EcrituresInterrompues.h"
 #include "EcnPrBul.h"
 #include "KalPrBul.h"
 #include "KalPrChoix.h"
@@ -365,6 +366,23 @@ TEST_F(BulletinsImprimes, UneInterruptionArreteLeTravailAvantLaCarteSuivante) {
   EXPECT_FALSE(texte.contains(u"Erwan"_s));
   EXPECT_FALSE(texte.contains(u"Yann"_s));
   EXPECT_EQ(PatienterImp, nullptr);
+}
+
+// The same interruption under the print command, over the cards printed last time: the command
+// says the print was interrupted, not that the document is saved, and the earlier file stays.
+TEST_F(BulletinsImprimes, UneImpressionInterrompueLaisseLesBulletinsPrecedents) {
+  ImprimerBulletins(Bulletins());
+  const QByteArray precedents = OctetsDe(Fichier);
+  ASSERT_TRUE(TextePdf(Fichier).contains(u"Yann"_s));
+  Interaction.Messages.clear();
+  Interaction.Reponses = {mrYes};
+  EXPECT_TRUE(InterrompreQuand([&] { return Imprimante.ImpressionEnCours && NumeroEnregistrement(TableEleves) == Anna; },
+                               [] { LancerTravailImpression([] { ImprimerBulletins(Bulletins()); }, {}); }));
+  ASSERT_EQ(Interaction.Messages.size(), 2u);
+  EXPECT_EQ(Interaction.Messages[1], u"Impression interrompue : le document n'a pas été enregistré.\nLe fichier « "_s +
+                                         Fichier + u" » n'a pas été modifié."_s);
+  EXPECT_EQ(OctetsDe(Fichier), precedents);
+  EXPECT_TRUE(FichiersProvisoires(Dossier.path()).isEmpty());
 }
 
 // The card of a new base as a parent reads it: A4 portrait, nothing cut.

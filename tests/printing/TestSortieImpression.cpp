@@ -1,5 +1,6 @@
 // Where a print goes and what a failed print leaves: the PDF file question, the error message,
 // the job cancelled and the program going on.
+#include "EcrituresInterrompues.h"
 #include "InteractionScriptee.h"
 #include "MoteurEssai.h"
 #include "OutilsPdf.h"
@@ -194,27 +195,82 @@ TEST_F(SortiePdf, UneErreurDImpressionEstUnMessageEtLeProgrammeContinue) {
   EXPECT_EQ(InfoPdf(Imprimante.FichierPdf, u"Pages"_s), u"5"_s);
 }
 
-// A full disk leaves the PDF cut short: the job is reported failed, not announced.
+// A disk that fills up during the print, over an existing PDF: the job is reported failed, not
+// announced, and the earlier file is as it was.
 TEST_F(SortiePdf, UnFichierIncompletEstSignaleCommeUnDisquePlein) {
   for (const bool demande : {false, true}) {
     SCOPED_TRACE(demande);
     Interaction.Messages.clear();
     const QString fichier = Dossier.filePath(demande ? u"demande.pdf"_s : u"fixe.pdf"_s);
+    EcrireOctets(fichier, "%PDF-1.4 le bon document %%EOF");
     Imprimante.FichierPdf = demande ? QString() : fichier;
     Question.Reponse = fichier;
-    const bool fini = LancerTravailImpression(
-        [] {
-          QFile f(Imprimante.FichierPdf);
-          ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-          f.write("%PDF-1.4\n1 0 obj");
-        },
-        {});
-    EXPECT_FALSE(fini);
+    {
+      DisquePlein plein(4096);
+      Imprimer();
+    }
+    EXPECT_EQ(OctetsDe(fichier), "%PDF-1.4 le bon document %%EOF");
+    EXPECT_TRUE(FichiersProvisoires(Dossier.path()).isEmpty());
     ASSERT_EQ(Interaction.Messages.size(), 1u);
     EXPECT_TRUE(Interaction.Messages[0].contains(u"Le fichier « "_s + fichier + u" » n'a pas pu être écrit"_s));
-    EXPECT_TRUE(Interaction.Messages[0].endsWith(u"Cause : le fichier est incomplet, le disque est peut-être plein"_s))
+    EXPECT_TRUE(Interaction.Messages[0].endsWith(u"Cause : le fichier est incomplet, le disque est peut-être plein\n"
+                                                  u"Le fichier qui portait déjà ce nom n'a pas été modifié."_s))
         << Interaction.Messages[0].toStdString();
+    EXPECT_EQ(Interaction.Genres[0], GenreAlerte);
+    AttendreFinPropre();
   }
+}
+
+// "Interrompre", then "Oui": the print says it was interrupted and writes nothing under the
+// name chosen; a file of that name stays as it was.
+TEST_F(SortiePdf, UneImpressionInterrompueNEstPasEnregistreeEtLeDit) {
+  for (const bool existant : {true, false}) {
+    SCOPED_TRACE(existant);
+    Interaction.Messages.clear();
+    Interaction.Reponses = {mrYes};
+    Moteur.PagesDessinees = 0;
+    Question.Reponse = Dossier.filePath(u"bulletins.pdf"_s);
+    QFile::remove(Question.Reponse);
+    if (existant) EcrireOctets(Question.Reponse, "%PDF-1.4 le bon document %%EOF");
+    EXPECT_TRUE(InterrompreQuand([this] { return Moteur.PagesDessinees == 2; }, [this] { Imprimer(); }));
+    EXPECT_LT(Moteur.PagesDessinees, 5);
+    ASSERT_EQ(Interaction.Messages.size(), 2u);
+    EXPECT_EQ(Interaction.Messages[0], u"Voulez-vous vraiment l'interrompre?"_s);
+    QString attendu = u"Impression interrompue : le document n'a pas été enregistré."_s;
+    if (existant) {
+      attendu += u"\nLe fichier « "_s + Question.Reponse + u" » n'a pas été modifié."_s;
+      EXPECT_EQ(OctetsDe(Question.Reponse), "%PDF-1.4 le bon document %%EOF");
+    } else {
+      EXPECT_FALSE(QFile::exists(Question.Reponse));
+    }
+    EXPECT_EQ(Interaction.Messages[1], attendu);
+    EXPECT_TRUE(FichiersProvisoires(Dossier.path()).isEmpty());
+    AttendreFinPropre();
+  }
+  // The next print, not interrupted, is whole and said.
+  Interaction.Messages.clear();
+  Imprimer();
+  EXPECT_EQ(InfoPdf(Question.Reponse, u"Pages"_s), u"5"_s);
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_EQ(Interaction.Messages[0], u"Le document est enregistré dans le fichier :\n"_s + Question.Reponse);
+}
+
+// A print killed on the way leaves its provisional file beside the one chosen, never a cut file
+// under its name; the next print there removes it.
+TEST_F(SortiePdf, LeResteDUneImpressionTueeEstEnleveALaSuivante) {
+  Question.Reponse = Dossier.filePath(u"bulletins.pdf"_s);
+  EcrireOctets(Question.Reponse, "%PDF-1.4 le bon document %%EOF");
+  ASSERT_TRUE(TueePendant([this] {
+    Moteur.AvantFin = [](int Page) {
+      if (Page == 3) Tuer();
+    };
+    Imprimer();
+  }));
+  EXPECT_EQ(OctetsDe(Question.Reponse), "%PDF-1.4 le bon document %%EOF");
+  ASSERT_EQ(FichiersProvisoires(Dossier.path()).size(), 1);
+  Imprimer();
+  EXPECT_EQ(InfoPdf(Question.Reponse, u"Pages"_s), u"5"_s);
+  EXPECT_TRUE(FichiersProvisoires(Dossier.path()).isEmpty());
 }
 
 // A printer of the system prints without the file question.
@@ -225,6 +281,21 @@ TEST_F(SortiePdf, UneImprimanteDuSystemeNeDemandePasDeFichier) {
   EXPECT_EQ(lancements, 1);
   EXPECT_TRUE(Question.Posees.empty());
   EXPECT_TRUE(Interaction.Messages.empty());
+}
+
+// On a printer of the system an interrupted job sends the pages finished, and says so.
+TEST_F(SortiePdf, UneImpressionInterrompueSurUneImprimanteLeDit) {
+  Imprimante.SetPrinter(u"Laser du CDI"_s, QString(), QString(), nullptr);
+  struct : TInterfaceAttenteImpression {
+    bool Interrompu() const override { return true; }
+  } interrompue;
+  FixerInterfaceAttenteImpression(&interrompue);
+  EXPECT_FALSE(LancerTravailImpression([] { PatienterImpression(u"Impression en cours ..."_s, [] {}); }, {}));
+  InstallerFenetresImpression();
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_EQ(Interaction.Messages[0],
+            u"Impression interrompue : les pages terminées avant l'interruption ont été envoyées à l'imprimante."_s);
+  EXPECT_EQ(Interaction.Genres[0], GenreInformation);
 }
 
 TEST(ErreurImpression, LeFichierEtSonDossierSontNommes) {

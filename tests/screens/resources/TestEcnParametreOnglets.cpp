@@ -6,6 +6,7 @@
 
 #include "../components/OutilsPdf.h"
 #include "../../model/EcoleDevoirs.h"
+#include "EcrituresInterrompues.h"
 #include "MarcheRenommage.h"
 #include "ShellScripte.h"
 
@@ -394,6 +395,25 @@ TEST_F(Onglets, ChaqueBaseGardeSonLogo) {
     EXPECT_GT(b.Couleur == Qt::red ? rouges : bleus, 100) << b.Identifiant;
     EXPECT_EQ(b.Couleur == Qt::red ? bleus : rouges, 0) << b.Identifiant;
   }
+}
+
+// A logo that the disk cannot take whole leaves the logo already copied as it was.
+TEST_F(Onglets, UnLogoQueLeDisqueNePrendPasLaisseLAncien) {
+  TFicheParametre& f = Ouvrir(0);
+  ASSERT_TRUE(f.Etablissement->ChoisirLogo(Image(u"logo.bmp"_s, Qt::red)));
+  const QString copie = CheminLogoBase();
+  const QByteArray avant = OctetsDe(copie);
+  ASSERT_FALSE(avant.isEmpty());
+  const QString grand = Image(u"grand.bmp"_s, Qt::green, {400, 400});
+  Interaction.Messages.clear();
+  {
+    DisquePlein plein(4096);
+    EXPECT_FALSE(f.Etablissement->ChoisirLogo(grand));
+  }
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_EQ(Interaction.Messages[0], u"Le logo ne peut pas être copié dans "_s + copie + u" (fichier trop grand pour ce disque)"_s);
+  EXPECT_EQ(OctetsDe(copie), avant);
+  EXPECT_TRUE(FichiersProvisoires(QFileInfo(copie).absolutePath()).isEmpty());
 }
 
 TEST_F(Onglets, UnCheminDeLogoTropLongEstRefuse) {
