@@ -331,9 +331,10 @@ QString CheminElevesGEP(const QString& Repertoire) {
 }
 
 QString MessageAbsencesSansElevesGEP() {
-  return Utf8("Importation GEP : aucune absence n'a été importée, la base garde les siennes et ses séquences.\n"
+  return Utf8("Importation GEP : aucune absence n'a été importée ; la base garde les siennes, ses séquences et son "
+              "calendrier.\n"
               "Le fichier F_ELE.DBF (Liste des élèves) de l'export manque dans ce répertoire : il est nécessaire pour "
-              "vérifier à quel élève de la base chaque numéro GEP correspond : sans lui, une absence pourrait aller à "
+              "vérifier à quel élève de la base chaque numéro GEP correspond ; sans lui, une absence pourrait aller à "
               "l'élève qui portait ce numéro auparavant. Placez-le avec les fichiers des absences, puis importez à "
               "nouveau.");
 }
