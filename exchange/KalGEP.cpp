@@ -316,16 +316,28 @@ void LectureParDefaut(const QString& Chemin, RappelDBase Rappel) {
   if (Rappel != nullptr) LireFichierDBase(Chemin, Rappel);
 }
 
-// Absences alone: the export's students, when it holds them, tell whose each GEP number is,
-// so that an absence goes only to the student of the base the number names in both.
-void LireElevesPourAbsences(Parcours& P) {
-  const QString nom = NomDansRepertoire(QDir(RepertoireGEP).entryList(QDir::Files | QDir::Hidden), Utf8("F_ELE.DBF"));
-  if (nom.isEmpty()) return;
+// Absences alone: the export's students tell whose each GEP number is, so that an absence
+// goes only to the student of the base the number names in both.
+void LireElevesPourAbsences(Parcours& P, const QString& Chemin) {
   RefusGEP.ElevesDeLExportLus = true;
-  LireFichierGEP(P.Lecture, QDir(RepertoireGEP).absoluteFilePath(nom), ImporterF_ELE);
+  LireFichierGEP(P.Lecture, Chemin, ImporterF_ELE);
 }
 
 }  // namespace
+
+QString CheminElevesGEP(const QString& Repertoire) {
+  const QString nom = NomDansRepertoire(QDir(Repertoire).entryList(QDir::Files | QDir::Hidden), Utf8("F_ELE.DBF"));
+  return nom.isEmpty() ? QString() : QDir(Repertoire).absoluteFilePath(nom);
+}
+
+QString MessageAbsencesSansElevesGEP() {
+  return Utf8("Importation GEP : aucune absence n'a été importée ; la base garde les siennes, ses séquences et son "
+              "calendrier.\n"
+              "Le fichier F_ELE.DBF (Liste des élèves) de l'export manque dans ce répertoire : il est nécessaire pour "
+              "vérifier à quel élève de la base chaque numéro GEP correspond ; sans lui, une absence pourrait aller à "
+              "l'élève qui portait ce numéro auparavant. Placez-le avec les fichiers des absences, puis importez à "
+              "nouveau.");
+}
 
 void DetruireGrapheGEP() {
   DetruireTable(TableNoeudsGEP);
@@ -434,6 +446,13 @@ bool ParcourirLiensDe(FonctionRappel Rappel, void* Donnees) {
 
 void ImporterDonneesGEP(const LectureFichierGEP& Lecture) {
   if (TableNoeudsGEP == nullptr) return;
+  // Absences alone: without the export's students a number could give an absence to whoever
+  // held it before, so nothing is replaced.
+  const QString eleves = ModeImportGEP == ImportGEPAbsences ? CheminElevesGEP(RepertoireGEP) : QString();
+  if (ModeImportGEP == ImportGEPAbsences && eleves.isEmpty()) {
+    AfficherMessage(true, MessageAbsencesSansElevesGEP(), QString(), GenreAlerte, Boutons({BoutonOK}));
+    return;
+  }
   if (ModeImportGEP == ImportGEPBase || ModeImportGEP == ImportGEPEleves) CreerTablesGEP();
   // Students into the open base: its absences are replaced only when absences are imported.
   const uint32_t genreAbsences = GenreAbsences();
@@ -446,7 +465,7 @@ void ImporterDonneesGEP(const LectureFichierGEP& Lecture) {
   if (ModeImportGEP != ImportGEPBase) garde.emplace();
   MiseDeCoteAbsences miseDeCote(absences);
   Parcours p{Lecture ? Lecture : LectureFichierGEP(LectureParDefaut), {}, {}};
-  if (ModeImportGEP == ImportGEPAbsences) LireElevesPourAbsences(p);
+  if (ModeImportGEP == ImportGEPAbsences) LireElevesPourAbsences(p, eleves);
   const uint32_t n = NombreEnregistrements(TableNoeudsGEP);
   for (uint32_t i = 1; i <= n; ++i) {
     const TypeNoeudGEP noeud = Noeud(i);

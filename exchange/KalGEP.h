@@ -81,8 +81,16 @@ bool ParcourirLiensDe(FonctionRappel Rappel, void* Donnees);
 using LectureFichierGEP = std::function<void(const QString& Chemin, RappelDBase Rappel)>;
 // The import walk. An error ends it and reaches the caller as EDBError naming the file; into
 // the open base (absences, students) the base is then put back as it was, while a base being
-// built keeps what was read.
+// built keeps what was read. Absences alone from a folder without F_ELE.DBF change nothing and
+// say why (MessageAbsencesSansElevesGEP).
 void ImporterDonneesGEP(const LectureFichierGEP& Lecture = {});
+
+// The path of the export's students file F_ELE.DBF in the folder, spelt as the folder spells
+// it; empty when the folder has none.
+QString CheminElevesGEP(const QString& Repertoire);
+// What the absences' import says when the folder has no F_ELE.DBF: it imports nothing, since
+// only the export's students tell whose each GEP number is now.
+QString MessageAbsencesSansElevesGEP();
 
 // The folder examined for the students' import (mode 4, as below): true when the
 // kind "Elèves" can be imported; the files it requires that are absent fill the missing-file

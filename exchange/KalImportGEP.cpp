@@ -123,6 +123,13 @@ QString MessageRefusGEP(const RefusImportGEP& Refus) {
         "élèves de l'export n'ont pas été pris : leur numéro GEP est celui d'un autre élève de l'export ; les groupes "
         "et les notes de ces numéros ne sont donnés à personne :");
   liste(Refus.ElevesRefuses, "élève de l'export n'a pas pu être ajouté :", "élèves de l'export n'ont pas pu être ajoutés :");
+  liste(Refus.NumerosTransferes,
+        "élève de l'export a été ajouté sous un numéro GEP que la base donnait à un autre élève (nom, prénom et date "
+        "de naissance tous différents) : le numéro passe au nouvel élève, l'autre garde sa fiche et ses notes, sans "
+        "numéro GEP :",
+        "élèves de l'export ont été ajoutés sous un numéro GEP que la base donnait à un autre élève (nom, prénom et "
+        "date de naissance tous différents) : chaque numéro passe au nouvel élève, l'autre garde sa fiche et ses "
+        "notes, sans numéro GEP :");
   if (!Refus.AbsencesSansEleve.empty()) {
     uint32_t n = 0;
     QStringList lignes;

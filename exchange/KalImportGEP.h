@@ -99,6 +99,10 @@ struct RefusImportGEP {
     QString Raison;
   };
   std::map<uint32_t, AbsencesNonPrises> AbsencesEleveIncertain = {};
+  // Students of the export added under a GEP number that the base gave to another person (name,
+  // first name and birth date all different): the number went to the newcomer, the other
+  // student keeps his record without it.
+  QStringList NumerosTransferes = {};
   // F_ELE.DBF was read in this walk: NumerosLus and NumerosEnDouble hold the export's students.
   bool ElevesDeLExportLus = false;
 
@@ -136,8 +140,8 @@ QString MessageRefusGEP(const RefusImportGEP& Refus);
 
 // The student of the base whom the export's data under a GEP number are for: the one student
 // of the base with that number, when the export's student of that number (F_ELE.DBF, read
-// before in the same walk) has the same name, first name and birth date; without F_ELE.DBF,
-// the one student of the base with that number. 0 for number 0 (no number) or no student of
-// the base with that number; 0 with the reason in Raison when the number names two students of
-// the base, or of the export, or another student in the export than in the base.
+// before in the same walk) has the same name, first name and birth date. 0 for number 0 (no
+// number) or no student of the base with that number; 0 with the reason in Raison when the
+// number names two students of the base, or of the export, or another student in the export
+// than in the base, or when the export's students were not read (a number alone proves nothing).
 uint32_t EleveDeNumeroGEP(uint32_t Numero, QString& Raison);

@@ -214,15 +214,48 @@ QString ChampsDifferents(const TypeEleve& Base, const TypeEleve& Export) {
   return champs.join(QStringLiteral(" ; "));
 }
 
-// Why the base refused the student of the export: a student of the same name, first name and
-// birth date under another number (or none), else another reason.
-void NoterEleveNonPris(const TypeEleve& Eleve) {
+// Name, first name and birth date all different: two people, whatever their numbers.
+bool AutrePersonne(const TypeEleve& a, const TypeEleve& b) {
+  return a.Nom.Vue() != b.Nom.Vue() && a.Prenoms.Vue() != b.Prenoms.Vue() && a.DateNaissance != b.DateNaissance;
+}
+
+struct EleveDeLaBase {
+  uint32_t Numero;  // record number
+  TypeEleve Eleve;
+};
+
+// The students of the base with that GEP number, side by side in the fifth index.
+std::vector<EleveDeLaBase> ElevesAuNumeroGEP(uint32_t Numero) {
+  std::vector<EleveDeLaBase> eleves;
+  ViderEleve(*TableEleves);
+  TableEleves->NumeroExterne = Numero;
+  for (uint32_t p = ChercherCle(TableEleves, 5);; ++p) {
+    const uint32_t k = NumeroAPositionIndex(TableEleves, 5, p);
+    const void* stocke = k != 0 ? EnregistrementStocke(TableEleves, k) : nullptr;
+    if (stocke == nullptr) break;
+    EleveDeLaBase e{k, {}};
+    std::memcpy(static_cast<void*>(&e.Eleve), stocke, sizeof e.Eleve);
+    if (e.Eleve.NumeroExterne != Numero) break;
+    eleves.push_back(e);
+  }
+  return eleves;
+}
+
+// The student of the base that the base's unique key (name, first name, birth date) gives the
+// export's student, left current; 0 when none.
+uint32_t EleveDeMemeIdentite(const TypeEleve& Eleve) {
   ViderEleve(*TableEleves);
   TableEleves->Nom = Eleve.Nom;
   TableEleves->Prenoms = Eleve.Prenoms;
   TableEleves->DateNaissance = Eleve.DateNaissance;
   ChercherCle(TableEleves, 2);
-  if (StatutTable != StatutTrouve) {
+  return StatutTable == StatutTrouve ? NumeroEnregistrement(TableEleves) : 0;
+}
+
+// Why the base refused the student of the export: a student of the same name, first name and
+// birth date under another number (or none), else another reason.
+void NoterEleveNonPris(const TypeEleve& Eleve) {
+  if (EleveDeMemeIdentite(Eleve) == 0) {
     RefusGEP.Noter(&RefusImportGEP::ElevesRefuses,
                    QuiEstLEleve(Eleve) + (Eleve.NumeroExterne == 0
                                               ? QStringLiteral(" (sans numéro GEP)")
@@ -237,7 +270,9 @@ void NoterEleveNonPris(const TypeEleve& Eleve) {
     numeros = QStringLiteral("numéro GEP %1 dans la base, aucun dans l'export").arg(base);
   else if (base == 0)
     numeros = QStringLiteral("aucun numéro GEP dans la base, %1 dans l'export").arg(Eleve.NumeroExterne);
-  else if (RefusGEP.NumerosLus.contains(base))
+  else if (const auto lu = RefusGEP.NumerosLus.constFind(base);
+           lu != RefusGEP.NumerosLus.cend() && lu->Nom == Eleve.Nom.Vue() && lu->Prenom == Eleve.Prenoms.Vue() &&
+           lu->Naissance == Eleve.DateNaissance)
     numeros = QStringLiteral("numéros GEP %1 et %2 dans l'export, le premier pris").arg(base).arg(Eleve.NumeroExterne);
   else
     numeros = QStringLiteral("numéro GEP %1 dans la base, %2 dans l'export").arg(base).arg(Eleve.NumeroExterne);
@@ -381,18 +416,29 @@ bool ImporterF_ELE(TypeFichierDBase& Fichier) {
   const std::string ereno = TexteGEP(Fichier, "ERENO");
   const std::string lien1 = TexteGEP(Fichier, "ELELI"), lien2 = TexteGEP(Fichier, "ELEALI");
   // A student whose GEP number the base holds is that student: never a second record. The
-  // base keeps his name and birth date, and the import tells when the export's differ.
+  // base keeps his name and birth date, and the import tells when the export's differ. Unless
+  // the export's student is someone else: a student of the base under another number (told as
+  // such), or a newcomer, who differs from the number's holder in name, first name and birth
+  // date alike, and takes the number from him.
+  std::vector<EleveDeLaBase> porteurs;
   if (numero != 0) {
-    ViderEleve(*TableEleves);
-    TableEleves->NumeroExterne = numero;
-    ChercherCle(TableEleves, 5);
-    if (StatutTable == StatutTrouve) {
-      const TypeEleve& deja = *TableEleves;
-      const QString champs = ChampsDifferents(deja, eleve);
-      if (!champs.isEmpty())
-        RefusGEP.NoterEleveDifferent(deja.Nom.EnQString() + u' ' + deja.Prenoms.EnQString() +
-                                     QStringLiteral(" (numéro GEP %1) : ").arg(numero) + champs);
-      return false;
+    porteurs = ElevesAuNumeroGEP(numero);
+    if (!porteurs.empty()) {
+      for (const EleveDeLaBase& p : porteurs)
+        if (ChampsDifferents(p.Eleve, eleve).isEmpty()) return false;
+      const uint32_t meme = EleveDeMemeIdentite(eleve);
+      const auto porteur = [meme](const EleveDeLaBase& p) { return p.Numero == meme; };
+      if (meme != 0 && std::none_of(porteurs.begin(), porteurs.end(), porteur)) {
+        NoterEleveNonPris(eleve);
+        return false;
+      }
+      for (const EleveDeLaBase& p : porteurs)
+        if (!AutrePersonne(p.Eleve, eleve)) {
+          RefusGEP.NoterEleveDifferent(p.Eleve.Nom.EnQString() + u' ' + p.Eleve.Prenoms.EnQString() +
+                                       QStringLiteral(" (numéro GEP %1) : ").arg(numero) +
+                                       ChampsDifferents(p.Eleve, eleve));
+          return false;
+        }
     }
   }
   *TableEleves = eleve;
@@ -401,6 +447,20 @@ bool ImporterF_ELE(TypeFichierDBase& Fichier) {
     return false;
   }
   const uint32_t e = NumeroEnregistrement(TableEleves);
+  // The number is the newcomer's now: the export's later data under it are his, and the
+  // students who held it keep their records without it.
+  if (!porteurs.empty()) {
+    QStringList anciens;
+    for (const EleveDeLaBase& p : porteurs) {
+      TypeEleve sansNumero = p.Eleve;
+      sansNumero.NumeroExterne = 0;
+      ModifierEleve(p.Numero, sansNumero);
+      anciens << QuiEstLEleve(p.Eleve);
+    }
+    RefusGEP.Noter(&RefusImportGEP::NumerosTransferes,
+                   QuiEstLEleve(eleve) + QStringLiteral(" : numéro GEP %1, jusqu'ici celui de ").arg(numero) +
+                       anciens.join(QStringLiteral(" et de ")));
+  }
 
   // The guardians only for a student added: a pair made for a refused student would belong
   // to nobody, and a second run of the same export would make it again.
@@ -463,44 +523,33 @@ bool ImporterF_EAG(TypeFichierDBase& Fichier) {
 uint32_t EleveDeNumeroGEP(uint32_t Numero, QString& Raison) {
   Raison.clear();
   if (Numero == 0 || TableEleves == nullptr) return 0;
-  // The students of the base with that number, side by side in the fifth index.
-  std::vector<TypeEleve> eleves;
-  std::vector<uint32_t> numeros;
-  ViderEleve(*TableEleves);
-  TableEleves->NumeroExterne = Numero;
-  for (uint32_t p = ChercherCle(TableEleves, 5);; ++p) {
-    const uint32_t k = NumeroAPositionIndex(TableEleves, 5, p);
-    const void* stocke = k != 0 ? EnregistrementStocke(TableEleves, k) : nullptr;
-    if (stocke == nullptr) break;
-    TypeEleve e;
-    std::memcpy(static_cast<void*>(&e), stocke, sizeof e);
-    if (e.NumeroExterne != Numero) break;
-    eleves.push_back(e);
-    numeros.push_back(k);
-  }
+  const std::vector<EleveDeLaBase> eleves = ElevesAuNumeroGEP(Numero);
   if (eleves.empty()) return 0;
   if (eleves.size() > 1) {
     QStringList qui;
-    for (const TypeEleve& e : eleves) qui << QuiEstLEleve(e);
+    for (const EleveDeLaBase& e : eleves) qui << QuiEstLEleve(e.Eleve);
     const QString dernier = qui.takeLast();
     Raison = QStringLiteral("la base le donne à ") + qui.join(QStringLiteral(", à ")) + QStringLiteral(" et à ") + dernier;
     return 0;
   }
-  const TypeEleve& base = eleves.front();
-  if (RefusGEP.ElevesDeLExportLus) {
-    const auto lu = RefusGEP.NumerosLus.constFind(Numero);
-    if (RefusGEP.NumerosEnDouble.contains(Numero)) {
-      Raison = QStringLiteral("l'export le donne à plusieurs élèves");
-      return 0;
-    }
-    if (lu == RefusGEP.NumerosLus.cend()) {
-      Raison = QStringLiteral("l'export ne le donne à aucun élève, la base à ") + QuiEstLEleve(base);
-      return 0;
-    }
-    if (lu->Nom != base.Nom.Vue() || lu->Prenom != base.Prenoms.Vue() || lu->Naissance != base.DateNaissance) {
-      Raison = QStringLiteral("l'export le donne à ") + lu->Texte + QStringLiteral(", la base à ") + QuiEstLEleve(base);
-      return 0;
-    }
+  const TypeEleve& base = eleves.front().Eleve;
+  if (!RefusGEP.ElevesDeLExportLus) {
+    Raison = QStringLiteral("la base le donne à ") + QuiEstLEleve(base) +
+             QStringLiteral(", l'export sans F_ELE.DBF ne dit pas à qui");
+    return 0;
   }
-  return numeros.front();
+  const auto lu = RefusGEP.NumerosLus.constFind(Numero);
+  if (RefusGEP.NumerosEnDouble.contains(Numero)) {
+    Raison = QStringLiteral("l'export le donne à plusieurs élèves");
+    return 0;
+  }
+  if (lu == RefusGEP.NumerosLus.cend()) {
+    Raison = QStringLiteral("l'export ne le donne à aucun élève, la base à ") + QuiEstLEleve(base);
+    return 0;
+  }
+  if (lu->Nom != base.Nom.Vue() || lu->Prenom != base.Prenoms.Vue() || lu->Naissance != base.DateNaissance) {
+    Raison = QStringLiteral("l'export le donne à ") + lu->Texte + QStringLiteral(", la base à ") + QuiEstLEleve(base);
+    return 0;
+  }
+  return eleves.front().Numero;
 }

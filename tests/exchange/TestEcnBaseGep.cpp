@@ -368,8 +368,9 @@ std::vector<std::string> ElevesAbsents() {
 // and birth dates, with an absence under 2011 meant for the student who is 2011 in the export,
 // and one under 21, a number that a student typed by hand shares in the base with the export's
 // 21. Neither absence goes to anybody, in the students' import as in the absences' alone, and
-// each is named with whom its number names on each side. Absences alone from an export without
-// F_ELE.DBF go by the number alone, to the one student of the base who has it.
+// each is named with whom its number names on each side; the two students are told as numbers
+// changed, never as one to rename into the other. Absences alone from an export without
+// F_ELE.DBF go by no number: none is imported, the base keeps its own, and the message says why.
 TEST_F(ImportElevesGEPTest, AnAbsenceGoesOnlyToTheStudentItsNumberNamesInTheExportAndInTheBase) {
   QTemporaryDir premier, suivant;
   GenererDossierGEP(premier.path(), {50});
@@ -393,14 +394,10 @@ TEST_F(ImportElevesGEPTest, AnAbsenceGoesOnlyToTheStudentItsNumberNamesInTheExpo
 
   const auto f = [](const char* t) { return QString::fromUtf8(t); };
   const QString differents = f(
-      "Importation GEP : 2 élèves déjà dans la base portent dans l'export un autre nom, prénom ou date de naissance ; "
-      "la base garde les leurs, à corriger dans leur fiche s'il le faut :\n"
-      "- ELEVE0013 Prénom12 (numéro GEP 2013) : nom « ELEVE0013 » dans la base, « ELEVE0011 » dans l'export ; "
-      "prénom « Prénom12 » dans la base, « Prénom10 » dans l'export ; date de naissance « 02/07/2010 » dans la base, "
-      "« 01/05/2010 » dans l'export\n"
-      "- ELEVE0011 Prénom10 (numéro GEP 2011) : nom « ELEVE0011 » dans la base, « ELEVE0013 » dans l'export ; "
-      "prénom « Prénom10 » dans la base, « Prénom12 » dans l'export ; date de naissance « 01/05/2010 » dans la base, "
-      "« 02/07/2010 » dans l'export");
+      "Importation GEP : 2 élèves de l'export n'ont pas été pris : la base a un élève de mêmes nom, prénom et date de "
+      "naissance sous un autre numéro GEP et garde le sien :\n"
+      "- ELEVE0011 Prénom10, né(e) le 01/05/2010 : numéro GEP 2011 dans la base, 2013 dans l'export\n"
+      "- ELEVE0013 Prénom12, né(e) le 02/07/2010 : numéro GEP 2013 dans la base, 2011 dans l'export");
   const QString sansEleve = f("Importation GEP : 1 absence n'a pas été importée : son numéro GEP n'est celui d'aucun "
                               "élève de la base :\n- numéro GEP 999 : 1 absence");
   const QString incertaines =
@@ -427,17 +424,166 @@ TEST_F(ImportElevesGEPTest, AnAbsenceGoesOnlyToTheStudentItsNumberNamesInTheExpo
   EXPECT_EQ(ElevesAbsents(), std::vector<std::string>{"ELEVE0001"});
 
   ASSERT_TRUE(QFile::remove(QDir(suivant.path()).filePath(QStringLiteral("F_ELE.DBF"))));
+  const QByteArray avant = Enregistrer();
   Interaction.Messages.clear();
   ImporterAbsences(suivant.path());
+  EXPECT_EQ(Interaction.Messages, std::vector<QString>{MessageAbsencesSansElevesGEP()});
+  EXPECT_EQ(ElevesAbsents(), std::vector<std::string>{"ELEVE0001"});
+  EXPECT_OCTETS_EGAUX(Enregistrer(), avant);
+}
+
+// The stored student of that name (null when none); his record number in Numero.
+const TypeEleve* EleveNomme(const std::string& Nom, uint32_t* Numero = nullptr) {
+  for (uint32_t k = 1; k <= NumeroMaximalTable(TableEleves); ++k) {
+    auto* e = static_cast<const TypeEleve*>(EnregistrementStocke(TableEleves, k));
+    if (e == nullptr || e->Nom.Texte() != Nom) continue;
+    if (Numero != nullptr) *Numero = k;
+    return e;
+  }
+  return nullptr;
+}
+
+// A year later: the GEP numbers of ELEVE0011, 0012 and 0013 rotated among them (each has the
+// next one's, the last the first's), and the number 20 of ELEVE0020, who left, given to a
+// newcomer whose name, first name and birth date all differ from his; one absence under each
+// of 1, 11, 12, 13 and 20, each on its own day.
+void EcrireExportRenumerote(const QString& Export) {
+  GenererDossierGEP(Export, {50});
+  CorrigerEleveGEP(Export, "ELEVE0011", -6, "12    ");
+  CorrigerEleveGEP(Export, "ELEVE0012", -6, "13    ");
+  CorrigerEleveGEP(Export, "ELEVE0013", -6, "11    ");
+  CorrigerEleveGEP(Export, "ELEVE0020", 45, "20110901");
+  CorrigerEleveGEP(Export, "ELEVE0020", 20, QByteArray("Zoe").leftJustified(25, ' '));
+  CorrigerEleveGEP(Export, "ELEVE0020", 0, QByteArray("NOUVEAU").leftJustified(20, ' '));
+  EcrireAbsencesGEP(Export, {"1", "11", "12", "13", "20"});
+}
+
+// The absences of the renumbered export that no number alone may place: those of the three
+// rotated numbers, each named with whom the export and the base give it to.
+const char* const AbsencesRenumerotees =
+    "- numéro GEP 11 : 1 absence ; l'export le donne à ELEVE0013 Prénom12, né(e) le 15/03/2012, la base à ELEVE0011 "
+    "Prénom10, né(e) le 15/03/2012\n"
+    "- numéro GEP 12 : 1 absence ; l'export le donne à ELEVE0011 Prénom10, né(e) le 15/03/2012, la base à ELEVE0012 "
+    "Prénom11, né(e) le 15/03/2012\n"
+    "- numéro GEP 13 : 1 absence ; l'export le donne à ELEVE0012 Prénom11, né(e) le 15/03/2012, la base à ELEVE0013 "
+    "Prénom12, né(e) le 15/03/2012";
+
+// The base of the year before, built from its export, where ELEVE0001 and the leaver ELEVE0020
+// have an absence each, and the renumbered export of the year after.
+class ExportRenumeroteTest : public ImportElevesGEPTest {
+ protected:
+  QTemporaryDir Premier, Suivant;
+  void SetUp() override {
+    ImportElevesGEPTest::SetUp();
+    GenererDossierGEP(Premier.path(), {50});
+    EcrireAbsencesGEP(Premier.path(), {"1", "20"});
+    EcrireExportRenumerote(Suivant.path());
+    Construire(Premier.path());
+    ASSERT_TRUE(Interaction.Messages.empty()) << Interaction.Messages.front().toStdString();
+    ASSERT_EQ(ElevesAbsents(), (std::vector<std::string>{"ELEVE0001", "ELEVE0020"}));
+  }
+};
+
+// Absences alone from the renumbered export: without F_ELE.DBF none is imported, the base is
+// saved the same bytes and the message says that F_ELE.DBF is needed; with it, the absence of
+// 1 goes to ELEVE0001 and every other is refused and named, the newcomer's too (the base gives
+// his number to the leaver).
+TEST_F(ExportRenumeroteTest, AbsencesAloneGoToTheStudentTheExportNamesOrToNone) {
+  const uint32_t eleves = NombreEleves();
+  const QByteArray construite = Enregistrer();
+
+  const QString eleDBF = QDir(Suivant.path()).filePath(QStringLiteral("F_ELE.DBF"));
+  ASSERT_TRUE(QFile::rename(eleDBF, eleDBF + QStringLiteral(".ote")));
+  ImporterAbsences(Suivant.path());
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_EQ(Interaction.Messages[0], MessageAbsencesSansElevesGEP());
+  EXPECT_TRUE(Interaction.Messages[0].contains(QStringLiteral("F_ELE.DBF")));
+  EXPECT_EQ(ElevesAbsents(), (std::vector<std::string>{"ELEVE0001", "ELEVE0020"}));
+  EXPECT_OCTETS_EGAUX(Enregistrer(), construite);
+
+  ASSERT_TRUE(QFile::rename(eleDBF + QStringLiteral(".ote"), eleDBF));
+  Interaction.Messages.clear();
+  ImporterAbsences(Suivant.path());
   ASSERT_EQ(Interaction.Messages.size(), 1u);
   EXPECT_EQ(Interaction.Messages[0].toStdString(),
-            (sansEleve + u'\n' +
-             f("Importation GEP : 1 absence n'a pas été importée : son numéro GEP ne désigne pas un seul et même élève "
-               "dans l'export et dans la base :\n"
-               "- numéro GEP 21 : 1 absence ; la base le donne à ELEVE0021 Prénom20, né(e) le 15/03/2012 et à "
-               "HORSEXPORT Lina"))
-                .toStdString());
-  EXPECT_EQ(ElevesAbsents(), (std::vector<std::string>{"ELEVE0001", "ELEVE0011"}));
+            std::string("Importation GEP : 4 absences n'ont pas été importées : leur numéro GEP ne désigne pas un seul "
+                        "et même élève dans l'export et dans la base :\n") +
+                AbsencesRenumerotees +
+                "\n- numéro GEP 20 : 1 absence ; l'export le donne à NOUVEAU Zoe, né(e) le 01/09/2011, la base à "
+                "ELEVE0020 Prénom19, né(e) le 15/03/2012");
+  EXPECT_EQ(ElevesAbsents(), std::vector<std::string>{"ELEVE0001"});
+  EXPECT_EQ(NombreEleves(), eleves);
+}
+
+// The students of the renumbered export into the base of the year before: the newcomer is
+// added under number 20, which the leaver loses while keeping his record, grades and groups,
+// and the message says the number moved; the three rotated students stay one record each
+// under the base's numbers, told as numbers changed (no message offers to rename one into
+// another). The absences go to ELEVE0001 and to the newcomer, those of the rotated numbers to
+// nobody, named. A second run changes nothing; absences alone afterwards give the newcomer his.
+TEST_F(ExportRenumeroteTest, ANewcomerUnderALeaversNumberIsAddedAndTakesTheNumber) {
+  const Comptes construite = CompterTables();
+  uint32_t partant = 0;
+  ASSERT_NE(EleveNomme("ELEVE0020", &partant), nullptr);
+  const uint32_t notesDuPartant = [&] {
+    AllerAEnregistrement(TableEleves, partant);
+    return NombreNotesDeLEleve();
+  }();
+  ASSERT_GT(notesDuPartant, 0u);
+  Enregistrer();
+
+  const auto f = [](const char* t) { return QString::fromUtf8(t); };
+  const QString changes =
+      f("Importation GEP : 3 élèves de l'export n'ont pas été pris : la base a un élève de mêmes nom, prénom et date de "
+        "naissance sous un autre numéro GEP et garde le sien :\n"
+        "- ELEVE0011 Prénom10, né(e) le 15/03/2012 : numéro GEP 11 dans la base, 12 dans l'export\n"
+        "- ELEVE0012 Prénom11, né(e) le 15/03/2012 : numéro GEP 12 dans la base, 13 dans l'export\n"
+        "- ELEVE0013 Prénom12, né(e) le 15/03/2012 : numéro GEP 13 dans la base, 11 dans l'export");
+  const QString transfere =
+      f("Importation GEP : 1 élève de l'export a été ajouté sous un numéro GEP que la base donnait à un autre élève "
+        "(nom, prénom et date de naissance tous différents) : le numéro passe au nouvel élève, l'autre garde sa fiche "
+        "et ses notes, sans numéro GEP :\n"
+        "- NOUVEAU Zoe, né(e) le 01/09/2011 : numéro GEP 20, jusqu'ici celui de ELEVE0020 Prénom19, né(e) le "
+        "15/03/2012");
+  const QString absences = f("Importation GEP : 3 absences n'ont pas été importées : leur numéro GEP ne désigne pas un "
+                             "seul et même élève dans l'export et dans la base :\n") +
+                           f(AbsencesRenumerotees);
+  ImporterEleves(Suivant.path());
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_EQ(Interaction.Messages[0].toStdString(), (changes + u'\n' + transfere + u'\n' + absences).toStdString());
+  EXPECT_FALSE(Interaction.Messages[0].contains(QStringLiteral("corriger")));
+  const Comptes apres = CompterTables();
+  EXPECT_EQ(apres.Eleves, construite.Eleves + 1);
+  EXPECT_EQ(apres.LiensGroupes, construite.LiensGroupes + 1);
+  EXPECT_EQ(ElevesAbsents(), (std::vector<std::string>{"ELEVE0001", "NOUVEAU"}));
+  uint32_t nouveau = 0;
+  ASSERT_NE(EleveNomme("NOUVEAU", &nouveau), nullptr);
+  EXPECT_EQ(+EleveNomme("NOUVEAU")->NumeroExterne, 20u);
+  EXPECT_EQ(+EleveNomme("NOUVEAU")->DateNaissance, DateVersJours(QDate(2011, 9, 1)));
+  ASSERT_NE(EleveNomme("ELEVE0020"), nullptr);
+  EXPECT_EQ(+EleveNomme("ELEVE0020", &partant)->NumeroExterne, 0u);
+  EXPECT_EQ(EleveNomme("ELEVE0020")->Prenoms.EnQString(), QString::fromUtf8("Prénom19"));
+  AllerAEnregistrement(TableEleves, partant);
+  EXPECT_EQ(NombreNotesDeLEleve(), notesDuPartant);
+  AllerAEnregistrement(TableEleves, nouveau);
+  EXPECT_EQ(NombreNotesDeLEleve(), 0u);
+  for (const auto& [nom, numero] : {std::pair{"ELEVE0011", 11u}, std::pair{"ELEVE0012", 12u}, std::pair{"ELEVE0013", 13u}}) {
+    ASSERT_NE(EleveNomme(nom), nullptr) << nom;
+    EXPECT_EQ(+EleveNomme(nom)->NumeroExterne, numero) << nom;
+  }
+  const QByteArray fichierApres = Enregistrer();
+
+  Interaction.Messages.clear();
+  ImporterEleves(Suivant.path());
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_EQ(Interaction.Messages[0].toStdString(), (changes + u'\n' + absences).toStdString());
+  EXPECT_EQ(CompterTables(), apres);
+  EXPECT_OCTETS_EGAUX(Enregistrer(), fichierApres);
+
+  Interaction.Messages.clear();
+  ImporterAbsences(Suivant.path());
+  EXPECT_EQ(Interaction.Messages, std::vector<QString>{absences});
+  EXPECT_EQ(ElevesAbsents(), (std::vector<std::string>{"ELEVE0001", "NOUVEAU"}));
 }
 
 // Students whose ELENOET reads 0 have no GEP number: a base built from the export, and a base

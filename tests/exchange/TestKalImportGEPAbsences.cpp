@@ -41,6 +41,14 @@ void EcrireSequences(const QString& Dossier) {
   EcrireFichierGEP(Dossier, "F_NOMA.DBF", noma);
 }
 
+// The export's students 101 and 102, whom the absences name.
+void EcrireEleves(const QString& Dossier) {
+  EcrivainDBase ele = FichierElevesGEP();
+  ele.Ajouter(LigneGEP(ele, {{"ELENOET", "101"}, {"ELENOM", "DURAND"}, {"DIVCOD", "3A"}}));
+  ele.Ajouter(LigneGEP(ele, {{"ELENOET", "102"}, {"ELENOM", "PETIT"}, {"DIVCOD", "3A"}}));
+  EcrireFichierGEP(Dossier, "F_ELE.DBF", ele);
+}
+
 EcrivainDBase FichierAbsences() {
   EcrivainDBase eabs({{"ABSTYPE", 'C', 1}, {"ELENOET", 'C', 6}, {"ABSSEQD", 'C', 2}, {"ABSDATD", 'D', 8},
                       {"ABSDATF", 'D', 8}, {"ABSSEQF", 'C', 2}, {"ABSMOTI", 'C', 12}});
@@ -67,10 +75,7 @@ class KalImportGEPAbsencesTest : public ::testing::Test {
     const QString d = Dossier->path();
     EcrireStructureGEP(d);
     EcrireFichierGEP(d, "F_ERE.DBF", FichierResponsablesGEP());
-    EcrivainDBase ele = FichierElevesGEP();
-    ele.Ajouter(LigneGEP(ele, {{"ELENOET", "101"}, {"ELENOM", "DURAND"}, {"DIVCOD", "3A"}}));
-    ele.Ajouter(LigneGEP(ele, {{"ELENOET", "102"}, {"ELENOM", "PETIT"}, {"DIVCOD", "3A"}}));
-    EcrireFichierGEP(d, "F_ELE.DBF", ele);
+    EcrireEleves(d);
     EcrireSequences(d);
     EcrireCalendrier(d, "20020902",
                      {{"1", "6", "F"}, {"2", "29", "F"}, {"9", "7", "T"}, {"4", "31", "F"}, {"13", "1", "F"}, {"", "1", "F"}});
@@ -104,6 +109,16 @@ class KalImportGEPAbsencesTest : public ::testing::Test {
       a.push_back(*TableAbsences);
     }
     return a;
+  }
+  // The absences are those of Avant: same student, start and duration.
+  static void AbsencesInchangees(const std::vector<TypeAbsence>& Avant) {
+    const std::vector<TypeAbsence> apres = Absences();
+    ASSERT_EQ(apres.size(), Avant.size());
+    for (std::size_t i = 0; i < Avant.size(); ++i) {
+      EXPECT_EQ(+apres[i].Eleve, +Avant[i].Eleve);
+      EXPECT_DOUBLE_EQ(+apres[i].Debut, +Avant[i].Debut);
+      EXPECT_FLOAT_EQ(+apres[i].Duree, +Avant[i].Duree);
+    }
   }
   static uint32_t Eleve(uint32_t Numero) {
     ViderEleve(*TableEleves);
@@ -174,17 +189,32 @@ TEST_F(KalImportGEPAbsencesTest, ABrokenAbsenceFileLeavesTheAbsencesAndSlotsAsTh
   EcrivainDBase eabs = FichierAbsences();
   eabs.Ajouter({"A", "1O1", "M1", "20021016", "20021016", "M2", ""});  // no number: the import ends
   EcrireFichierGEP(casse.path(), "F_EABS.DBF", eabs);
+  EcrireEleves(casse.path());
   ModeImportGEP = ImportGEPAbsences;
   ASSERT_TRUE(ConstruireGrapheGEP(casse.path()));
   EXPECT_ANY_THROW(ImporterDonneesGEP());
   EXPECT_EQ(Sequences(), sequences);
-  const std::vector<TypeAbsence> apres = Absences();
-  ASSERT_EQ(apres.size(), avant.size());
-  for (std::size_t i = 0; i < avant.size(); ++i) {
-    EXPECT_DOUBLE_EQ(+apres[i].Debut, +avant[i].Debut);
-    EXPECT_FLOAT_EQ(+apres[i].Duree, +avant[i].Duree);
-  }
+  AbsencesInchangees(avant);
   EXPECT_EQ(AbsencesMisesDeCoteGEP, nullptr);
+}
+
+// Without the export's students nothing tells whose each number is now: the absences, time
+// slots and calendar stay as they were, and the message says why.
+TEST_F(KalImportGEPAbsencesTest, WithoutTheStudentsFileNothingIsImportedAndTheMessageSaysWhy) {
+  const std::vector<TypeAbsence> avant = Absences();
+  const std::set<std::string> sequences = Sequences();
+  QTemporaryDir sansEleves;
+  EcrireSequences(sansEleves.path());
+  EcrireCalendrier(sansEleves.path(), "20030901", {{"2", "29", "F"}});
+  EcrireFichierGEP(sansEleves.path(), "F_EABS.DBF", FichierAbsences());
+  Interaction->Messages.clear();
+  ImporterAbsences(sansEleves.path());
+  EXPECT_EQ(Interaction->Messages, std::vector<QString>{MessageAbsencesSansElevesGEP()});
+  EXPECT_TRUE(Interaction->Messages[0].contains(QStringLiteral("F_ELE.DBF")));
+  EXPECT_EQ(DebutAnneeScolaire, Date(2002, 9, 2));
+  EXPECT_FALSE(EstJourFerie(Date(2004, 2, 29)));
+  EXPECT_EQ(Sequences(), sequences);
+  AbsencesInchangees(avant);
 }
 
 TEST_F(KalImportGEPAbsencesTest, TwentyNinthOfFebruaryOfALeapYear) {
@@ -192,6 +222,7 @@ TEST_F(KalImportGEPAbsencesTest, TwentyNinthOfFebruaryOfALeapYear) {
   EcrireSequences(autre.path());
   EcrireCalendrier(autre.path(), "20030901", {{"2", "29", "F"}});
   EcrireFichierGEP(autre.path(), "F_EABS.DBF", FichierAbsences());
+  EcrireEleves(autre.path());
   ImporterAbsences(autre.path());
   EXPECT_EQ(DebutAnneeScolaire, Date(2003, 9, 1));
   EXPECT_TRUE(EstJourFerie(Date(2004, 2, 29)));

@@ -287,6 +287,10 @@ TEST(KalImportGEPMessage, CountsAndAgreement) {
        "Importation GEP : 1 élève de l'export n'a pas pu être ajouté :\n- E e (numéro GEP 5)\n"
        "Importation GEP : 3 absences n'ont pas été importées : leur numéro GEP n'est celui d'aucun élève de la base :\n"
        "- numéro GEP 4 : 1 absence\n- numéro GEP 12 : 2 absences"},
+      {{0, 0, 0, 0, true, {}, {}, {}, {}, {}, {}, {"A a : numéro GEP 1, jusqu'ici celui de B b", "C c : y"}},
+       "Importation GEP : 2 élèves de l'export ont été ajoutés sous un numéro GEP que la base donnait à un autre élève "
+       "(nom, prénom et date de naissance tous différents) : chaque numéro passe au nouvel élève, l'autre garde sa "
+       "fiche et ses notes, sans numéro GEP :\n- A a : numéro GEP 1, jusqu'ici celui de B b\n- C c : y"},
   };
   for (const auto& c : Cas) EXPECT_EQ(MessageRefusGEP(c.Refus), QString::fromUtf8(c.Texte));
 }
