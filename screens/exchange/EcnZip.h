@@ -77,10 +77,10 @@ class TPlaceRestauration {
 
 // The whole command (archive flag); the default dialogs and room when none is given. Only the
 // members that are bases are restored, each written under a provisional name and kept under its
-// own only when it opens; a base that does not (damaged, of a newer version, a size its header
-// belies) is removed and named with its reason. An archive without a base, or whose bases
-// announce more than the cap or the room, is refused with nothing written; the room failing on
-// the way leaves nothing written either. An archive of several bases has each restored, all
-// named in the message. Returns the restored base when the user asked to open it (one base
-// restored), else an empty text.
+// own only when the open's reader reads it; one that does not is removed, and one whose header
+// refuses it (a newer version, a size the header belies) is not written: each is named with its
+// reason. An archive without a base, or whose bases announce more than the cap or the room, is
+// refused with nothing written; the room failing on the way leaves nothing written either. An
+// archive of several bases has each restored, all named in the message. Returns the restored
+// base when the user asked to open it (one base restored), else an empty text.
 QString ArchiverRestaurerBase(bool Archive, TDialoguesArchive* Dialogues = nullptr, TPlaceRestauration* Place = nullptr);
