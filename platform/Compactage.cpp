@@ -282,6 +282,25 @@ bool ArchiveZipLue::LireDebut(int Index, std::size_t Taille, QByteArray& Octets)
 
 ExtractionZip ArchiveZipLue::Extraire(int Index, const QString& Cible, const ProgressionZip& Progression,
                                       QString& Erreur) {
+  QSaveFile sortie(Cible);
+  if (!sortie.open(QIODevice::WriteOnly)) {
+    Erreur = Utf8("Impossible d'écrire ") + Cible;
+    return ExtractionZip::Refusee;
+  }
+  const ExtractionZip extraction = Extraire(Index, sortie, Cible, Progression, Erreur);
+  if (extraction != ExtractionZip::Faite) {
+    sortie.cancelWriting();
+    return extraction;
+  }
+  if (!sortie.commit()) {
+    Erreur = Utf8("Impossible d'écrire ") + Cible;
+    return ExtractionZip::PlaceInsuffisante;
+  }
+  return ExtractionZip::Faite;
+}
+
+ExtractionZip ArchiveZipLue::Extraire(int Index, QIODevice& Sortie, const QString& Cible,
+                                      const ProgressionZip& Progression, QString& Erreur) {
   const QString& Archive = Chemin;
   if (!Ouverte || Index < 0 || Index >= static_cast<int>(ListeMembres.size())) {
     Erreur = Utf8("L'archive ne contient aucun fichier à récupérer.");
@@ -312,11 +331,6 @@ ExtractionZip ArchiveZipLue::Extraire(int Index, const QString& Cible, const Pro
              ErreurLibzip(Ouverte->Archive.get()) + QLatin1Char(')');
     return ExtractionZip::Refusee;
   }
-  QSaveFile sortie(Cible);
-  if (!sortie.open(QIODevice::WriteOnly)) {
-    Erreur = Utf8("Impossible d'écrire ") + Cible;
-    return ExtractionZip::Refusee;
-  }
   std::vector<char> tampon(1 << 16);
   uint64_t lus = 0;
   int dernier = -1;
@@ -325,19 +339,16 @@ ExtractionZip ArchiveZipLue::Extraire(int Index, const QString& Cible, const Pro
     if (n < 0) {
       Erreur = Utf8("Archive endommagée : ") + Archive + QStringLiteral(" (") +
                TexteErreurZip(zip_error_code_zip(zip_file_get_error(f.get()))) + QLatin1Char(')');
-      sortie.cancelWriting();
       return ExtractionZip::Refusee;
     }
     if (n == 0) break;
     lus += static_cast<uint64_t>(n);
     if (lus > m.Taille) {
       Erreur = Utf8("Archive endommagée : ") + Archive;
-      sortie.cancelWriting();
       return ExtractionZip::Refusee;
     }
-    if (sortie.write(tampon.data(), n) != n) {
+    if (Sortie.write(tampon.data(), n) != n) {
       Erreur = Utf8("Impossible d'écrire ") + Cible;
-      sortie.cancelWriting();
       return ExtractionZip::PlaceInsuffisante;
     }
     const int p = m.Taille > 0 ? static_cast<int>(lus * 100 / m.Taille) : 100;
@@ -346,12 +357,7 @@ ExtractionZip ArchiveZipLue::Extraire(int Index, const QString& Cible, const Pro
   }
   if (lus != m.Taille) {
     Erreur = Utf8("Archive endommagée : ") + Archive;
-    sortie.cancelWriting();
     return ExtractionZip::Refusee;
-  }
-  if (!sortie.commit()) {
-    Erreur = Utf8("Impossible d'écrire ") + Cible;
-    return ExtractionZip::PlaceInsuffisante;
   }
   if (Progression) Progression(100);
   return ExtractionZip::Faite;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
 #include <cstddef>
@@ -69,6 +70,10 @@ class ArchiveZipLue {
   bool LireDebut(int Index, std::size_t Taille, QByteArray& Octets);
   // Member Index to Cible, as ExtraireMembreZip.
   ExtractionZip Extraire(int Index, const QString& Cible, const ProgressionZip& Progression, QString& Erreur);
+  // Member Index written to Sortie, open for writing under a name in Cible's folder, with the
+  // same checks; Cible is the name the messages give. On failure Sortie holds what was written.
+  ExtractionZip Extraire(int Index, QIODevice& Sortie, const QString& Cible, const ProgressionZip& Progression,
+                         QString& Erreur);
 
  private:
   struct Zip;

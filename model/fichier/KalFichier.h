@@ -290,11 +290,13 @@ bool BaseRelisible(const uint8_t* Octets, std::size_t Taille);
 bool BaseRelisible(TFluxLecture& Flux);
 // Whether the file at Chemin would open as a base, by the same reading; the open base untouched.
 bool FichierBaseLisible(const QString& Chemin);
-// Whether a file of TailleFichier bytes beginning with Debut (Taille bytes, the header's at
-// least) passes the open's check of its header: a version a release wrote and this one reads,
-// a header that reads whole and, in the current layout, counts that give the file its size.
-// Nothing shown; the open base untouched.
-bool EnTeteDeBaseValide(const uint8_t* Debut, std::size_t Taille, uint64_t TailleFichier);
+// What the open's check of its header makes of a file of TailleFichier bytes beginning with
+// Debut (Taille bytes, the header's at least): no base's header (not a version a release wrote,
+// a header that does not read whole), a base of a newer version, a base whose size its counts
+// belie (in the current layout the size they give, in an older one more than they allow), or a
+// base whose sections are to be read. Nothing shown; the open base untouched.
+enum class EnTeteDeBase { Aucune, VersionRecente, TailleIncoherente, Valide };
+EnTeteDeBase ExaminerEnTeteDeBase(const uint8_t* Debut, std::size_t Taille, uint64_t TailleFichier);
 
 // The open base as its file would hold it, and the base put back from such an image (its
 // file state and current teacher kept); false, with no base loaded, when it cannot be read.

@@ -508,6 +508,12 @@ bool BaseRelisible(TFluxLecture& Flux) {
     contexte.Conversion = ModeConversion;
     contexte.Controle = true;
     if (!LireEnteteBase(Flux, contexte, true, erreurs)) return false;
+    // A file of an older version is read as the open reads it: converted, from its default
+    // periods on.
+    if (contexte.AnterieureA(1, 1, 1, 0)) {
+      contexte.Conversion = true;
+      ExecuterEtapesConversion(EtapesConversion(), MomentConversion::AvantSections, 0, contexte);
+    }
     LireSectionsBase(Flux, contexte);
     return Flux.Restant() == 0;
   } catch (...) {
@@ -1465,13 +1471,28 @@ bool FichierBaseLisible(const QString& Chemin) {
   return QFileInfo(Chemin).isFile() && RelireFichier(Chemin) == Relecture::Lisible;
 }
 
-bool EnTeteDeBaseValide(const uint8_t* Debut, std::size_t Taille, uint64_t TailleFichier) {
+EnTeteDeBase ExaminerEnTeteDeBase(const uint8_t* Debut, std::size_t Taille, uint64_t TailleFichier) {
   const EtatDeLaBaseOuverte etat;
   const Drapeau copie(ModeCopieProfesseur, false);
   TFluxLecture flux(Debut, static_cast<std::size_t>(std::min<uint64_t>(Taille, TailleFichier)));
   ContexteLecture contexte;
   uint32_t erreurs = 0;
-  if (!LireEnteteBase(flux, contexte, true, erreurs)) return false;
+  if (!LireEnteteBase(flux, contexte, true, erreurs)) {
+    // Any text can read as a version to come: a newer base also begins as bases do.
+    static constexpr uint8_t Marque[] = {0xFF, 0xFF, 0x01, 0x00};
+    const bool marquee = Taille >= sizeof Marque && std::memcmp(Debut, Marque, sizeof Marque) == 0;
+    return (erreurs & ErreurVersionRecente) != 0 && marquee ? EnTeteDeBase::VersionRecente : EnTeteDeBase::Aucune;
+  }
   const int64_t annoncee = TailleAnnoncee(contexte);
-  return annoncee == -1 || (annoncee >= 0 && static_cast<uint64_t>(annoncee) == TailleFichier);
+  if (annoncee >= 0)
+    return static_cast<uint64_t>(annoncee) == TailleFichier ? EnTeteDeBase::Valide : EnTeteDeBase::TailleIncoherente;
+  if (annoncee != -1) return EnTeteDeBase::TailleIncoherente;
+  // An older layout: none of its records is larger than the current one, nor its header.
+  uint64_t plafond = TailleEnteteBase;
+  for (int32_t s = 1; s <= NombreSections; ++s) {
+    const int32_t n = NombresEnregistrements[SlotDeSection(s)];
+    if (n < 0) return EnTeteDeBase::TailleIncoherente;
+    plafond += static_cast<uint64_t>(DescriptionSection(s).Taille(n));
+  }
+  return TailleFichier <= plafond ? EnTeteDeBase::Valide : EnTeteDeBase::TailleIncoherente;
 }

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -98,27 +99,42 @@ QString NomArchiveProposee(const QString& Base) {
   return Base.left(Base.size() - 4) + (suffixe.isEmpty() ? QString() : QLatin1Char('.') + suffixe) + QStringLiteral(".zip");
 }
 
-std::vector<int> MembresBases(ArchiveZipLue& Archive) {
-  std::vector<int> bases;
+std::vector<MembreBase> MembresBases(ArchiveZipLue& Archive) {
+  std::vector<MembreBase> bases;
   QByteArray debut;
   const std::vector<MembreZip>& membres = Archive.Membres();
-  for (int i = 0; i < static_cast<int>(membres.size()); ++i)
-    if (Archive.LireDebut(i, TailleEnteteBase, debut) &&
-        EnTeteDeBaseValide(reinterpret_cast<const uint8_t*>(debut.constData()), static_cast<std::size_t>(debut.size()),
-                           membres[static_cast<std::size_t>(i)].Taille))
-      bases.push_back(i);
+  for (int i = 0; i < static_cast<int>(membres.size()); ++i) {
+    if (!Archive.LireDebut(i, TailleEnteteBase, debut)) continue;
+    const EnTeteDeBase examen = ExaminerEnTeteDeBase(reinterpret_cast<const uint8_t*>(debut.constData()),
+                                                     static_cast<std::size_t>(debut.size()),
+                                                     membres[static_cast<std::size_t>(i)].Taille);
+    if (examen != EnTeteDeBase::Aucune) bases.push_back({i, examen});
+  }
   return bases;
 }
 
 QString NomBaseRestauree(const QString& Archive, const QString& Membre) {
+  // Leading dots would hide the file.
+  const auto visible = [](QString Racine) {
+    while (Racine.startsWith(QLatin1Char('.'))) Racine.remove(0, 1);
+    return Racine;
+  };
+  QString racine = QFileInfo(Archive).fileName(), extension = QStringLiteral(".kal");
+  if (racine.toLower().endsWith(QStringLiteral(".zip"))) racine.chop(4);
+  if (racine.toLower().endsWith(QStringLiteral(".kal"))) {
+    extension = racine.right(4);
+    racine.chop(4);
+  }
+  racine = visible(racine);
+  if (racine.isEmpty()) racine = QStringLiteral("base");
   // Only the member's last part: its folders are never used.
   const QString membre = QFileInfo(QString(Membre).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
   const QString m = membre.toLower();
-  if (m.endsWith(QStringLiteral(".kal")) || m.endsWith(QStringLiteral(".tut"))) return membre;
-  QString nom = QFileInfo(Archive).fileName();
-  if (nom.toLower().endsWith(QStringLiteral(".zip"))) nom.chop(4);
-  if (!nom.toLower().endsWith(QStringLiteral(".kal"))) nom += QStringLiteral(".kal");
-  return nom;
+  if (m.endsWith(QStringLiteral(".kal")) || m.endsWith(QStringLiteral(".tut"))) {
+    const QString propre = visible(membre.chopped(4));
+    return (propre.isEmpty() ? racine : propre) + membre.right(4);
+  }
+  return racine + extension;
 }
 
 namespace {
@@ -179,21 +195,76 @@ bool ChoisirFichiersArchive(bool Archive, TDialoguesArchive& Dialogues, ChoixArc
 
 namespace {
 
-// The bases of the archive written into the folder chosen, each under a name of its own. False,
-// with Erreur: nothing written when the archive holds no base or its bases announce more than
-// the cap or the room, nor when the room fails on the way (what was written is removed); a
-// member found damaged ends the restore, the bases written before it kept and named.
+// A member being restored: written under a provisional name beside the name it is to take,
+// removed unless it is put in place under that name.
+class BaseProvisoire {
+ public:
+  BaseProvisoire(const QDir& Dossier, const QString& Nom) {
+    for (int essai = 0; essai < 100; ++essai) {
+      Fichier.setFileName(Dossier.filePath(Nom + QLatin1Char('.') +
+                                           QString::number(QRandomGenerator::global()->bounded(1u << 30), 36)));
+      // A new file only: a name taken is left to its owner.
+      if (Fichier.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return;
+      if (!QFileInfo::exists(Fichier.fileName())) break;
+    }
+    Fichier.setFileName(QString());
+  }
+  ~BaseProvisoire() {
+    Fichier.close();
+    if (!Fichier.fileName().isEmpty()) Fichier.remove();
+  }
+  BaseProvisoire(const BaseProvisoire&) = delete;
+  BaseProvisoire& operator=(const BaseProvisoire&) = delete;
+
+  bool Ouvert() const { return Fichier.isOpen(); }
+  // Flushed and closed: false when what was written did not all reach the file.
+  bool Fermer() {
+    const bool ecrit = Fichier.flush();
+    Fichier.close();
+    return ecrit && Fichier.error() == QFileDevice::NoError;
+  }
+  // Under Cible, which must not exist: nothing is overwritten.
+  bool MettreEnPlace(const QString& Cible) {
+    if (!QFile::rename(Fichier.fileName(), Cible)) return false;
+    Fichier.setFileName(QString());
+    return true;
+  }
+  QFile Fichier;
+};
+
+// Why a member holding a base's header is not restored, as the message names it.
+QString BaseNonRecuperee(const QString& Membre, bool VersionRecente) {
+  return Utf8("La base ") + Membre + Utf8(" de l'archive ") +
+         (VersionRecente ? Utf8("est issue d'une version plus récente du logiciel") : Utf8("est endommagée")) +
+         Utf8(" : elle n'a pas été récupérée.");
+}
+
+// The bases of the archive written into the folder chosen, each under a name of its own and
+// only when it opens; Echecs names, by its index, each one that does not. False, with Erreur:
+// nothing written when the archive holds no base that opens or its bases announce more than the
+// cap or the room, nor when the room fails on the way (what was written is removed); a
+// provisional file that cannot be made ends the restore, the bases written before it kept and
+// named.
 bool RestaurerBases(const ChoixArchive& Choix, TPlaceRestauration& Place, const ProgressionZip& Progression,
-                    QStringList& Restaurees, QString& Erreur) {
+                    QStringList& Restaurees, std::map<int, QString>& Echecs, QString& Erreur) {
   ArchiveZipLue archive;
   if (!archive.Ouvrir(Choix.Source, Erreur)) return false;
-  const std::vector<int> bases = MembresBases(archive);
+  const std::vector<MembreBase> membres = MembresBases(archive);
   const QString nomArchive = QDir::toNativeSeparators(Choix.Source);
-  if (bases.empty()) {
+  if (membres.empty()) {
     Erreur = Utf8("L'archive ") + nomArchive + Utf8(" ne contient aucune base : rien n'a été récupéré.");
     return false;
   }
-  const QString rien = QLatin1Char('\n') + Utf8("Rien n'a été récupéré.");
+  const QString rien = Utf8("Rien n'a été récupéré.");
+  // Only a header that gives the member its size is worth writing: the others are named at once.
+  std::vector<int> bases;
+  for (const MembreBase& m : membres) {
+    if (m.Examen == EnTeteDeBase::Valide)
+      bases.push_back(m.Index);
+    else
+      Echecs[m.Index] = BaseNonRecuperee(archive.Membres()[static_cast<std::size_t>(m.Index)].Nom,
+                                          m.Examen == EnTeteDeBase::VersionRecente);
+  }
   uint64_t total = 0;
   for (int i : bases) {
     const uint64_t taille = archive.Membres()[static_cast<std::size_t>(i)].Taille;
@@ -201,7 +272,8 @@ bool RestaurerBases(const ChoixArchive& Choix, TPlaceRestauration& Place, const 
   }
   if (total > Place.Plafond) {
     Erreur = Utf8("Les bases de l'archive ") + nomArchive + Utf8(" annoncent ") + TexteTaille(total, true) +
-             Utf8(" : c'est bien plus que des bases (") + TexteTaille(Place.Plafond, false) + Utf8(" au plus).") + rien;
+             Utf8(" : c'est bien plus que des bases (") + TexteTaille(Place.Plafond, false) + Utf8(" au plus).") +
+             QLatin1Char('\n') + rien;
     return false;
   }
   // The room the bases still to write need, asked again before each: another program may take it.
@@ -217,7 +289,7 @@ bool RestaurerBases(const ChoixArchive& Choix, TPlaceRestauration& Place, const 
   const auto toutDefaire = [&] {
     for (const QString& chemin : ecrites) QFile::remove(chemin);
     Restaurees.clear();
-    Erreur += rien;
+    Erreur += QLatin1Char('\n') + rien;
     return false;
   };
   const QDir dossier(Choix.Cible);
@@ -226,19 +298,49 @@ bool RestaurerBases(const ChoixArchive& Choix, TPlaceRestauration& Place, const 
   for (int index : bases) {
     const MembreZip& m = archive.Membres()[static_cast<std::size_t>(index)];
     if (!placeSuffisante(restant)) return toutDefaire();
+    restant -= m.Taille;
     auto numero = numeros.try_emplace(NomBaseRestauree(Choix.Source, m.Nom), 2).first;
-    const QString cible = CheminNumerote(dossier, numero->first, numero->second);
-    switch (archive.Extraire(index, cible, Progression, Erreur)) {
+    BaseProvisoire provisoire(dossier, numero->first);
+    if (!provisoire.Ouvert()) {
+      Erreur = Utf8("Impossible d'écrire dans le dossier ") + QDir::toNativeSeparators(dossier.absolutePath()) +
+               QLatin1Char('.');
+      return false;
+    }
+    const QString annonce = dossier.filePath(numero->first);
+    switch (archive.Extraire(index, provisoire.Fichier, annonce, Progression, Erreur)) {
       case ExtractionZip::Faite:
-        ecrites << cible;
-        Restaurees << QDir::toNativeSeparators(cible);
-        restant -= m.Taille;
         break;
       case ExtractionZip::PlaceInsuffisante:
         return toutDefaire();
       case ExtractionZip::Refusee:
-        return false;
+        // Its data do not read back whole.
+        Echecs[index] = BaseNonRecuperee(m.Nom, false);
+        Erreur.clear();
+        continue;
     }
+    if (!provisoire.Fermer()) {
+      Erreur = Utf8("Impossible d'écrire ") + QDir::toNativeSeparators(annonce);
+      return toutDefaire();
+    }
+    // Kept only when the open's reader reads it whole; the open base is left as it is.
+    if (!FichierBaseLisible(provisoire.Fichier.fileName())) {
+      Echecs[index] = BaseNonRecuperee(m.Nom, false);
+      continue;
+    }
+    QString cible;
+    do
+      cible = CheminNumerote(dossier, numero->first, numero->second);
+    while (!provisoire.MettreEnPlace(cible) && QFileInfo::exists(cible));
+    if (!provisoire.Fichier.fileName().isEmpty()) {
+      Erreur = Utf8("Impossible d'écrire ") + QDir::toNativeSeparators(cible);
+      return toutDefaire();
+    }
+    ecrites << cible;
+    Restaurees << QDir::toNativeSeparators(cible);
+  }
+  if (Restaurees.isEmpty()) {
+    Erreur = rien;
+    return false;
   }
   return true;
 }
@@ -257,18 +359,22 @@ QString ArchiverRestaurerBase(bool Archive, TDialoguesArchive* Dialogues, TPlace
   QString erreur;
   bool reussi = false;
   QStringList restaurees;
+  std::map<int, QString> echecs;
   if (Archive) {
     reussi = CompacterFichierZip(choix.Cible, choix.Source, progression, erreur);
   } else {
     TPlaceRestauration defautPlace;
-    reussi = RestaurerBases(choix, Place != nullptr ? *Place : defautPlace, progression, restaurees, erreur);
+    reussi = RestaurerBases(choix, Place != nullptr ? *Place : defautPlace, progression, restaurees, echecs, erreur);
   }
   fiche.hide();
+  // The bases not restored come first, in the archive's order, each with its reason.
+  QString nonRecuperees;
+  for (const auto& [index, raison] : echecs) nonRecuperees += raison + QLatin1Char('\n');
   if (!reussi) {
     // What was restored before the failure is named too.
     if (!restaurees.isEmpty())
       erreur += QLatin1Char('\n') + Utf8("Déjà récupérées : ") + restaurees.join(QStringLiteral(", ")) + QLatin1Char('.');
-    AfficherMessage(true, erreur, QString(), GenreAlerte, Boutons({BoutonOK}));
+    AfficherMessage(true, nonRecuperees + erreur, QString(), GenreAlerte, Boutons({BoutonOK}));
   } else if (Archive) {
     AfficherMessage(true,
                     Traduire("EcnZipBaseArchivee", Utf8("La base a été archivée dans le fichier ")) +
@@ -276,12 +382,13 @@ QString ArchiverRestaurerBase(bool Archive, TDialoguesArchive* Dialogues, TPlace
                     QString(), GenreInformation, Boutons({BoutonOK}));
   } else if (restaurees.size() > 1) {
     AfficherMessage(true,
-                    Utf8("Les ") + QString::number(restaurees.size()) +
+                    nonRecuperees + Utf8("Les ") + QString::number(restaurees.size()) +
                         Utf8(" bases de l'archive ont été récupérées dans les fichiers :\n") +
                         restaurees.join(QLatin1Char('\n')),
                     QString(), GenreInformation, Boutons({BoutonOK}));
   } else if (AfficherMessage(true,
-                             Traduire("EcnZipBaseRecuperee", Utf8("La base a été récupérée dans le fichier ")) +
+                             nonRecuperees +
+                                 Traduire("EcnZipBaseRecuperee", Utf8("La base a été récupérée dans le fichier ")) +
                                  restaurees.first() +
                                  Traduire("EcnZipOuvrirBaseRecuperee", Utf8(".\nVoulez-vous l'ouvrir ?")),
                              QString(), GenreConfirmation, Boutons({BoutonOui, BoutonNon})) == mrYes) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Compactage.h"
+#include "KalFichier.h"
 
 #include <QString>
 #include <QWidget>
@@ -48,12 +49,18 @@ struct ChoixArchive {
 bool ChoisirFichiersArchive(bool Archive, TDialoguesArchive& Dialogues, ChoixArchive& Choix);
 // The archive proposed for a base: X.kal -> X.kal.zip.
 QString NomArchiveProposee(const QString& Base);
-// The members restored from an archive: those whose first bytes pass the open's check of a
-// base's header for the size they announce, whatever their names (not folders, links nor
-// encrypted members), in their order; none when it holds no base.
-std::vector<int> MembresBases(ArchiveZipLue& Archive);
+// A member of an archive that holds a base's header, and what the open's check of that header
+// makes of it.
+struct MembreBase {
+  int Index;
+  EnTeteDeBase Examen;
+};
+// The members of an archive that hold a base's header, whatever their names (not folders,
+// links nor encrypted members), in their order; none when it holds no base.
+std::vector<MembreBase> MembresBases(ArchiveZipLue& Archive);
 // The name of the restored base: the member's own file name when it is a base, else the
 // archive's name with ".kal" in place of ".zip" (a.kal.zip -> a.kal, sauvegarde.zip -> sauvegarde.kal).
+// Never a hidden name: leading dots are dropped, and a member named ".kal" takes the archive's name.
 QString NomBaseRestauree(const QString& Archive, const QString& Membre);
 // Nom in Dossier, or "name (2).ext", "name (3).ext"... when taken: nothing is overwritten.
 QString CheminLibre(const QString& Dossier, const QString& Nom);
@@ -69,9 +76,11 @@ class TPlaceRestauration {
 };
 
 // The whole command (archive flag); the default dialogs and room when none is given. Only the
-// members that are bases are restored. An archive without a base, or whose bases announce more
-// than the cap or the room, is refused with nothing written; the room failing on the way
-// leaves nothing written either. An archive of several bases has each restored, all named in
-// the message. Returns the restored base when the user asked to open it (one base restored),
-// else an empty text.
+// members that are bases are restored, each written under a provisional name and kept under its
+// own only when the open's reader reads it; one that does not is removed, and one whose header
+// refuses it (a newer version, a size the header belies) is not written: each is named with its
+// reason. An archive without a base, or whose bases announce more than the cap or the room, is
+// refused with nothing written; the room failing on the way leaves nothing written either. An
+// archive of several bases has each restored, all named in the message. Returns the restored
+// base when the user asked to open it (one base restored), else an empty text.
 QString ArchiverRestaurerBase(bool Archive, TDialoguesArchive* Dialogues = nullptr, TPlaceRestauration* Place = nullptr);

@@ -3,6 +3,7 @@
 #include "ArchivePython.h"
 #include "Compactage.h"
 #include "EcrituresInterrompues.h"
+#include "EnteteAncienne.h"
 #include "InteractionScriptee.h"
 #include "KalFichier.h"
 #include "KalEleve.h"
@@ -86,13 +87,14 @@ QByteArray OctetsDUneBase(const char* Etablissement) {
   return QByteArray(reinterpret_cast<const char*>(octets.data()), static_cast<qsizetype>(octets.size()));
 }
 
-// An archive whose members are each Taille bytes of zeros, deflated once and copied: a few
-// hundred kilobytes a member however large it announces itself.
-void ArchiveDeZeros(const QString& Archive, const QStringList& Membres, int64_t Taille) {
+// An archive whose members are each Taille bytes of zeros (after Debut), deflated once and
+// copied: a few hundred kilobytes a member however large it announces itself.
+void ArchiveDeZeros(const QString& Archive, const QStringList& Membres, int64_t Taille, const QByteArray& Debut = {}) {
   const QString zeros = Archive + QStringLiteral(".zeros"), modele = Archive + QStringLiteral(".modele");
   {
     QFile f(zeros);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(Debut), Debut.size());
     ASSERT_TRUE(f.resize(Taille));  // sparse: no disk used
   }
   int code = 0;
@@ -145,6 +147,17 @@ class EcnZipTest : public ::testing::Test {
     LibererBase();
     FixerInteraction(nullptr);
   }
+  // The archive at Archive, holding Membres, restored into Dossier by the command with Reponse to
+  // its question; Rendue: what the command returns. The messages noted are this restore's alone.
+  void Restaurer(const QString& Archive, const QStringList& Membres, const QString& Dossier, int32_t Reponse,
+                 QString& Rendue) {
+    ASSERT_NO_FATAL_FAILURE(ArchivePython(Archive, Membres));
+    Interaction.Messages.clear();
+    Interaction.Genres.clear();
+    Interaction.Reponses = {Reponse};
+    Dialogues.Reponses = {Archive, Dossier};
+    Rendue = ArchiverRestaurerBase(false, &Dialogues);
+  }
   // A real base written at Chemin, its bytes returned.
   QByteArray UneBase(const QString& Chemin, const char* Etablissement = "Lycée") {
     const QByteArray octets = OctetsDUneBase(Etablissement);
@@ -165,7 +178,11 @@ TEST(EcnZip, NomsProposes) {
                 Cas{"/b/sauvegarde.zip", "dossier/sous/Arch.KAL", "Arch.KAL"},
                 Cas{"/b/sauvegarde.zip", "c:\\bases\\arch.kal", "arch.kal"}, Cas{"/b/Prof.zip", "Martin.tut", "Martin.tut"},
                 Cas{"/b/sauvegarde.zip", "notes.dat", "sauvegarde.kal"}, Cas{"/b/lycee.kal.zip", "notes.dat", "lycee.kal"},
-                Cas{"/b/SAUVE.ZIP", "", "SAUVE.kal"}})
+                Cas{"/b/SAUVE.ZIP", "", "SAUVE.kal"},
+                // Never a hidden file: a member without a name of its own takes the archive's.
+                Cas{"/b/sauvegarde.zip", ".kal", "sauvegarde.kal"}, Cas{"/b/lycee.kal.zip", ".kal", "lycee.kal"},
+                Cas{"/b/Prof.zip", "a/.TUT", "Prof.TUT"}, Cas{"/b/sauvegarde.zip", ".lycee.kal", "lycee.kal"},
+                Cas{"/b/.zip", "notes.dat", "base.kal"}, Cas{"/b/..kal.zip", "..kal", "base.kal"}})
     EXPECT_EQ(NomBaseRestauree(c.Archive, c.Membre), QString::fromUtf8(c.Nom)) << c.Archive << " " << c.Membre;
 }
 
@@ -255,11 +272,9 @@ TEST_F(EcnZipTest, UneArchiveSansBaseEstRefuseeEtPlusieursBasesSontToutesRecuper
     SCOPED_TRACE(c.Archive);
     QTemporaryDir dossier;
     const QString archive = D.filePath(QString::fromUtf8(c.Archive));
-    ASSERT_NO_FATAL_FAILURE(ArchivePython(archive, c.Membres));
-    Interaction.Messages.clear();
-    Interaction.Reponses = {mrYes};
-    Dialogues.Reponses = {archive, dossier.path()};
-    EXPECT_EQ(ArchiverRestaurerBase(false, &Dialogues), QString()) << "rien à ouvrir";
+    QString rendue;
+    ASSERT_NO_FATAL_FAILURE(Restaurer(archive, c.Membres, dossier.path(), mrYes, rendue));
+    EXPECT_EQ(rendue, QString()) << "rien à ouvrir";
     EXPECT_EQ(Fichiers(dossier.path()), [&] {
       QStringList l = c.Restaurees;
       l.sort();
@@ -283,9 +298,9 @@ TEST_F(EcnZipTest, UneArchiveSansBaseEstRefuseeEtPlusieursBasesSontToutesRecuper
 }
 
 // A member is a base by what it holds, whatever its name: members named as bases that hold
-// zeros (eight of 150 MB, each under the bound of a member), a text or a base cut short are
-// neither written nor announced; a base named otherwise (a user's ".bak", the program's own
-// backup and automatic save, through its own archive command) is restored.
+// zeros (eight of 150 MB, each under the bound of a member) or a text are neither written nor
+// announced, a base cut short is named damaged; a base named otherwise (a user's ".bak", the
+// program's own backup and automatic save, through its own archive command) is restored.
 TEST_F(EcnZipTest, UnMembreEstUneBaseParCeQuIlContient) {
   const QByteArray base = UneBase(D.filePath("lycee.kal"));
   ASSERT_GT(base.size(), 5000);
@@ -318,9 +333,10 @@ TEST_F(EcnZipTest, UnMembreEstUneBaseParCeQuIlContient) {
   const struct {
     const char* Archive;
     const char* Restauree;  // none: refused
+    const char* Coupee = nullptr;  // the member named damaged
   } cas[] = {
-      {"zeros.zip", nullptr},        {"texte.zip", nullptr},   {"coupee.zip", nullptr},
-      {"sauve.zip", "sauve.kal"},    {"melange.zip", "melange.kal"},
+      {"zeros.zip", nullptr},        {"texte.zip", nullptr},   {"coupee.zip", nullptr, "lycee.kal"},
+      {"sauve.zip", "sauve.kal"},    {"melange.zip", "melange.kal", "b.kal"},
       {"lycee.kal.bak.zip", "lycee.kal.bak.kal"},              {"lycee.kal.tmp.zip", "lycee.kal.tmp.kal"},
   };
   for (const auto& c : cas) {
@@ -332,21 +348,151 @@ TEST_F(EcnZipTest, UnMembreEstUneBaseParCeQuIlContient) {
     Dialogues.Reponses = {archive, dossier.path()};
     ArchiverRestaurerBase(false, &Dialogues);
     ASSERT_EQ(Interaction.Messages.size(), 1u);
+    const QString coupee =
+        c.Coupee == nullptr ? QString()
+                            : QString::fromUtf8("La base ") + QString::fromUtf8(c.Coupee) +
+                                  QString::fromUtf8(" de l'archive est endommagée : elle n'a pas été récupérée.\n");
     if (c.Restauree == nullptr) {
       EXPECT_EQ(Fichiers(dossier.path()), QStringList());
-      EXPECT_EQ(Interaction.Messages[0], QString::fromUtf8("L'archive ") + archive +
-                                             QString::fromUtf8(" ne contient aucune base : rien n'a été récupéré."));
+      EXPECT_EQ(Interaction.Messages[0],
+                c.Coupee != nullptr ? coupee + QString::fromUtf8("Rien n'a été récupéré.")
+                                    : QString::fromUtf8("L'archive ") + archive +
+                                          QString::fromUtf8(" ne contient aucune base : rien n'a été récupéré."));
     } else {
       const QString restauree = dossier.filePath(QString::fromUtf8(c.Restauree));
       EXPECT_EQ(Fichiers(dossier.path()), QStringList{QString::fromUtf8(c.Restauree)});
       EXPECT_EQ(Lire(restauree), base);
-      EXPECT_EQ(Interaction.Messages[0], QString::fromUtf8("La base a été récupérée dans le fichier ") + restauree +
-                                             QString::fromUtf8(".\nVoulez-vous l'ouvrir ?"));
+      EXPECT_EQ(Interaction.Messages[0], coupee + QString::fromUtf8("La base a été récupérée dans le fichier ") +
+                                             restauree + QString::fromUtf8(".\nVoulez-vous l'ouvrir ?"));
       // It opens as the base it is.
       ASSERT_TRUE(OuvrirBase(restauree));
       EXPECT_EQ(NomEtablissement.EnQString(), QString::fromUtf8("Lycée"));
       LibererBase();
     }
+  }
+}
+
+// A restored base is a base that opens: each member is read by the open's own reader before it
+// is kept, and what does not open is removed and named with its reason. A base with 4 KB of
+// its body overwritten, a base's header followed by zeros, an old layout's header padded with
+// zeros, a base of a newer version: none is written nor announced, alone or among good bases; a
+// member named ".kal" is restored under a name that shows. The open base is left as it was.
+TEST_F(EcnZipTest, UneBaseRecupereeEstUneBaseQuiSOuvre) {
+  const QByteArray base = UneBase(D.filePath("bonne"), "Bonne");
+  ASSERT_GT(base.size(), TailleEnteteBase + 5000);
+  QByteArray ecrasee = base;
+  ecrasee.replace(TailleEnteteBase + 500, 4096, QByteArray(4096, '\xFF'));
+  const QByteArray zeros = base.left(TailleEnteteBase) + QByteArray(base.size() - TailleEnteteBase, '\0');
+  const uint16_t version[4] = {1, 0, 9, 0};
+  const std::vector<uint8_t> entete = ConstruireEnteteAncienne(version);
+  const QByteArray ancienne =
+      QByteArray(reinterpret_cast<const char*>(entete.data()), static_cast<qsizetype>(entete.size())) +
+      QByteArray(4096, '\0');
+  QByteArray recente = base;
+  recente[8] = 2;  // 1.1.2.3
+  for (const auto& [nom, octets] : {std::pair{"ecrasee", ecrasee}, std::pair{"zeros", zeros},
+                                    std::pair{"ancienne", ancienne}, std::pair{"recente", recente}}) {
+    Ecrire(D.filePath(QString::fromUtf8(nom)), octets);
+    ASSERT_FALSE(FichierBaseLisible(D.filePath(QString::fromUtf8(nom)))) << nom << " ne s'ouvre pas";
+  }
+  // Without its padding, the old header is a base that opens.
+  Ecrire(D.filePath("ancienne seule"), ancienne.left(static_cast<qsizetype>(entete.size())));
+  ASSERT_TRUE(FichierBaseLisible(D.filePath("ancienne seule")));
+  const auto membre = [this](const char* Nom, const char* Fichier) {
+    return QString::fromUtf8(Nom) + QLatin1Char('<') + D.filePath(QString::fromUtf8(Fichier));
+  };
+  const auto endommagee = [](const char* Nom) {
+    return QString::fromUtf8("La base ") + QString::fromUtf8(Nom) +
+           QString::fromUtf8(" de l'archive est endommagée : elle n'a pas été récupérée.\n");
+  };
+  const QString recenteRefusee =
+      QString::fromUtf8("La base recente.kal de l'archive est issue d'une version plus récente du logiciel : "
+                        "elle n'a pas été récupérée.\n");
+  const QString rien = QString::fromUtf8("Rien n'a été récupéré.");
+  const struct Cas {
+    const char* Archive;
+    QStringList Membres;
+    QStringList Restaurees;  // in the message's order
+    QString Echecs;          // the lines naming the bases not restored
+  } cas[] = {
+      {"ecrasee.zip", {membre("ecrasee.kal", "ecrasee")}, {}, endommagee("ecrasee.kal")},
+      {"zeros.zip", {membre("zeros.kal", "zeros")}, {}, endommagee("zeros.kal")},
+      {"ancienne.zip", {membre("ancienne.kal", "ancienne")}, {}, endommagee("ancienne.kal")},
+      {"recente.zip", {membre("recente.kal", "recente")}, {}, recenteRefusee},
+      {"point.zip", {membre(".kal", "bonne")}, {"point.kal"}, {}},
+      {"ancienne seule.zip", {membre("vieille.kal", "ancienne seule")}, {"vieille.kal"}, {}},
+      {"tout.zip",
+       {membre("ecrasee.kal", "ecrasee"), membre(".kal", "bonne"), membre("zeros.kal", "zeros"),
+        membre("ancienne.kal", "ancienne"), membre("recente.kal", "recente"), membre("bonne.kal", "bonne")},
+       {"tout.kal", "bonne.kal"},
+       endommagee("ecrasee.kal") + endommagee("zeros.kal") + endommagee("ancienne.kal") + recenteRefusee},
+  };
+  // An open base, which the readings of the members leave as it was.
+  ASSERT_TRUE(NouvelleBase());
+  NomEtablissement.Affecter(QStringLiteral("Ouverte"));
+  const OctetsBruts ouverte = ImageBase();
+  const bool modifiee = FichierKAL.Modifie();
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Archive);
+    QTemporaryDir dossier;
+    QString rendue;
+    ASSERT_NO_FATAL_FAILURE(
+        Restaurer(D.filePath(QString::fromUtf8(c.Archive)), c.Membres, dossier.path(), mrNo, rendue));
+    EXPECT_EQ(rendue, QString());
+    // Only bases that open, under names that show; nothing provisional left.
+    QStringList attendus = c.Restaurees;
+    attendus.sort();
+    EXPECT_EQ(Fichiers(dossier.path()), attendus);
+    for (const QString& r : c.Restaurees) {
+      EXPECT_TRUE(FichierBaseLisible(dossier.filePath(r))) << r.toStdString();
+      if (r != QLatin1String("vieille.kal")) EXPECT_EQ(Lire(dossier.filePath(r)), base) << r.toStdString();
+    }
+    ASSERT_EQ(Interaction.Messages.size(), 1u);
+    QString attendu = c.Echecs;
+    if (c.Restaurees.isEmpty()) {
+      attendu += rien;
+      EXPECT_EQ(Interaction.Genres[0], GenreAlerte);
+    } else if (c.Restaurees.size() == 1) {
+      attendu += QString::fromUtf8("La base a été récupérée dans le fichier ") +
+                 dossier.filePath(c.Restaurees[0]) + QString::fromUtf8(".\nVoulez-vous l'ouvrir ?");
+    } else {
+      attendu += QStringLiteral("Les ") + QString::number(c.Restaurees.size()) +
+                 QString::fromUtf8(" bases de l'archive ont été récupérées dans les fichiers :");
+      for (const QString& r : c.Restaurees) attendu += u'\n' + dossier.filePath(r);
+    }
+    EXPECT_EQ(Interaction.Messages[0], attendu);
+  }
+  EXPECT_TRUE(ImageBase() == ouverte);
+  EXPECT_EQ(NomEtablissement.EnQString(), QStringLiteral("Ouverte"));
+  EXPECT_EQ(FichierKAL.Modifie(), modifiee);
+}
+
+// A member whose size its header belies is refused before anything of it is written: two old
+// layout headers padded with 128 MB of zeros (a zip of a few hundred kilobytes), a base's
+// header followed by 128 MB. The room is not even asked for; each member is named.
+TEST_F(EcnZipTest, UnMembreQueSonEnTeteDementNEstPasEcrit) {
+  const uint16_t version[4] = {1, 0, 9, 0};
+  const std::vector<uint8_t> entete = ConstruireEnteteAncienne(version);
+  const QByteArray ancienne(reinterpret_cast<const char*>(entete.data()), static_cast<qsizetype>(entete.size()));
+  const QByteArray courante = UneBase(D.filePath("lycee.kal")).left(TailleEnteteBase);
+  for (const QByteArray& debut : {ancienne, courante}) {
+    SCOPED_TRACE(debut.size());
+    QTemporaryDir dossier;
+    const QString archive = D.filePath("enormes.zip");
+    ASSERT_NO_FATAL_FAILURE(ArchiveDeZeros(archive, {"a.kal", "b.kal"}, int64_t{128} << 20, debut));
+    ASSERT_LT(QFileInfo(archive).size(), int64_t{1} << 20);
+    PlaceScriptee p;
+    p.Libres = {int64_t{1} << 20};
+    Interaction.Messages.clear();
+    Dialogues.Reponses = {archive, dossier.path()};
+    ArchiverRestaurerBase(false, &Dialogues, &p);
+    EXPECT_EQ(Fichiers(dossier.path()), QStringList());
+    EXPECT_EQ(p.Questions, 0);
+    ASSERT_EQ(Interaction.Messages.size(), 1u);
+    EXPECT_EQ(Interaction.Messages[0],
+              QString::fromUtf8("La base a.kal de l'archive est endommagée : elle n'a pas été récupérée.\n"
+                                "La base b.kal de l'archive est endommagée : elle n'a pas été récupérée.\n"
+                                "Rien n'a été récupéré."));
   }
 }
 

@@ -1665,6 +1665,39 @@ TEST_F(CycleBase, UneNouvelleBaseApresUneBaseOuverteALEnTeteEtLesModesParDefaut)
   EXPECT_EQ(ModesConsultation[1].Droits.Ecartis, 0);
 }
 
+// The check that a file opens, before a restore keeps it, reads a base of an older version as
+// the open reads it, converted: grades of students in none of the classes, which the conversion
+// drops by the thousand, make both refuse the file.
+TEST_F(CycleBase, LeControleDUneBaseAncienneLaLitCommeLOuverture) {
+  GenererEcole(ParametresEcole{200});
+  while (NombreRelationsClasseEleve() > 0) {
+    PremierEnregistrement(TableRelationsClasseEleve, 1);
+    SupprimerEnregistrement(TableRelationsClasseEleve);
+  }
+  std::vector<uint8_t> octets;
+  {
+    TFluxEcriture flux(octets);
+    EcrireTablesBase(flux);
+  }
+  LibererBase();
+  const QString courante = Bases + QStringLiteral("/courante.kal"), ancienne = Bases + QStringLiteral("/ancienne.kal");
+  const auto ecrire = [](const QString& Chemin, const std::vector<uint8_t>& Octets) {
+    QFile f(Chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(Octets.data()), static_cast<qint64>(Octets.size()));
+  };
+  ecrire(courante, octets);
+  // 1.1.0.3: the header of printed documents 4 bytes shorter.
+  octets[8] = 0;
+  octets[10] = 3;
+  octets.erase(octets.begin() + 1099, octets.begin() + 1103);
+  ecrire(ancienne, octets);
+  EXPECT_TRUE(FichierBaseLisible(courante));
+  EXPECT_FALSE(FichierBaseLisible(ancienne));
+  EXPECT_TRUE(OuvrirBase(courante));
+  EXPECT_FALSE(OuvrirBase(ancienne));
+}
+
 // Bases older than 1.1.0.3 did not keep the Ecartis statistics: they are rebuilt after the load.
 TEST_F(CycleBase, LesStatistiquesEcartisDUneBaseAncienneSontRecalculees) {
   const VersionBase versions[] = {{1, 1, 0, 2}, VersionCourante};

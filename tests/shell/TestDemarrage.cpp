@@ -2023,7 +2023,7 @@ TEST_F(Demarrage, UneArchiveDAutreOutilSeRecupereEnBaseQueLOuvrirListe) {
 // "Récupérer une base compactée" from the menu, every question answered by a click on its
 // button, with a base open: an archive without a base (a text, a text and a csv, a link named
 // as a base, a text named as a base) is refused and writes nothing; a base whose header reads
-// but whose sections do not is written but, "Oui" clicked, not opened; two or three bases are
+// but whose sections do not is neither written nor offered, and is named; two or three bases are
 // each written and named; the open base stays open through all of these. Then one base, "Oui":
 // it is opened.
 TEST_F(Demarrage, UneArchiveSansBaseNeFermePasLaBaseOuverte) {
@@ -2050,14 +2050,12 @@ TEST_F(Demarrage, UneArchiveSansBaseNeFermePasLaBaseOuverte) {
     const char* Bouton;  // the button clicked in the message
     const char* Message;  // the start of the message
     bool Ouverte;  // the restored base is open afterwards
-    const char* Suite = nullptr;  // the start of a second message
   } cas[] = {
       {"notes.zip", {"notes.txt=des notes"}, {}, "OK", "L'archive ", false},
       {"textes.zip", {"lisezmoi.txt=lisez", "eleves.csv=NOM;PRENOM"}, {}, "OK", "L'archive ", false},
       {"lien.zip", {"Lycée.kal->../../etc/passwd"}, {}, "OK", "L'archive ", false},
       {"faux.zip", {"faux.kal=pas une base"}, {}, "OK", "L'archive ", false},
-      {"abimee.zip", {"abimee.kal<" + abimee}, {"abimee.kal"}, "Yes", "La base a été récupérée dans le fichier ", false,
-       "Le fichier "},
+      {"abimee.zip", {"abimee.kal<" + abimee}, {}, "OK", "La base abimee.kal de l'archive est endommagée", false},
       {"deux.zip", {"Nord.kal" + b, "Sud.kal" + b}, {"Nord.kal", "Sud.kal"}, "OK", "Les 2 bases de l'archive", false},
       {"trois.zip", {"a/Nord.kal" + b, "notes.txt=x", "b/Nord.kal" + b, "Est.kal" + b},
        {"Est.kal", "Nord (2).kal", "Nord.kal"}, "OK", "Les 3 bases de l'archive", false},
@@ -2120,18 +2118,13 @@ TEST_F(Demarrage, UneArchiveSansBaseNeFermePasLaBaseOuverte) {
     ASSERT_FALSE(messages.isEmpty());
     EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8(c.Message))) << messages[0].toStdString();
     for (const QString& e : c.Ecrits) {
-      if (e == QLatin1String("abimee.kal")) continue;
       QFile f(QDir(dossier).filePath(e));
       ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << e.toStdString();
       EXPECT_EQ(f.readAll(), base) << e.toStdString();
     }
     EXPECT_TRUE(FichierKAL.Charge());
     const QString ouverte = QDir(FichierKAL.Repertoire()).filePath(FichierKAL.NomFichier());
-    ASSERT_EQ(messages.size(), c.Suite != nullptr ? 2 : 1);
-    if (c.Suite != nullptr) {
-      EXPECT_EQ(messages[1], QString::fromUtf8(c.Suite) + QDir(dossier).filePath(c.Ecrits[0]) +
-                                 QString::fromUtf8(" n'est pas une base lisible : il n'a pas été ouvert."));
-    }
+    ASSERT_EQ(messages.size(), 1);
     if (c.Ouverte) {
       EXPECT_EQ(ouverte, QDir(dossier).filePath(c.Ecrits[0]));
     } else {
