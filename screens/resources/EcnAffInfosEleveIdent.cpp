@@ -749,6 +749,7 @@ void TFicheAffichageInfosEleveIdent::EditerTexte(TVekPanel* Panel) {
     longueur = 11;
   }
   if (!SaisirChampZone(Panel, 0, Panel->rect(), longueur, true, false, false, texte)) return;
+  if (Panel != VekPanelNumeroNational && !AccepterNomSaisi(texte, QString(), Panel == VekPanelNom)) return;
   if (Panel == VekPanelNom)
     r.Nom.Affecter(texte);
   else if (Panel == VekPanelPrenoms)
