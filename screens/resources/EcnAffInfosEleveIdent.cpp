@@ -179,6 +179,10 @@ bool ExecuterDialogueIdent(const DialogueIdent& d) {
           }
           return;
         }
+        if (!AccepterNomSaisi(texte)) {
+          Pas = 0;
+          return;
+        }
         if (enCreation && d.CreationEnSuite && k < nombre) {
           while (saisies->size() < k) saisies->append(QString());
           (*saisies)[k - 1] = texte;

@@ -1658,7 +1658,7 @@ TEST_F(Demarrage, LesCopiesDUneBaseGardentLesLettresDeSonNom) {
   const QStringList ensuite = QDir(donnees.path()).entryList({QStringLiteral("*.tut")}, QDir::Files);
   ASSERT_EQ(ensuite.size(), 1);
   EXPECT_TRUE(ensuite.front().endsWith(QString::fromUtf8(" - Łódź école - 02.tut"))) << ensuite.front().toStdString();
-  EXPECT_FALSE(ensuite.front().contains(u'?'));
+  EXPECT_TRUE(QDir(donnees.path()).entryList(QDir::Files).filter(QStringLiteral("?")).isEmpty());
 }
 
 // The base hides the other teachers' information. Martin generates his copy, then opens it with
