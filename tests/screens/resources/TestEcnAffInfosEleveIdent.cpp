@@ -394,7 +394,6 @@ TEST_F(PageIdentite, LeDialogueDesLieuxChoisitEtLeComboSeRemplitMemeAnnule) {
   EXPECT_EQ(f->CBLieuNaissance->currentText(), "Arras");
 }
 
-// The establishment's creation walks type, name and town; Escape in any of them inserts nothing.
 // The name and first names typed are kept without the blanks around them, as an import takes
 // them; a name of blanks is refused with its own message, a first name of blanks is none.
 TEST_F(PageIdentite, LesNomsSaisisSansLesBlancsAutour) {
@@ -425,6 +424,30 @@ TEST_F(PageIdentite, LesNomsSaisisSansLesBlancsAutour) {
   }
 }
 
+// A place typed in the places' dialog is stored without the blanks around it; blanks alone are
+// refused with their own message and the cell is edited again.
+TEST_F(PageIdentite, UnLieuSaisiSansLesBlancsAutour) {
+  QStringList ouverts;
+  QuandListe([&ouverts](TFicheListeSelection& d) {
+    TVekStringList* l = d.ListeSelection->Liste();
+    {
+      Saisies s({QStringLiteral("<Azerty>   "), QStringLiteral("<Azerty>  Lille  ")});
+      l->SaisirLigneCreation({0, l->FixedRows() - 1});
+      ouverts = s.Ouverts;
+    }
+    d.BtnAnnuler->click();
+  });
+  EXPECT_FALSE(ChoisirLieu());
+  EXPECT_EQ(ouverts.size(), 2);
+  EXPECT_EQ(Interaction.Messages, std::vector<QString>{QString::fromUtf8("Le nom ne peut pas être vide !")});
+  QStringList lieux;
+  for (PremierEnregistrement(TableLieux, 1); StatutTable > 0; EnregistrementSuivant(TableLieux, 1))
+    lieux << TableLieux->Nom.EnQString();
+  lieux.sort();
+  EXPECT_EQ(lieux, (QStringList{"Arras", "Lille"}));
+}
+
+// The establishment's creation walks type, name and town; Escape in any of them inserts nothing.
 TEST_F(PageIdentite, CreationDUnEtablissementEnTroisChamps) {
   struct Cas {
     QStringList Reponses;
