@@ -9,3 +9,8 @@
 QString CaractereHorsAnsi(const QString& Texte);
 // The refusal of such a character typed or read in a field (its name, when given).
 QString MessageCaractereHorsAnsi(const QString& Caractere, const QString& Champ);
+
+// A typed name as the imports take a field: without the blanks and tabs around it.
+QString NomSaisi(const QString& Texte);
+// The refusal of a name left empty (or of blanks only) in a field (its name, when given).
+QString MessageNomVide(const QString& Champ);

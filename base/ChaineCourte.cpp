@@ -83,6 +83,19 @@ QString MessageCaractereHorsAnsi(const QString& Caractere, const QString& Champ)
   return t + QString::fromUtf8(" ne peut pas être enregistré dans la base : elle n'a pas ce caractère.");
 }
 
+QString NomSaisi(const QString& Texte) {
+  const auto blanc = [](QChar c) { return c == u' ' || c == u'\t'; };
+  qsizetype d = 0, f = Texte.size();
+  while (d < f && blanc(Texte[d])) ++d;
+  while (f > d && blanc(Texte[f - 1])) --f;
+  return Texte.mid(d, f - d);
+}
+
+QString MessageNomVide(const QString& Champ) {
+  if (Champ.isEmpty()) return QString::fromUtf8("Le nom ne peut pas être vide !");
+  return QString::fromUtf8("Le champ « ") + Champ + QString::fromUtf8(" » ne peut pas être vide !");
+}
+
 uint8_t MajusculeAnsi(uint8_t c) {
   if (c >= 'a' && c <= 'z') return static_cast<uint8_t>(c - 32);
   if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<uint8_t>(c - 32);

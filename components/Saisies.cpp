@@ -454,10 +454,12 @@ void SignalerRefus(Champ* C, const QString& Caractere, const QString& Nom) {
 // The line fields' check: the text composed, a character without a Windows-1252 form refused.
 class TValidateurAnsi : public QValidator {
  public:
-  TValidateurAnsi(QLineEdit* Champ, std::function<void(const QString&)> Refus)
-      : QValidator(Champ), FChamp(Champ), FRefus(std::move(Refus)) {}
+  TValidateurAnsi(QLineEdit* Champ, std::function<void(const QString&)> Refus,
+                  std::function<QString(const QString&)> Forme = {})
+      : QValidator(Champ), FChamp(Champ), FRefus(std::move(Refus)), FForme(std::move(Forme)) {}
   State validate(QString& Texte, int& Position) const override {
-    const QString compose = Texte.normalized(QString::NormalizationForm_C);
+    QString compose = Texte.normalized(QString::NormalizationForm_C);
+    if (FForme) compose = FForme(compose);
     if (compose != Texte) {
       Position = std::clamp(Position - static_cast<int>(Texte.size() - compose.size()), 0, static_cast<int>(compose.size()));
       Texte = compose;
@@ -472,6 +474,7 @@ class TValidateurAnsi : public QValidator {
  private:
   QLineEdit* FChamp;
   std::function<void(const QString&)> FRefus;
+  std::function<QString(const QString&)> FForme;
 };
 
 }  // namespace
@@ -480,15 +483,26 @@ TChampSimple::TChampSimple(QWidget* Parent) : QLineEdit(Parent), FControleur(Con
   setValidator(new TValidateurAnsi(this, [this](const QString& c) { SignalerRefus(this, c, NomChamp); }));
 }
 
-void RefuserCaracteresHorsAnsi(QLineEdit* Champ, const QString& NomChamp) {
+void RefuserCaracteresHorsAnsi(QLineEdit* Champ, const QString& NomChamp, std::function<QString(const QString&)> Forme) {
   if (Champ == nullptr) return;
   QPointer<QLineEdit> garde(Champ);
-  Champ->setValidator(new TValidateurAnsi(Champ, [garde, NomChamp](const QString& c) {
-    QTimer::singleShot(0, garde, [garde, c, NomChamp] {
-      AfficherMessage(true, MessageCaractereHorsAnsi(c, NomChamp), QString(), GenreAlerte, Boutons({BoutonOK}));
-      if (garde) garde->setFocus(Qt::OtherFocusReason);
-    });
-  }));
+  Champ->setValidator(new TValidateurAnsi(
+      Champ,
+      [garde, NomChamp](const QString& c) {
+        QTimer::singleShot(0, garde, [garde, c, NomChamp] {
+          AfficherMessage(true, MessageCaractereHorsAnsi(c, NomChamp), QString(), GenreAlerte, Boutons({BoutonOK}));
+          if (garde) garde->setFocus(Qt::OtherFocusReason);
+        });
+      },
+      std::move(Forme)));
+}
+
+bool AccepterNomSaisi(QString& Nom, const QString& NomChamp, bool NonVide) {
+  Nom = NomSaisi(Nom);
+  if (!Nom.isEmpty() || !NonVide) return true;
+  QApplication::beep();
+  AfficherMessage(true, MessageNomVide(NomChamp), QString(), GenreAlerte, Boutons({BoutonOK}));
+  return false;
 }
 
 void TChampSimple::focusInEvent(QFocusEvent* e) {

@@ -255,8 +255,14 @@ bool SaisirChampCellule(TVekCustomList* Liste, uint8_t Genre, int32_t Colonne, i
                         bool SelectionAuto, bool NonVide, QString& Texte, const QString& NomChamp = QString());
 bool SaisirChampZone(QWidget* Parent, uint8_t Genre, const QRect& Rect, uint16_t LongueurMax, bool SelectionAuto,
                      bool NonVide, bool Bordure, QString& Texte, const QString& NomChamp = QString());
-// The same refusal for a line field of a dialog.
-void RefuserCaracteresHorsAnsi(QLineEdit* Champ, const QString& NomChamp);
+// The same refusal for a line field of a dialog; Forme, when given, shapes the composed text
+// before it is checked (a password field's capitals).
+void RefuserCaracteresHorsAnsi(QLineEdit* Champ, const QString& NomChamp,
+                               std::function<QString(const QString&)> Forme = {});
+// A typed name trimmed as the imports trim their fields (NomSaisi); when it must not be empty
+// (NonVide), a name of blanks only is refused with its own message (MessageNomVide), after a
+// beep. True when Nom is kept.
+bool AccepterNomSaisi(QString& Nom, const QString& NomChamp = QString(), bool NonVide = true);
 // Column is the grid column: the width comes from the named column shown there.
 bool SaisirTexteCellule(TVekStringList* Liste, int32_t Colonne, int32_t Ligne, uint16_t LongueurMax, bool NonVide,
                         bool ValiderEnSortie, QString& Texte);

@@ -64,9 +64,9 @@ TFicheModeConsult::TFicheModeConsult(QWidget* Parent) : QDialog(Parent) {
     auto* grille = new QGridLayout(GroupeControle[n]);
     LabelMotDePasse[n] = new QLabel(QStringLiteral("Mot de passe"), GroupeControle[n]);
     LabelConfirmation[n] = new QLabel(QStringLiteral("Confirmation"), GroupeControle[n]);
-    EditPassword[n] = CreerChampMotDePasse(GroupeControle[n], 12, true);
+    EditPassword[n] = CreerChampMotDePasse(GroupeControle[n], 12, true, QStringLiteral("Mot de passe"));
     EditPassword[n]->setObjectName(QStringLiteral("EditPassword%1").arg(n + 1));
-    EditConfirm[n] = CreerChampMotDePasse(GroupeControle[n], 12, true);
+    EditConfirm[n] = CreerChampMotDePasse(GroupeControle[n], 12, true, QStringLiteral("Confirmation"));
     EditConfirm[n]->setObjectName(QStringLiteral("EditConfirm%1").arg(n + 1));
     grille->addWidget(LabelMotDePasse[n], 0, 0);
     grille->addWidget(EditPassword[n], 0, 1);

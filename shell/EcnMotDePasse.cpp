@@ -3,11 +3,13 @@
 #include "EcnCompteEtablissement.h"
 #include "EcnInactivite.h"
 
+#include "CaracteresAnsi.h"
 #include "Interaction.h"
 #include "KalCivilite.h"
 #include "KalFichier.h"
 #include "KalProfesseur.h"
 #include "KalShell.h"
+#include "Saisies.h"
 #include "TableInd.h"
 #include "Traduc.h"
 
@@ -21,7 +23,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QValidator>
 
 #include <algorithm>
 
@@ -35,18 +36,18 @@ namespace {
 constexpr int LargeurFiche = 282;
 constexpr int HauteurBoutons = 48;
 
-// Upper case, printable characters only: the no-password value cannot be typed.
-class TValidateurMotDePasse : public QValidator {
- public:
-  using QValidator::QValidator;
-  State validate(QString& Texte, int&) const override {
-    QString propre;
-    for (QChar c : Texte.toUpper())
-      if (c.isPrint()) propre += c;
-    Texte = propre;
-    return Acceptable;
+// Printable characters only, so that the no-password value cannot be typed; in capitals where
+// the base has the capital (a µ stays a µ).
+QString FormeMotDePasse(const QString& Texte) {
+  QString propre;
+  for (char32_t c : Texte.toUcs4()) {
+    if (!QChar::isPrint(c)) continue;
+    const QString lettre = QString::fromUcs4(&c, 1);
+    const QString capitale = lettre.toUpper();
+    propre += CaractereHorsAnsi(capitale).isEmpty() ? capitale : lettre;
   }
-};
+  return propre;
+}
 
 class TStyleMotDePasse : public QProxyStyle {
  public:
@@ -63,10 +64,12 @@ QStyle* StyleMotDePasse() {
   return style;
 }
 
-QLineEdit* CreerChamp(QWidget* Parent, int Longueur, bool Masque) {
+// A password keeps only the characters the base can hold: another would be stored as "?", and
+// two different passwords would open the same base.
+QLineEdit* CreerChamp(QWidget* Parent, int Longueur, bool Masque, const QString& NomChamp) {
   auto* champ = new QLineEdit(Parent);
   champ->setMaxLength(Longueur);
-  champ->setValidator(new TValidateurMotDePasse(champ));
+  RefuserCaracteresHorsAnsi(champ, NomChamp, FormeMotDePasse);
   if (Masque) {
     champ->setEchoMode(QLineEdit::Password);
     champ->setStyle(StyleMotDePasse());
@@ -76,7 +79,9 @@ QLineEdit* CreerChamp(QWidget* Parent, int Longueur, bool Masque) {
 
 }  // namespace
 
-QLineEdit* CreerChampMotDePasse(QWidget* Parent, int Longueur, bool Masque) { return CreerChamp(Parent, Longueur, Masque); }
+QLineEdit* CreerChampMotDePasse(QWidget* Parent, int Longueur, bool Masque, const QString& NomChamp) {
+  return CreerChamp(Parent, Longueur, Masque, NomChamp);
+}
 
 namespace {
 
@@ -134,7 +139,10 @@ QString LibelleCivilite(uint32_t Civilite) {
 
 bool VerifierMotDePasse(const QString& Saisie, const TypeMotDePasseCode& Bloc) {
   bool accepte;
-  if (Bloc == TypeMotDePasseCode{} || VerifierMotDePasse(MotDePasseVide, Bloc))
+  // A character the base cannot hold would be compared as "?": such an entry is no password.
+  if (!CaractereHorsAnsi(Saisie).isEmpty())
+    accepte = false;
+  else if (Bloc == TypeMotDePasseCode{} || VerifierMotDePasse(MotDePasseVide, Bloc))
     accepte = Saisie.isEmpty();
   else
     accepte = !Saisie.isEmpty() && VerifierMotDePasse(std::string_view(QStringVersAnsi(Saisie)), Bloc);
@@ -151,7 +159,7 @@ TFicheMotDePasse::TFicheMotDePasse(int TypeDialogue, QWidget* Parent)
   RadioChef = new QRadioButton(QString::fromUtf8("Chef d'établissement"), PanelChoixEntree);
   RadioChef->move(16, 8);
   LabelEtablissement = CreerLibelle(PanelChoixEntree, QStringLiteral("Mot de passe :"), 40, 40);
-  PasswordEtablissement = CreerChamp(PanelChoixEntree, 12, true);
+  PasswordEtablissement = CreerChamp(PanelChoixEntree, 12, true, QStringLiteral("Mot de passe"));
   PasswordEtablissement->setGeometry(130, 36, 130, 22);
   auto* biseau = new QFrame(PanelChoixEntree);
   biseau->setFrameShape(QFrame::HLine);
@@ -162,7 +170,7 @@ TFicheMotDePasse::TFicheMotDePasse(int TypeDialogue, QWidget* Parent)
 
   PanelUsername = CreerPanel(this, 56);
   LabelUserName = CreerLibelle(PanelUsername, QStringLiteral("Nom du professeur :"), 72, 6);
-  UserName = CreerChamp(PanelUsername, 16, false);
+  UserName = CreerChamp(PanelUsername, 16, false, QStringLiteral("Nom du professeur"));
   UserName->setGeometry(72, 24, 190, 22);
 
   PanelVerification = CreerPanel(this, 135);
@@ -183,15 +191,15 @@ TFicheMotDePasse::TFicheMotDePasse(int TypeDialogue, QWidget* Parent)
 
   PanelPassword = CreerPanel(this, 70);
   LabelPassword = new QLabel(QStringLiteral("Mot de passe :"), PanelPassword);
-  Password = CreerChamp(PanelPassword, 12, true);
+  Password = CreerChamp(PanelPassword, 12, true, QStringLiteral("Mot de passe"));
   Password->setGeometry(72, 34, 140, 22);
 
   PanelNewPassword = CreerPanel(this, 110);
   LabelNewPassword = CreerLibelle(PanelNewPassword, QStringLiteral("Nouveau mot de passe :"), 72, 6);
-  NewPassword = CreerChamp(PanelNewPassword, 12, true);
+  NewPassword = CreerChamp(PanelNewPassword, 12, true, QStringLiteral("Nouveau mot de passe"));
   NewPassword->setGeometry(72, 24, 140, 22);
   LabelConfirmPassword = CreerLibelle(PanelNewPassword, QStringLiteral("Confirmation du mot de passe :"), 72, 56);
-  ConfirmPassword = CreerChamp(PanelNewPassword, 12, true);
+  ConfirmPassword = CreerChamp(PanelNewPassword, 12, true, QStringLiteral("Confirmation du mot de passe"));
   ConfirmPassword->setGeometry(72, 74, 140, 22);
 
   PanelBoutons = CreerPanel(this, HauteurBoutons);
@@ -471,6 +479,11 @@ void TFicheMotDePasse::BtnOkClick() {
         return;
       }
       const QString nouveau = NewPassword->text();
+      const QString refuse = CaractereHorsAnsi(nouveau);
+      if (!refuse.isEmpty()) {
+        Avertir(MessageCaractereHorsAnsi(refuse, QStringLiteral("Nouveau mot de passe")), NewPassword);
+        return;
+      }
       if (nouveau != ConfirmPassword->text()) {
         if (!ConfirmPassword->text().isEmpty())
           Avertir(QString::fromUtf8("Le nouveau mot de passe et sa confirmation sont différents !"), nullptr);

@@ -26,11 +26,13 @@ extern bool AucunMotDePasse;
 // opens or creates afterwards.
 extern bool EntreeEnseignantDemarrage;
 
-// A password field: upper case, printable characters only, at most Longueur, shown as "*" when Masque.
-QLineEdit* CreerChampMotDePasse(QWidget* Parent, int Longueur, bool Masque);
+// A password field: upper case, printable characters only, at most Longueur, shown as "*" when
+// Masque; a character the base cannot hold is refused as typed, with a message naming NomChamp.
+QLineEdit* CreerChampMotDePasse(QWidget* Parent, int Longueur, bool Masque, const QString& NomChamp);
 
 // Checks an entry against a stored block: a block of the no-password value (or never set)
-// accepts only an empty entry, any other block only its own password. Sets AucunMotDePasse.
+// accepts only an empty entry, any other block only its own password; an entry with a character
+// the base cannot hold, none. Sets AucunMotDePasse.
 bool VerifierMotDePasse(const QString& Saisie, const TypeMotDePasseCode& Bloc);
 
 

@@ -317,6 +317,8 @@ QString NomBibliothequeUtilisateur() {
 
 QString NomBibliothequeCopie() {
   QString nom = NomFichierSimple(NomBaseOrigine.EnQString());
+  const QString tronc = SansExtension(nom);
+  nom = NomFichierDOrigine(tronc) + nom.mid(tronc.size());
   return SansExtension(NomFichierDOS != 0 ? NomCourtDOS(nom) : nom);
 }
 

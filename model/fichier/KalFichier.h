@@ -355,6 +355,11 @@ enum : uint32_t {
 extern bool RegenererParDefaut;
 extern bool RegenererCopie;
 
+// A file name made from a name the base header keeps (NomBaseOrigine): the header holds it in
+// Windows-1252, where a letter it has not became "?". The letters come back from the open file's
+// name when part of it is that name; otherwise each "?" is written "_", which every file system
+// takes.
+QString NomFichierDOrigine(const QString& Enregistre);
 // The name of the current teacher's copy without ".tut". His older copies are named alike
 // with two other digits in place of the generation number.
 QString NomCopieProfesseur();

@@ -49,12 +49,24 @@ QString PartieAvantPoint(const QString& Nom) {
 
 }  // namespace
 
+QString NomFichierDOrigine(const QString& Enregistre) {
+  if (!Enregistre.contains(u'?')) return Enregistre;
+  const QString ouvert = FichierKAL.NomFichier().normalized(QString::NormalizationForm_C);
+  const std::string octets = QStringVersAnsi(Enregistre);
+  for (qsizetype i = 0; i + Enregistre.size() <= ouvert.size(); ++i) {
+    const QString partie = ouvert.mid(i, Enregistre.size());
+    if (QStringVersAnsi(partie) == octets) return partie;
+  }
+  QString nom = Enregistre;
+  return nom.replace(u'?', u'_');
+}
+
 QString NomCopieProfesseur() {
   QString label;
   NomFichierProfesseur(NomFichierDOS != 0, label);
   label = NomFichierSimple(label.trimmed());
   if (NomFichierDOS != 0) return label;
-  QString origine = NomFichierSimple(PartieAvantPoint(NomBaseOrigine.EnQString()));
+  QString origine = NomFichierSimple(NomFichierDOrigine(PartieAvantPoint(NomBaseOrigine.EnQString())));
   uint32_t generation = TableProfesseurs != nullptr ? TableProfesseurs->Generation : 0;
   return label + QStringLiteral(" - ") + origine + QStringLiteral(" - ") + QStringLiteral("%1").arg(generation, 2, 10, QChar(u'0'));
 }

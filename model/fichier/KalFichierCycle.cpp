@@ -636,7 +636,8 @@ QString RefusDeCopie(const QString& NomFichier, uint32_t b, uint32_t c) {
   } else if (IdentifiantBaseCopie != IdentifiantBase) {
     raison = Traduire("KalFichierPasGenere", QStringLiteral("n'a pas été initialement généré depuis cette base"));
     QString origine = NomBaseOrigine.EnQString();
-    if (!origine.isEmpty() && origine.compare(FichierKAL.NomFichier(), Qt::CaseInsensitive) != 0)
+    // The header lost the letters it has not: the open base's own name is no other base.
+    if (!origine.isEmpty() && NomFichierDOrigine(origine).compare(FichierKAL.NomFichier(), Qt::CaseInsensitive) != 0)
       raison += Retour + Traduire("KalFichierMaisDepuis", QStringLiteral("(mais depuis la base")) + QStringLiteral(" '") +
                 origine + QStringLiteral("')");
   } else if (b > 1 && c != IdentifiantProprietaire) {

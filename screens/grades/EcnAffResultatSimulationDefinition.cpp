@@ -435,7 +435,7 @@ void TFicheAffichageResultatSimulationDefinition::PanelLibelleSimulationClick() 
   QString nom = NomSimulation(s);
   const QString ancien = nom;
   if (!SaisirChampZone(PanelLibelleSimulation, 0, PanelLibelleSimulation->rect(), 12, true, true, false, nom)) return;
-  if (nom == ancien) return;
+  if (!AccepterNomSaisi(nom) || nom == ancien) return;
   if (!RenommerSimulation(s, nom)) {
     QApplication::beep();
     AfficherMessage(true, Traduire("EcnAffResultatSimulationNomDejaDansListe", "Ce nom est déjà dans la liste !"), QString(),

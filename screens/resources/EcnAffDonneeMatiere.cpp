@@ -190,8 +190,10 @@ void RemplirNomsSousMatieres() {
   }
 }
 
-bool EnregistrerNomSousMatiere(bool Creation, const QString& Ancien, const QString& Nom) {
-  const bool ok = Creation ? CreerSousMatiereMatieres(Matieres(), Nom) : RenommerSousMatiereMatieres(Matieres(), Ancien, Nom);
+bool EnregistrerNomSousMatiere(bool Creation, const QString& Ancien, const QString& Saisi) {
+  QString nom = Saisi;
+  if (!AccepterNomSaisi(nom)) return false;
+  const bool ok = Creation ? CreerSousMatiereMatieres(Matieres(), nom) : RenommerSousMatiereMatieres(Matieres(), Ancien, nom);
   if (!ok) {
     AfficherMessage(true, Traduire("EcnAffDonneeMatiereNomExistant", "Ce nom est déjà dans la liste"), QString(),
                     GenreAlerte, Boutons({BoutonOK}));

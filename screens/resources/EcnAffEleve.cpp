@@ -155,6 +155,10 @@ void EditerTexte(TVekStringList* L, int32_t ACol, int32_t ARow, int32_t& Pas, bo
     else Pas = 0;
     return;
   }
+  if (!AccepterNomSaisi(texte, QString(), Nom)) {
+    Pas = 0;
+    return;
+  }
   if (creation) {
     if (Nom)
       EleveCreation.Nom.Affecter(texte.left(20));

@@ -179,6 +179,10 @@ bool ExecuterDialogueIdent(const DialogueIdent& d) {
           }
           return;
         }
+        if (!AccepterNomSaisi(texte)) {
+          Pas = 0;
+          return;
+        }
         if (enCreation && d.CreationEnSuite && k < nombre) {
           while (saisies->size() < k) saisies->append(QString());
           (*saisies)[k - 1] = texte;
@@ -749,6 +753,7 @@ void TFicheAffichageInfosEleveIdent::EditerTexte(TVekPanel* Panel) {
     longueur = 11;
   }
   if (!SaisirChampZone(Panel, 0, Panel->rect(), longueur, true, false, false, texte)) return;
+  if (Panel != VekPanelNumeroNational && !AccepterNomSaisi(texte, QString(), Panel == VekPanelNom)) return;
   if (Panel == VekPanelNom)
     r.Nom.Affecter(texte);
   else if (Panel == VekPanelPrenoms)

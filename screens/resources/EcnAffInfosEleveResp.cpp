@@ -386,6 +386,8 @@ void TFicheAffichageInfosEleveResp::EditerChamp(TVekPanel* Panel) {
   bool ok = false;
   switch (c.Genre) {
     case ChampResponsable:
+      // A guardian's names as the imports take them; either may stay empty.
+      if (c.Sorte == RespNom || c.Sorte == RespPrenoms) AccepterNomSaisi(texte, QString(), false);
       ok = ModifierTexteResponsable(FEleve, c.Partie, static_cast<ChampTexteResponsable>(c.Sorte), texte);
       break;
     case ChampNombre:

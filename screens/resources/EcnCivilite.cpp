@@ -58,7 +58,7 @@ bool EditerCivilites() {
     Pas = 0;
     if (L->OperationEnCours() != OperationCreation) return;
     QString texte;
-    if (!SaisirChampCellule(L, 0, ACol, ARow, 20, true, true, texte)) return;
+    if (!SaisirChampCellule(L, 0, ACol, ARow, 20, true, true, texte) || !AccepterNomSaisi(texte)) return;
     if (!CreerCiviliteNommee(texte)) {
       QApplication::beep();
       AfficherMessage(true, Traduire("EcnCiviliteDejaDandListe", QString::fromUtf8("Ce nom est déjà dans la liste.")),

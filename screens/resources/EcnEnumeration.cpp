@@ -45,6 +45,7 @@ void SaisirEnumeration(uint8_t Genre, TVekStringList* Liste, int32_t Colonne, in
   }
   Continuer = false;
   Pas = 0;
+  if (!AccepterNomSaisi(texte)) return;
   const bool enregistre = creation ? CreerEnumerationNommee(Genre, texte) : RenommerEnumerationCourante(texte);
   if (!enregistre) {
     QApplication::beep();

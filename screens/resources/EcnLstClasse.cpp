@@ -666,6 +666,8 @@ void TFicheListeClasses::EditerNom(int32_t ARow, int32_t ACol, int32_t& Pas, boo
   if (!valide || (EtatSaisie & SaisieAnnulee) != 0) {
     Continuer = false;
     fin = true;
+  } else if (!AccepterNomSaisi(nom)) {
+    Pas = 0;
   } else if (creation ? CreerClasseListe(nom) : RenommerClasse(classe, nom)) {
     if (creation) {
       const uint32_t nouvelle = NumeroEnregistrement(TableClasses);

@@ -545,7 +545,9 @@ void TFicheListeEleves::ModifierNomEleve(int32_t ACol, int32_t ARow, int32_t& Pa
   const bool valide = SaisirChampCellule(l, 0, ACol, ARow, 20, true, true, nom, Traduire("KalColonNomLong", "Nom"));
   Continuer = (EtatSaisie & SaisieAnnulee) == 0;
   Pas = 1;
-  if (valide) {
+  if (valide && !AccepterNomSaisi(nom)) {
+    Pas = 0;
+  } else if (valide) {
     EleveCourant.Nom.Affecter(nom.left(20));
     if (!creation) {
       TypeEleve e;
@@ -586,6 +588,7 @@ void TFicheListeEleves::ModifierPrenomEleve(int32_t ACol, int32_t ARow, int32_t&
     RafraichirSiTrie(ColPrenom, ARow, Continuer);
     return;
   }
+  AccepterNomSaisi(prenoms, QString(), false);
   EleveCourant.Prenoms.Affecter(prenoms.left(25));
   bool enregistre;
   if (creation) {

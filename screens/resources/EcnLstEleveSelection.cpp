@@ -151,6 +151,10 @@ void ModifierTexteEleveSelection(TVekStringList* L, int32_t ACol, int32_t ARow, 
       Pas = (EtatSaisie & SaisieErreur) != 0 ? 0 : 1;
     return;
   }
+  if (!AccepterNomSaisi(texte, QString(), Nom)) {
+    Pas = 0;
+    return;
+  }
   if (Nom)
     EleveCourantSelection.Nom.Affecter(texte.left(20));
   else

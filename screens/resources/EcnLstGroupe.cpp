@@ -130,14 +130,15 @@ void EditerNom(TVekStringList* L, int32_t Colonne, int32_t Ligne, int32_t& Pas, 
 
 }  // namespace
 
-bool EnregistrerNomGroupe(bool Creation, const QString& Nom) {
-  if (TableGroupes == nullptr) return false;
+bool EnregistrerNomGroupe(bool Creation, const QString& Saisi) {
+  QString nom = Saisi;
+  if (TableGroupes == nullptr || !AccepterNomSaisi(nom)) return false;
   bool enregistre;
   if (Creation) {
-    GroupeCreation.Nom.Affecter(Nom);
+    GroupeCreation.Nom.Affecter(nom);
     enregistre = AjouterGroupe(GroupeCreation);
   } else {
-    enregistre = ChangerNomGroupe(Nom);
+    enregistre = ChangerNomGroupe(nom);
   }
   if (enregistre) return true;
   QApplication::beep();

@@ -78,5 +78,6 @@ void SelectionnerGroupesDesEleves();
 // name (the name when unknown).
 void RemplirTableTriGroupes(const QString& Colonne);
 // What the entry of the name cell does: a new group from GroupeCreation on the creation row,
-// else the current group renamed. A duplicate is refused with its beep and message.
+// else the current group renamed. The name is trimmed; blanks only, or a duplicate, is refused
+// with its beep and message.
 bool EnregistrerNomGroupe(bool Creation, const QString& Nom);

@@ -95,23 +95,27 @@ TChoixCouleur ChoisirCouleurMatieres = ChoisirCouleurPrincipale;
 
 // ---- Operations ----
 
-bool EnregistrerLibelleMatiere(uint32_t Matiere, const QString& Libelle) {
+bool EnregistrerLibelleMatiere(uint32_t Matiere, const QString& Saisi) {
+  QString libelle = Saisi;
+  if (!AccepterNomSaisi(libelle, QString::fromUtf8("Libellé"))) return false;
   const ChaineCourte<20> ancien = MatiereCreation.Libelle;
-  MatiereCreation.Libelle.Affecter(Libelle.left(20));
+  MatiereCreation.Libelle.Affecter(libelle.left(20));
   MatiereCreation.Libelle.Affecter(MatiereCreation.Libelle.EnQString().trimmed());
   if (Matiere == 0) return true;
-  if (ChangerLibelleMatiere(Matiere, Libelle)) return true;
+  if (ChangerLibelleMatiere(Matiere, libelle)) return true;
   TypeMatiere m;
   MatiereCreation.Libelle = LireMatiere(Matiere, m) ? m.Libelle : ancien;
   RefuserNom();
   return false;
 }
 
-bool EnregistrerCodeMatiere(uint32_t Matiere, const QString& Code) {
+bool EnregistrerCodeMatiere(uint32_t Matiere, const QString& Saisi) {
+  QString code = Saisi;
+  if (!AccepterNomSaisi(code, QStringLiteral("Code"))) return false;
   const ChaineCourte<6> ancien = MatiereCreation.Code;
-  MatiereCreation.Code.Affecter(Code.trimmed().left(6));
+  MatiereCreation.Code.Affecter(code.left(6));
   if (Matiere != 0) {
-    if (ChangerCodeMatiere(Matiere, Code)) return true;
+    if (ChangerCodeMatiere(Matiere, code)) return true;
     MatiereCreation.Code = ancien;
     RefuserNom();
     return false;

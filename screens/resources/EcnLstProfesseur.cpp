@@ -134,7 +134,7 @@ void EditerNom(TVekStringList* L, int32_t Colonne, int32_t Ligne, int32_t& Pas, 
   QString texte = creation ? QString() : TableProfesseurs->Nom.EnQString();
   if (!SaisirChampCellule(L, 0, Colonne, Ligne, 16, true, true, texte)) return SuiteNonValidee(Pas, Continuer);
   if (creation) {
-    EnregistrerNomProfesseur(true, texte);
+    if (!EnregistrerNomProfesseur(true, texte)) Pas = 0;
     L->InvalidateRow(Ligne);
     return;
   }
@@ -301,11 +301,13 @@ void ActualiserOrdreSelection(TypeTableauIndices& Ordre, const TypeTableauIndice
   if (Selectionnes.Nombre == 1) AjouterElementEnFin(Selectionnes[1], Ordre);
 }
 
-bool EnregistrerNomProfesseur(bool Creation, const QString& Nom) {
+bool EnregistrerNomProfesseur(bool Creation, const QString& Saisi) {
+  QString nom = Saisi;
+  if (!AccepterNomSaisi(nom)) return false;
   const ChaineCourte<16> ancien = ProfesseurCreation.Nom;
-  ProfesseurCreation.Nom.Affecter(Nom);
+  ProfesseurCreation.Nom.Affecter(nom);
   if (Creation || TableProfesseurs == nullptr) return true;
-  if (ChangerNomProfesseur(Nom)) return true;
+  if (ChangerNomProfesseur(nom)) return true;
   ProfesseurCreation.Nom = ancien;
   QApplication::beep();
   AfficherMessage(true, Traduire("EcnLstProfesseurNomDejaDansListe", QString::fromUtf8("Ce nom est déjà dans la liste !")),
@@ -313,11 +315,13 @@ bool EnregistrerNomProfesseur(bool Creation, const QString& Nom) {
   return false;
 }
 
-bool EnregistrerPrenomProfesseur(bool Creation, const QString& Prenom) {
+bool EnregistrerPrenomProfesseur(bool Creation, const QString& Saisi) {
+  QString prenom = Saisi;
+  AccepterNomSaisi(prenom, QString(), false);
   const ChaineCourte<16> ancien = ProfesseurCreation.Prenom;
-  ProfesseurCreation.Prenom.Affecter(Prenom);
+  ProfesseurCreation.Prenom.Affecter(prenom);
   if (TableProfesseurs == nullptr) return false;
-  if (Creation ? AjouterProfesseur(ProfesseurCreation) : ChangerPrenomProfesseur(Prenom)) return true;
+  if (Creation ? AjouterProfesseur(ProfesseurCreation) : ChangerPrenomProfesseur(prenom)) return true;
   ProfesseurCreation.Prenom = ancien;
   QApplication::beep();
   AfficherMessage(true,

@@ -72,7 +72,8 @@ void ActualiserOrdreSelection(TypeTableauIndices& Ordre, const TypeTableauIndice
 
 // What the entries of the name and first-name cells do. The current teacher of the table is
 // the row's teacher; on the creation row only the first name's entry adds the teacher (from
-// ProfesseurCreation). A duplicate is refused with its beep and message; true when stored.
+// ProfesseurCreation). Both are trimmed; a name of blanks only, or a duplicate, is refused with
+// its beep and message; true when stored.
 bool EnregistrerNomProfesseur(bool Creation, const QString& Nom);
 bool EnregistrerPrenomProfesseur(bool Creation, const QString& Prenom);
 // Gives that civility record to every selected teacher; marks the base modified.

@@ -252,16 +252,17 @@ int32_t ChoisirLigneListeSelection(const QPoint& Point, const QString& Titre,
 
 // ---- Report-card subject groups ----
 
-bool EnregistrerLibelleSurMatiere(bool Creation, const QString& Libelle) {
-  if (TableSurMatieres == nullptr) return false;
+bool EnregistrerLibelleSurMatiere(bool Creation, const QString& Saisi) {
+  QString libelle = Saisi;
+  if (TableSurMatieres == nullptr || !AccepterNomSaisi(libelle)) return false;
   bool enregistre;
   if (Creation) {
     TypeSurMatiere g;
     ViderSurMatiere(g);
-    g.Libelle.Affecter(Libelle);
+    g.Libelle.Affecter(libelle);
     enregistre = AjouterSurMatiere(g);
   } else {
-    enregistre = ChangerLibelleSurMatiere(Libelle);
+    enregistre = ChangerLibelleSurMatiere(libelle);
   }
   if (!enregistre) {
     QApplication::beep();

@@ -982,7 +982,8 @@ bool SelectionnerSousMatiere(uint32_t Matiere, uint32_t& SousMatiere) {
           if (L->OperationEnCours() != OperationCreation) return;
           QString nom;
           if (!SaisirChampCellule(L, 0, c, l, 20, true, true, nom) || (EtatSaisie & SaisieAnnulee) != 0) return;
-          if (CreerSousMatiere(Matiere, nom.trimmed(), *lignes)) {
+          if (!AccepterNomSaisi(nom)) return;
+          if (CreerSousMatiere(Matiere, nom, *lignes)) {
             fiche->NombreLignes = static_cast<int32_t>(lignes->size());
             fiche->FixerLignes();
           }

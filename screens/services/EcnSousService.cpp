@@ -489,6 +489,10 @@ void TFicheSousService::EditerNom(TVekStringList* L, int32_t ACol, int32_t ARow,
     if (EtatSaisie & SaisieErreur) Pas = 0;
     return;
   }
+  if (!AccepterNomSaisi(texte)) {
+    Pas = 0;
+    return;
+  }
   if (!creation && texte == ancien) return;
   EnregistrerNom(creation, ancien, texte);
 }

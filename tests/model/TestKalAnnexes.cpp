@@ -410,6 +410,32 @@ TEST_F(Annexes, NomCourtDeLaBibliotheque) {
   EXPECT_EQ(NomBibliothequeCopie(), QStringLiteral("Autre"));
 }
 
+// The header keeps the school base's name in Windows-1252, where "Ł" and "ź" become "?": the
+// library that came with a copy is looked for under the letters of the open file's name, or
+// with "_" for each letter lost, never under a "?".
+TEST_F(Annexes, LaBibliothequeDUneCopieGardeLesLettresDuNomDeSaBase) {
+  const QString ouvertAvant = FichierKAL.NomFichier();
+  const ChaineCourte<40> origineAvant = NomBaseOrigine;
+  struct Cas {
+    const char* Ouvert;
+    const char* Origine;
+    const char* Bibliotheque;
+  } cas[] = {
+      {"Łódź école.kal", "Łódź école.kal", "Łódź école"},
+      {"MARTIN - Łódź école - 03.tut", "Łódź école.kal", "Łódź école"},
+      {"Lodz.kal", "Łódź école.kal", "_ód_ école"},
+      {"MARTIN - Lycée - 01.tut", "Lycée.kal", "Lycée"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Ouvert);
+    FichierKAL.FixerNomFichier(QString::fromUtf8(c.Ouvert));
+    NomBaseOrigine.Affecter(QString::fromUtf8(c.Origine));
+    EXPECT_EQ(NomBibliothequeCopie(), QString::fromUtf8(c.Bibliotheque));
+  }
+  FichierKAL.FixerNomFichier(ouvertAvant);
+  NomBaseOrigine = origineAvant;
+}
+
 }  // namespace
 
 TEST_F(Annexes, UneBaseSansNomNEcritPasDeFichiersAnnexes) {

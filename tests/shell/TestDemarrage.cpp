@@ -431,6 +431,16 @@ class Demarrage : public ::testing::Test {
     Attendre(20);
     FicheMenus->GererInactivite();
   }
+  // Martin starts on the base at Chemin, generates his copy from the File menu and quits; the
+  // copies the base's folder holds then.
+  void MartinGenereSaCopie(const QString& Chemin, QStringList& Copies) {
+    Reponses reponses;
+    InteractionScriptee interaction;
+    ASSERT_NO_FATAL_FAILURE(DemarrerCommeMartin(Chemin, reponses, interaction));
+    ASSERT_NO_FATAL_FAILURE(GenererSaCopie(interaction));
+    QuitterCommeEnseignant(interaction);
+    Copies = QDir(QFileInfo(Chemin).path()).entryList({QStringLiteral("*.tut")}, QDir::Files);
+  }
   // The program closed, a question to save answered "Non", and its state released.
   static void Quitter(InteractionScriptee& Interaction) {
     Interaction.ReponseParDefaut = mrNo;
@@ -1603,12 +1613,8 @@ TEST_F(Demarrage, UneCopieProfesseurNeuveSOuvreSansEtreModifiee) {
     LibererBase();
     FichierKAL.FixerCharge(false);
   }
-  Reponses reponses;
-  InteractionScriptee interaction;
-  ASSERT_NO_FATAL_FAILURE(DemarrerCommeMartin(chemin, reponses, interaction));
-  ASSERT_NO_FATAL_FAILURE(GenererSaCopie(interaction));
-  QuitterCommeEnseignant(interaction);
-  const QStringList copies = QDir(donnees.path()).entryList({QStringLiteral("*.tut")}, QDir::Files);
+  QStringList copies;
+  ASSERT_NO_FATAL_FAILURE(MartinGenereSaCopie(chemin, copies));
   ASSERT_EQ(copies.size(), 1);
 
   Reponses enseignant = ConnexionDeMartin();
@@ -1628,6 +1634,31 @@ TEST_F(Demarrage, UneCopieProfesseurNeuveSOuvreSansEtreModifiee) {
   LibererRegistre();
   EntreeEnseignant = false;
   EntreeEnseignantDemarrage = false;
+}
+
+// The base header holds its name in Windows-1252, which has no "Ł" nor "ź": the teacher's copies
+// of "Łódź école.kal" keep those letters in their names, generated from the school base and
+// again from the copy, and the older copy goes.
+TEST_F(Demarrage, LesCopiesDUneBaseGardentLesLettresDeSonNom) {
+  const QString chemin = donnees.filePath(QString::fromUtf8("Łódź école.kal"));
+  ASSERT_NO_FATAL_FAILURE(EcrireEcoleDesProfesseursPrincipaux(chemin));
+  QStringList copies;
+  ASSERT_NO_FATAL_FAILURE(MartinGenereSaCopie(chemin, copies));
+  ASSERT_EQ(copies.size(), 1);
+  EXPECT_TRUE(copies.front().endsWith(QString::fromUtf8(" - Łódź école - 01.tut"))) << copies.front().toStdString();
+
+  Reponses enseignant = ConnexionDeMartin();
+  InteractionScriptee copie;
+  ASSERT_TRUE(DemarrerSur(donnees.filePath(copies.front()), enseignant, copie));
+  ASSERT_GT(ProfesseurCourant, 1u);
+  Attendre(20);
+  FicheMenus->GererInactivite();
+  ASSERT_NO_FATAL_FAILURE(GenererSaCopie(copie));
+  QuitterCommeEnseignant(copie);
+  const QStringList ensuite = QDir(donnees.path()).entryList({QStringLiteral("*.tut")}, QDir::Files);
+  ASSERT_EQ(ensuite.size(), 1);
+  EXPECT_TRUE(ensuite.front().endsWith(QString::fromUtf8(" - Łódź école - 02.tut"))) << ensuite.front().toStdString();
+  EXPECT_TRUE(QDir(donnees.path()).entryList(QDir::Files).filter(QStringLiteral("?")).isEmpty());
 }
 
 // The base hides the other teachers' information. Martin generates his copy, then opens it with

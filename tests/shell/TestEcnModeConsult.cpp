@@ -1,3 +1,4 @@
+#include "ClavierAzerty.h"
 #include "EcnModeConsult.h"
 #include "EcnMotDePasse.h"
 #include "InteractionScriptee.h"
@@ -111,6 +112,28 @@ TEST_F(ModesConsultationTest, MotsDePasseRefuses) {
   f.EditConfirmKeyPress(1);
   EXPECT_EQ(Interaction.Messages.back(), QString::fromUtf8("Le mot de passe et sa confirmation sont différents !"));
   EXPECT_FALSE(f.Complet[1]);
+}
+
+// A mode's password and its confirmation refuse, as typed, a letter the base cannot hold.
+TEST_F(ModesConsultationTest, UneLettreQueLaBaseNAPasEstRefusee) {
+  TFicheModeConsult f;
+  f.show();
+  f.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  f.ButtonModeClick(0);
+  for (QLineEdit* champ : {f.EditPassword[0], f.EditConfirm[0]}) {
+    QTest::mouseClick(champ, Qt::LeftButton);
+    TaperAzerty(champ, QString::fromUtf8("mdpŁ"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(champ->text(), "MDP");
+    if (champ == f.EditPassword[0]) f.EditPasswordKeyPress(0);
+  }
+  ASSERT_EQ(Interaction.Messages.size(), 2u);
+  EXPECT_TRUE(Interaction.Messages[0].startsWith(QString::fromUtf8("Le caractère « Ł » (U+0141) du champ « Mot de passe »")));
+  EXPECT_TRUE(Interaction.Messages[1].startsWith(QString::fromUtf8("Le caractère « Ł » (U+0141) du champ « Confirmation »")));
+  f.accept();
+  EXPECT_TRUE(VerifierMotDePasse(QStringLiteral("MDP"), ModesConsultation[0].MotDePasse));
+  EXPECT_FALSE(VerifierMotDePasse(QStringLiteral("MDP?"), ModesConsultation[0].MotDePasse));
 }
 
 // Stored passwords are one-way codes: once the dialog is opened again, a password typed for one

@@ -5,6 +5,7 @@
 #include "Interaction.h"
 #include "KalFichier.h"
 #include "KalProfesseur.h"
+#include "ClavierAzerty.h"
 #include "EcransScriptes.h"
 #include "KalShell.h"
 #include "ShellScripte.h"
@@ -153,9 +154,10 @@ class MotsDePasse : public ::testing::Test {
 };
 
 TEST(VerificationMotDePasse, BlocVideOuDefiniEtAucunMotDePasse) {
-  TypeMotDePasseCode vide{}, sansMotDePasse{}, defini{};
+  TypeMotDePasseCode vide{}, sansMotDePasse{}, defini{}, perdu{};
   CoderMotDePasse(MotDePasseVide, sansMotDePasse);
   CoderMotDePasse("SECRET", defini);
+  CoderMotDePasse("MDP?", perdu);
   struct Cas {
     const TypeMotDePasseCode* Bloc;
     QString Saisie;
@@ -166,6 +168,9 @@ TEST(VerificationMotDePasse, BlocVideOuDefiniEtAucunMotDePasse) {
       {&defini, "SECRET", true, false},     {&defini, "", false, false},
       {&defini, "secret", false, false},    {&defini, "SECRE", false, false},
       {&sansMotDePasse, QString::fromLatin1(MotDePasseVide.data(), 12), false, false},
+      // A base whose "MDPŁ" was stored as "MDP?": neither "MDPĄ" nor "MDPŁ" opens it any more.
+      {&perdu, "MDP?", true, false},        {&perdu, QString::fromUtf8("MDPĄ"), false, false},
+      {&perdu, QString::fromUtf8("MDPŁ"), false, false},
   };
   for (const Cas& c : cas) {
     AucunMotDePasse = !c.Aucun;
@@ -221,6 +226,66 @@ TEST_F(MotsDePasse, ChampsEnMajusculesDouzeCaracteresMasques) {
   EXPECT_EQ(f.Password->echoMode(), QLineEdit::Password);
   QTest::keyClicks(f.UserName, "dupont-martin-durand");
   EXPECT_EQ(f.UserName->text(), "DUPONT-MARTIN-DU");
+}
+
+// Every field of the four dialogs refuses, as it is typed, a letter the base cannot hold: it
+// would be stored as "?", and "mdpĄ" or "mdp?" would open a base whose password is "mdpŁ".
+TEST_F(MotsDePasse, UneLettreQueLaBaseNAPasEstRefuseeDansChaqueChamp) {
+  struct Cas {
+    int Type;
+    bool Professeur;
+    QLineEdit* TFicheMotDePasse::*Champ;
+    const char* NomChamp;
+  } cas[] = {
+      {1, false, &TFicheMotDePasse::PasswordEtablissement, "Mot de passe"},
+      {2, false, &TFicheMotDePasse::UserName, "Nom du professeur"},
+      {2, true, &TFicheMotDePasse::Password, "Mot de passe"},
+      {3, true, &TFicheMotDePasse::Password, "Mot de passe"},
+      {3, true, &TFicheMotDePasse::NewPassword, "Nouveau mot de passe"},
+      {3, true, &TFicheMotDePasse::ConfirmPassword, "Confirmation du mot de passe"},
+      {3, false, &TFicheMotDePasse::NewPassword, "Nouveau mot de passe"},
+      {4, false, &TFicheMotDePasse::Password, "Mot de passe"},
+  };
+  const TypeMotDePasseCode avant = BlocProfesseur(Jean);
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(std::to_string(c.Type) + " " + c.NomChamp);
+    ProfesseurCourant = c.Professeur ? Jean : 0;
+    Interaction.Messages.clear();
+    QString tape;
+    EXPECT_FALSE(Executer(c.Type, [&](TFicheMotDePasse& f) {
+      QLineEdit* champ = f.*c.Champ;
+      QTest::mouseClick(champ, Qt::LeftButton);
+      TaperAzerty(champ, QString::fromUtf8("mdpŁ"));
+      QCoreApplication::processEvents();
+      tape = champ->text();
+      f.reject();
+    }));
+    EXPECT_EQ(tape, "MDP");
+    EXPECT_EQ(Interaction.Messages,
+              std::vector<QString>{QString::fromUtf8("Le caractère « Ł » (U+0141) du champ « ") + QString::fromUtf8(c.NomChamp) +
+                                   QString::fromUtf8(" » ne peut pas être enregistré dans la base : elle n'a pas ce caractère.")});
+  }
+  ProfesseurCourant = 0;
+  EXPECT_EQ(BlocProfesseur(Jean), avant);
+  EXPECT_FALSE(FichierKAL.Modifie());
+}
+
+// A new password that reaches "Ok" with such a letter (set by program, not typed) is refused too.
+TEST_F(MotsDePasse, UnNouveauMotDePasseHorsDeLaBaseNEstPasEnregistre) {
+  ProfesseurCourant = Jean;
+  const TypeMotDePasseCode avant = BlocProfesseur(Jean);
+  EXPECT_FALSE(Executer(3, [](TFicheMotDePasse& f) {
+    Saisir(f.Password, "JEAN1");
+    f.NewPassword->setText(QString::fromUtf8("MDPŁ"));
+    f.ConfirmPassword->setText(QString::fromUtf8("MDPŁ"));
+    QTest::mouseClick(f.BtnOk, Qt::LeftButton);
+    if (f.isVisible()) f.reject();
+  }));
+  ProfesseurCourant = 0;
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_TRUE(Interaction.Messages[0].startsWith(QString::fromUtf8("Le caractère « Ł » (U+0141) du champ « Nouveau mot de passe »")));
+  EXPECT_EQ(BlocProfesseur(Jean), avant);
+  EXPECT_FALSE(VerifierMotDePasse(std::string_view("MDP?"), BlocProfesseur(Jean)));
 }
 
 TEST_F(MotsDePasse, EntreeChefOuEnseignantEtAnnulation) {

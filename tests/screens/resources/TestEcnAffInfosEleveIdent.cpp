@@ -28,6 +28,7 @@
 #include "KalTables.h"
 #include "Saisies.h"
 #include "TableInd.h"
+#include "ClavierAzerty.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -72,6 +73,12 @@ class Saisies {
       const QString r = FReponses.isEmpty() ? QString() : FReponses.takeFirst();
       if (r.isEmpty()) {
         QTest::keyClick(ChampSimpleEnCours, Qt::Key_Escape);
+      } else if (r.startsWith(QStringLiteral("<Azerty>"))) {
+        // Typed over the text as a user would.
+        ChampSimpleEnCours->selectAll();
+        QTest::keyClick(ChampSimpleEnCours, Qt::Key_Delete);
+        TaperAzerty(ChampSimpleEnCours, r.mid(8));
+        QTest::keyClick(ChampSimpleEnCours, Qt::Key_Return);
       } else {
         ChampSimpleEnCours->setText(r);
         QTest::keyClick(ChampSimpleEnCours, Qt::Key_Return);
@@ -385,6 +392,59 @@ TEST_F(PageIdentite, LeDialogueDesLieuxChoisitEtLeComboSeRemplitMemeAnnule) {
   EXPECT_EQ(Lu(Dupont).LieuNaissance, Arras);
   EXPECT_EQ(f->CBLieuNaissance->count(), 3);
   EXPECT_EQ(f->CBLieuNaissance->currentText(), "Arras");
+}
+
+// The name and first names typed are kept without the blanks around them, as an import takes
+// them; a name of blanks is refused with its own message, a first name of blanks is none.
+TEST_F(PageIdentite, LesNomsSaisisSansLesBlancsAutour) {
+  TFicheAffichageInfosEleveIdent* f = Fiche();
+  struct Cas {
+    TVekPanel* TFicheAffichageInfosEleveIdent::*Panneau;
+    const char* Tape;
+    const char* Nom;
+    const char* Prenoms;
+    std::vector<QString> Messages;
+  } cas[] = {
+      {&TFicheAffichageInfosEleveIdent::VekPanelNom, "  L’ŒUVRE  ", "L’ŒUVRE", "Jean", {}},
+      {&TFicheAffichageInfosEleveIdent::VekPanelNom, "   ", "L’ŒUVRE", "Jean", {QString::fromUtf8("Le nom ne peut pas être vide !")}},
+      {&TFicheAffichageInfosEleveIdent::VekPanelPrenoms, "  Anne  ", "L’ŒUVRE", "Anne", {}},
+      {&TFicheAffichageInfosEleveIdent::VekPanelPrenoms, "   ", "L’ŒUVRE", "", {}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Tape);
+    Interaction.Messages.clear();
+    {
+      Saisies s({QStringLiteral("<Azerty>") + QString::fromUtf8(c.Tape)});
+      DoubleClic(f->*c.Panneau);
+      ASSERT_EQ(s.Ouverts.size(), 1);
+    }
+    EXPECT_EQ(Lu(Dupont).Nom.EnQString(), QString::fromUtf8(c.Nom));
+    EXPECT_EQ(Lu(Dupont).Prenoms.EnQString(), QString::fromUtf8(c.Prenoms));
+    EXPECT_EQ(Interaction.Messages, c.Messages);
+  }
+}
+
+// A place typed in the places' dialog is stored without the blanks around it; blanks alone are
+// refused with their own message and the cell is edited again.
+TEST_F(PageIdentite, UnLieuSaisiSansLesBlancsAutour) {
+  QStringList ouverts;
+  QuandListe([&ouverts](TFicheListeSelection& d) {
+    TVekStringList* l = d.ListeSelection->Liste();
+    {
+      Saisies s({QStringLiteral("<Azerty>   "), QStringLiteral("<Azerty>  Lille  ")});
+      l->SaisirLigneCreation({0, l->FixedRows() - 1});
+      ouverts = s.Ouverts;
+    }
+    d.BtnAnnuler->click();
+  });
+  EXPECT_FALSE(ChoisirLieu());
+  EXPECT_EQ(ouverts.size(), 2);
+  EXPECT_EQ(Interaction.Messages, std::vector<QString>{QString::fromUtf8("Le nom ne peut pas être vide !")});
+  QStringList lieux;
+  for (PremierEnregistrement(TableLieux, 1); StatutTable > 0; EnregistrementSuivant(TableLieux, 1))
+    lieux << TableLieux->Nom.EnQString();
+  lieux.sort();
+  EXPECT_EQ(lieux, (QStringList{"Arras", "Lille"}));
 }
 
 // The establishment's creation walks type, name and town; Escape in any of them inserts nothing.

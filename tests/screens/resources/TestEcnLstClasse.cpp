@@ -220,6 +220,33 @@ TEST_F(ListeClasses, LaCreationNeDemandeQueLeNom) {
   EXPECT_EQ(Noms(), (std::vector<QString>{"1ere C", "2nde A", "2nde B", "6B"}));
 }
 
+// A class name typed is kept without the blanks around it; a name of blanks is refused with
+// its own message, not as a duplicate, and the cell is edited again.
+TEST_F(ListeClasses, UnNomDeBlancsEstRefuseEtLesBlancsAutourOtes) {
+  TVekStringList* l = FicheListeClasses->Liste->Liste();
+  const QStringList tapes = {QStringLiteral("   "), QStringLiteral("  2nde C  ")};
+  int champs = 0;
+  QPointer<QWidget> dernier;
+  QTimer pilote;
+  QObject::connect(&pilote, &QTimer::timeout, [&] {
+    if (!ChampSimpleEnCours || ChampSimpleEnCours == dernier) return;
+    dernier = ChampSimpleEnCours;
+    if (champs < tapes.size()) {
+      TaperAzerty(ChampSimpleEnCours, tapes[champs]);
+      QTest::keyClick(ChampSimpleEnCours, Qt::Key_Return);
+    } else {
+      QTest::keyClick(ChampSimpleEnCours, Qt::Key_Escape);
+    }
+    ++champs;
+  });
+  pilote.start(10);
+  l->SaisirLigneCreation({0, 1});
+  pilote.stop();
+  EXPECT_EQ(champs, 3);
+  EXPECT_EQ(Interaction.Messages, std::vector<QString>{QString::fromUtf8("Le nom ne peut pas être vide !")});
+  EXPECT_EQ(Noms(), (std::vector<QString>{"1ere C", "2nde A", "2nde B", "2nde C"}));
+}
+
 TEST_F(ListeClasses, RenommerEnDoublonEstRefuse) {
   TVekStringList* l = FicheListeClasses->Liste->Liste();
   ASSERT_EQ(l->FixedRows(), 2);  // title and creation rows in area 1

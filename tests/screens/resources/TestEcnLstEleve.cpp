@@ -486,6 +486,36 @@ TEST_F(ListeEleves, MarchesDeCreation) {
   }
 }
 
+// A name typed in the list is stored without the blanks around it, as the import takes it, so
+// that importing the same student later finds him; a name of blanks is refused with its own
+// message and the cell is edited again.
+TEST_F(ListeEleves, UnNomSaisiSansLesBlancsAutour) {
+  Ouvrir();
+  int etape = 0;
+  Saisir({"<Azerty>   ", "<Azerty>  L’ŒUVRE  ", "<Azerty>  Anne  ", "<Echap>"}, etape);
+  L()->SaisirLigneCreation({0, 1});
+  ArreterSaisies();
+  EXPECT_EQ(etape, 4);
+  const std::vector<QString> vide{QString::fromUtf8("Le nom ne peut pas être vide !")};
+  EXPECT_EQ(Interaction.Messages, vide);
+  ASSERT_EQ(FicheListeEleves->Lignes.size(), 1u);
+  const uint32_t oeuvre = FicheListeEleves->Lignes.front();
+  EXPECT_EQ(Lire(oeuvre).Nom.EnQString(), QString::fromUtf8("L’ŒUVRE"));
+  EXPECT_EQ(Lire(oeuvre).Prenoms.EnQString(), QStringLiteral("Anne"));
+
+  // Renamed to blanks: refused, the cell again, Escape; the name stays.
+  Interaction.Messages.clear();
+  L()->SelectionnerLigne(1);
+  NoterSelectionEleves();
+  etape = 0;
+  Saisir({"<Azerty>  ", "<Echap>"}, etape);
+  L()->ModifierLigne({0, L()->FixedRows()});
+  ArreterSaisies();
+  EXPECT_EQ(etape, 2);
+  EXPECT_EQ(Interaction.Messages, vide);
+  EXPECT_EQ(Lire(oeuvre).Nom.EnQString(), QString::fromUtf8("L’ŒUVRE"));
+}
+
 TEST_F(ListeEleves, MarcheDeModification) {
   const uint32_t albert = Eleve("ALBERT", "Jo"), bruno = Eleve("BRUNO", "Jo");
   Ouvrir();

@@ -1,5 +1,6 @@
 #include "EcnLstGroupe.h"
 
+#include "ClavierAzerty.h"
 #include "EcnAffPeriode.h"
 #include "EcnDonnees.h"
 #include "EcnInactivite.h"
@@ -52,6 +53,14 @@ T Zero() {
 
 class ListeGroupes : public ::testing::Test {
  protected:
+  // The list shown in Hote, as the current resource list.
+  static void Ouvrir(TVekPanel& Hote) {
+    Hote.resize(800, 500);
+    Hote.show();
+    ListeRessourceCourante = 4;
+    ActiverListeGroupes(&Hote, 0);
+    RafraichirListeGroupes();
+  }
   InteractionScriptee Interaction;
   uint32_t Identifiants = 1000;
 
@@ -368,7 +377,7 @@ void Saisir(const QStringList& Touches, int& Etape) {
       QTest::keyClick(ChampSimpleEnCours, Qt::Key_Escape);
     } else {
       ChampSimpleEnCours->selectAll();
-      QTest::keyClicks(ChampSimpleEnCours, t);
+      TaperAzerty(ChampSimpleEnCours, t);
       QTest::keyClick(ChampSimpleEnCours, Qt::Key_Return);
     }
     if (++Etape == Touches.size()) {
@@ -386,11 +395,7 @@ TEST_F(ListeGroupes, CreationPuisRenommageRefuseDansLaListe) {
   LargeurMaxColonnes = 700;
   LargeurDefilement = 16;
   TVekPanel hote;
-  hote.resize(800, 500);
-  hote.show();
-  ListeRessourceCourante = 4;
-  ActiverListeGroupes(&hote, 0);
-  RafraichirListeGroupes();
+  Ouvrir(hote);
   TVekStringList* l = FicheListeGroupes->ListeGroupes->Liste();
 
   const QStringList creation = {"Option"};
@@ -414,6 +419,24 @@ TEST_F(ListeGroupes, CreationPuisRenommageRefuseDansLaListe) {
   EXPECT_EQ(Interaction.Messages, std::vector<QString>{QString::fromUtf8("Ce nom est déjà dans la liste !")});
   AllerAEnregistrement(TableGroupes, TableTriGroupes[1].Numero);
   EXPECT_EQ(TableGroupes->Nom.EnQString(), "Option");
+  DesactiverListeGroupes();
+  ListeRessourceCourante = 0;
+}
+
+// A group name typed is kept without the blanks around it; a name of blanks is refused with its
+// own message, not as a duplicate, and the cell is edited again.
+TEST_F(ListeGroupes, UnNomDeBlancsEstRefuseEtLesBlancsAutourOtes) {
+  TVekPanel hote;
+  Ouvrir(hote);
+  const QStringList creation = {"   ", QString::fromUtf8("  Théâtre 6e  ")};
+  int etape = 0;
+  Saisir(creation, etape);
+  FicheListeGroupes->ListeGroupes->Liste()->SaisirLigneCreation({0, 1});
+  EXPECT_EQ(etape, 2);
+  EXPECT_EQ(Interaction.Messages, std::vector<QString>{QString::fromUtf8("Le nom ne peut pas être vide !")});
+  ASSERT_EQ(TableTriGroupes.size(), 1u);
+  AllerAEnregistrement(TableGroupes, TableTriGroupes[0].Numero);
+  EXPECT_EQ(TableGroupes->Nom.EnQString(), QString::fromUtf8("Théâtre 6e"));
   DesactiverListeGroupes();
   ListeRessourceCourante = 0;
 }

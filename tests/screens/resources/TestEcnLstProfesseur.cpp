@@ -1,4 +1,6 @@
 #include "EcnLstProfesseur.h"
+
+#include "ClavierAzerty.h"
 #include "ShellScripte.h"
 #include "EcnMenus.h"
 #include "EcnAffPeriode.h"
@@ -72,6 +74,14 @@ TEST(OrdreSelectionProfesseurs, SuitLOrdreDesChoixEtGardeLesPlaces) {
 
 class ListeProfesseurs : public ::testing::Test {
  protected:
+  // The list shown in Hote, as the current resource list.
+  static void Ouvrir(TVekPanel& Hote) {
+    Hote.resize(800, 500);
+    Hote.show();
+    ListeRessourceCourante = 2;
+    ActiverListeProfesseurs(&Hote, 0);
+    RafraichirListeProfesseurs();
+  }
   InteractionScriptee Interaction;
   // The teacher list as the model asks for it.
   ShellScripte Shell{&InterfaceShellFenetres()};
@@ -402,6 +412,34 @@ TEST_F(ListeProfesseurs, EditionSelonLaZoneEtLUtilisateur) {
 }
 
 // Typing a name, then a first name, on the creation row adds the teacher and selects him alone.
+// A teacher's name and first name typed are kept without the blanks around them; a name of
+// blanks is refused with its own message and the cell is edited again.
+TEST_F(ListeProfesseurs, UnNomDeBlancsEstRefuseEtLesBlancsAutourOtes) {
+  TVekPanel hote;
+  Ouvrir(hote);
+  const QStringList saisies = {"   ", "  DUPONT  ", "  Jean  "};
+  int etape = 0;
+  QPointer<TChampsSaisieSimple> dernier;
+  QTimer minuterie;
+  QObject::connect(&minuterie, &QTimer::timeout, [&] {
+    if (etape == saisies.size() || ChampSimpleEnCours.isNull() || ChampSimpleEnCours == dernier ||
+        !ChampSimpleEnCours->isVisible())
+      return;
+    dernier = ChampSimpleEnCours;
+    TaperAzerty(ChampSimpleEnCours, saisies[etape++]);
+    QTest::keyClick(ChampSimpleEnCours, Qt::Key_Return);
+  });
+  minuterie.start(5);
+  Liste()->Liste()->SaisirLigneCreation({1, 1});
+  minuterie.stop();
+  EXPECT_EQ(etape, 3);
+  EXPECT_EQ(Interaction.Messages, std::vector<QString>{QString::fromUtf8("Le nom ne peut pas être vide !")});
+  ASSERT_EQ(DescripteursListesRessources[2].Selection.Nombre, 1u);
+  EXPECT_EQ(NomDe(DescripteursListesRessources[2].Selection[1]), "DUPONT Jean");
+  DesactiverListeProfesseurs();
+  ListeRessourceCourante = 0;
+}
+
 TEST_F(ListeProfesseurs, CreationParLaLigneNouveau) {
   Professeur("MARTIN", "Paul");
   LargeurClient = 800;
@@ -409,11 +447,7 @@ TEST_F(ListeProfesseurs, CreationParLaLigneNouveau) {
   LargeurMaxColonnes = 700;
   LargeurDefilement = 16;
   TVekPanel hote;
-  hote.resize(800, 500);
-  hote.show();
-  ListeRessourceCourante = 2;
-  ActiverListeProfesseurs(&hote, 0);
-  RafraichirListeProfesseurs();
+  Ouvrir(hote);
   ASSERT_EQ(Lignes(), 1);
 
   const QStringList saisies = {"DUPONT", "Jean"};
