@@ -379,7 +379,7 @@ enum class ColonnesChoisies { ParDefaut, ParDefautEtClasse, Toutes };
 // every chosen column on one of the bands, its title whole, its cells the screen's texts whole
 // (a name cut as on screen: both ends kept, two students never alike), every word of the table
 // at or above the legible floor and inside its column and the printable area.
-void VerifierListe(const char* Document, uint8_t Liste, uint8_t Variante, uint8_t Genre, ColonnesChoisies Choix,
+void VerifierListe(const char* Document, uint8_t Variante, uint8_t Genre, ColonnesChoisies Choix, int32_t Taille,
                    const std::vector<uint32_t>& Eleves, const std::function<void()>& Imprimer, const QString& Fichier) {
   SCOPED_TRACE(Document);
   ReinitialiserColonnesImpression();
@@ -391,7 +391,10 @@ void VerifierListe(const char* Document, uint8_t Liste, uint8_t Variante, uint8_
   for (const TypeColonne& c : ColonnesDuGenre(Genre))
     if ((c.Drapeaux & ColonneAutorisee) != 0 && (c.Drapeaux & ColonneAffichee) != 0) choisies.push_back(c);
   QFile::remove(Fichier);
+  const int32_t taille = ParametresImpressionListes.TailleStandard[Variante];
+  ParametresImpressionListes.TailleStandard[Variante] = Taille;
   Imprimer();
+  ParametresImpressionListes.TailleStandard[Variante] = taille;
   ReinitialiserColonnesImpression();
   ASSERT_GE(choisies.size(), 4u);
 
@@ -407,7 +410,8 @@ void VerifierListe(const char* Document, uint8_t Liste, uint8_t Variante, uint8_
   const QFontMetricsF fm(police);
   const double boite = (fm.ascent() + fm.descent()) / 1000.0;
   const int32_t W = LargeurUtile, h = TaillePolice;
-  std::vector<int> vues(choisies.size(), 0);
+  // By band and place in it, the rows its column printed, page after page.
+  std::map<std::pair<std::size_t, std::size_t>, QStringList> imprimes;
   for (std::size_t p = 0; p < pages.size(); ++p) {
     SCOPED_TRACE(testing::Message() << "page " << p + 1);
     const std::vector<MotPdfPage>& mots = pages[p];
@@ -426,48 +430,52 @@ void VerifierListe(const char* Document, uint8_t Liste, uint8_t Variante, uint8_
     for (std::size_t c = 0; c < bande.Colonnes.size(); ++c) {
       ASSERT_LT(bande.Colonnes[c], choisies.size());
       const TypeColonne& colonne = choisies[bande.Colonnes[c]];
-      const QString nom = colonne.Nom.EnQString();
-      SCOPED_TRACE(nom.toStdString());
-      ++vues[bande.Colonnes[c]];
+      SCOPED_TRACE(colonne.Nom.EnQString().toStdString());
       const double g = X0 + x * k, d = X0 + (x + bande.Largeurs[c]) * k;
       x += bande.Largeurs[c];
       EXPECT_LE(x, W);
       for (const MotPdfPage& m : mots)
         if (m.Y1 >= titres && m.Y1 < bas && m.X1 >= g - 0.5 && m.X1 < d - 0.5) EXPECT_LE(m.X2, d + 0.5) << m.Texte.toStdString();
       EXPECT_EQ(LignesDans(mots, g, d, titres, lignes).join(u' ').toStdString(), colonne.TitreLong.EnQString().toStdString());
-      // The cells against the screen's texts of the students.
-      const QString mot = nom.mid(prefixe.size());
-      QStringList attendus;
-      for (uint32_t e : Eleves) {
-        AllerAEnregistrement(TableEleves, e);
-        if (const QString t = TexteColonneEleve(mot); !t.isEmpty()) attendus << t;
-      }
-      QStringList imprimes = LignesDans(mots, g, d, lignes, bas);
-      const bool nomme = mot == u"Nom" || mot == u"Prenom" || mot == u"Classe";
-      if (!nomme) {
-        attendus.sort();
-        imprimes.sort();
-        EXPECT_EQ(imprimes.join(u'|').toStdString(), attendus.join(u'|').toStdString());
+      imprimes[{p % bandes.size(), c}] << LignesDans(mots, g, d, lignes, bas);
+    }
+  }
+  // The cells of each column against the screen's texts of the students.
+  std::vector<int> vues(choisies.size(), 0);
+  for (auto& [place, lignes] : imprimes) {
+    const TypeColonne& colonne = choisies[bandes[place.first].Colonnes[place.second]];
+    ++vues[bandes[place.first].Colonnes[place.second]];
+    const QString mot = colonne.Nom.EnQString().mid(prefixe.size());
+    SCOPED_TRACE(testing::Message() << "bande " << place.first + 1 << ", " << mot.toStdString());
+    QStringList attendus;
+    for (uint32_t e : Eleves) {
+      AllerAEnregistrement(TableEleves, e);
+      if (const QString t = TexteColonneEleve(mot); !t.isEmpty()) attendus << t;
+    }
+    if (mot != u"Nom" && mot != u"Prenom" && mot != u"Classe") {
+      attendus.sort();
+      lignes.sort();
+      EXPECT_EQ(lignes.join(u'|').toStdString(), attendus.join(u'|').toStdString());
+      continue;
+    }
+    // A name whole, or cut as on screen: both its ends kept, two students never alike.
+    ASSERT_EQ(lignes.size(), attendus.size()) << lignes.join(u'|').toStdString();
+    QStringList distincts = attendus, formes;
+    distincts.removeDuplicates();
+    for (const QString& t : distincts) {
+      if (lignes.contains(t)) {
+        formes << t;
         continue;
       }
-      ASSERT_EQ(imprimes.size(), attendus.size()) << imprimes.join(u'|').toStdString();
-      QStringList distincts = attendus, coupes;
-      distincts.removeDuplicates();
-      for (const QString& t : attendus) {
-        if (imprimes.contains(t)) {
-          coupes << t;
-          continue;
-        }
-        const auto forme = std::find_if(imprimes.begin(), imprimes.end(), [&t](const QString& i) {
-          const qsizetype points = i.indexOf(QChar(0x2026));
-          return points > 0 && t.startsWith(i.left(points)) && t.endsWith(i.mid(points + 1));
-        });
-        EXPECT_NE(forme, imprimes.end()) << t.toStdString() << " not printed whole nor cut as on screen";
-        if (forme != imprimes.end()) coupes << *forme;
-      }
-      coupes.removeDuplicates();
-      EXPECT_EQ(coupes.size(), distincts.size()) << "two students printed alike";
+      const auto forme = std::find_if(lignes.begin(), lignes.end(), [&t](const QString& i) {
+        const qsizetype points = i.indexOf(QChar(0x2026));
+        return points > 0 && t.startsWith(i.left(points)) && t.endsWith(i.mid(points + 1));
+      });
+      EXPECT_NE(forme, lignes.end()) << t.toStdString() << " not printed whole nor cut as on screen";
+      if (forme != lignes.end()) formes << *forme;
     }
+    formes.removeDuplicates();
+    EXPECT_EQ(formes.size(), distincts.size()) << "two students printed alike";
   }
   for (std::size_t c = 0; c < choisies.size(); ++c)
     EXPECT_GE(vues[c], 1) << choisies[c].Nom.EnQString().toStdString() << " not printed";
@@ -496,17 +504,21 @@ void VerifierListesDeLaClasse(const EcoleGeneree& Ecole, const QString& Fichier)
   };
   struct Cas {
     const char* Document;
-    uint8_t Liste, Variante, Genre;
+    uint8_t Variante, Genre;
     ColonnesChoisies Choix;
+    int32_t Taille;
     std::function<void()> Imprimer;
   };
+  // The default standard size, and the largest the dialog offers.
   const Cas cas[] = {
-      {"liste des élèves, colonnes par défaut", 5, 4, GenreElevesImpression, ColonnesChoisies::ParDefaut, listeEleves},
-      {"liste des élèves, toutes les colonnes", 5, 4, GenreElevesImpression, ColonnesChoisies::Toutes, listeEleves},
-      {"élèves de la classe, avec la classe", 3, 6, GenreElevesDesClasses, ColonnesChoisies::ParDefautEtClasse, classeEtEleves},
-      {"élèves de la classe, toutes les colonnes", 3, 6, GenreElevesDesClasses, ColonnesChoisies::Toutes, classeEtEleves},
+      {"liste des élèves, colonnes par défaut", 4, GenreElevesImpression, ColonnesChoisies::ParDefaut, 6, listeEleves},
+      {"liste des élèves, toutes les colonnes", 4, GenreElevesImpression, ColonnesChoisies::Toutes, 6, listeEleves},
+      {"liste des élèves, colonnes par défaut, taille 20", 4, GenreElevesImpression, ColonnesChoisies::ParDefaut, 20,
+       listeEleves},
+      {"élèves de la classe, avec la classe", 6, GenreElevesDesClasses, ColonnesChoisies::ParDefautEtClasse, 6, classeEtEleves},
+      {"élèves de la classe, toutes les colonnes", 6, GenreElevesDesClasses, ColonnesChoisies::Toutes, 6, classeEtEleves},
   };
-  for (const Cas& c : cas) VerifierListe(c.Document, c.Liste, c.Variante, c.Genre, c.Choix, eleves, c.Imprimer, Fichier);
+  for (const Cas& c : cas) VerifierListe(c.Document, c.Variante, c.Genre, c.Choix, c.Taille, eleves, c.Imprimer, Fichier);
 }
 
 TEST_F(ImpressionsDeLEcoleReelle, ListesChaqueColonneChoisieEntiere) { VerifierListesDeLaClasse(*Ecole, Fichier); }
