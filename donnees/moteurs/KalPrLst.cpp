@@ -254,7 +254,7 @@ struct Page {
       if (x >= W) break;
       const int32_t l = bande.Largeurs[k];
       // The room between the page title and the column titles takes a title's first line.
-      ImprimerTitreColonne(std::min(l, W - x) - Retrait, x, 5 * h(), h(), Colonnes[bande.Colonnes[k]].Titre);
+      ImprimerTitreColonne(std::max(0, std::min(l, W - x) - Retrait), x, 5 * h(), h(), Colonnes[bande.Colonnes[k]].Titre);
       x += l;
       if (x < W) {
         AllerA(x, 6 * h());
