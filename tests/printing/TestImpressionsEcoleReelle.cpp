@@ -1,6 +1,7 @@
 // The second school (as untidy as a real one) and the third (its students reading alike) printed
 // to PDF: every student a document shows has his whole name, two students never print alike,
-// and the subjects of one table print whole.
+// and the subjects of one table print whole. The lists print every column chosen, whole, on
+// these schools and on one whose fields are full.
 #include "EcoleNotes.h"
 #include "GenerateurEcole.h"
 
