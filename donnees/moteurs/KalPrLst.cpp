@@ -3,6 +3,8 @@
 #include "KalPrChoix.h"
 #include "Kalprutl.h"
 
+#include "AjustementTexte.h"
+
 #include "KalAffEleve.h"
 #include "KalTextesListes.h"
 #include "KalClasse.h"
@@ -39,6 +41,7 @@ using namespace Kalprutl;
 
 TypeLigneMatiere* TableLigneMatiere = nullptr;
 int32_t LargeurReference = 600;
+std::vector<BandeListe> DernieresBandesListe;
 std::vector<int32_t> DernieresLargeursListe;
 
 namespace {
@@ -48,13 +51,14 @@ enum : uint8_t { ListeMatieres = 1, ListeProfesseurs = 2, ListeClasses = 3, List
 using TexteCellule = std::function<QString()>;
 
 // A printed column: its title, its catalogue width, its cell text, whether it names the student
-// (as wide as its longest text needs) and its printed width.
+// (narrowed first, cut as on screen), whether it opens each band, and the names of its rows.
 struct ColonneImprimee {
   QString Titre;
   int32_t Largeur = 0;
   TexteCellule Texte;
   bool Nomme = false;
-  int32_t Imprimee = 0;
+  bool Repete = false;
+  TTextesColonne Noms;
 };
 
 QString Texte(void (*Procedure)(QString&)) {
@@ -65,17 +69,7 @@ QString Texte(void (*Procedure)(QString&)) {
 
 // The cell text of a student column, by the word after its prefix.
 TexteCellule CelluleEleve(const QString& Mot) {
-  static const std::pair<const char*, void (*)(QString&)> Textes[] = {
-      {"Nom", TexteEleveNom},           {"Prenom", TexteElevePrenomListe},       {"Classe", NomClasseEleve},
-      {"Naissance", TexteEleveNaissance}, {"Lieu", TexteEleveLieu},        {"Nation", TexteEleveNation},
-      {"Sexe", TexteEleveSexe},         {"Majeur", TexteEleveMajeur},       {"NoNation", TexteEleveNoNation},
-      {"DateEntree", TexteEleveDateEntree}, {"EtbPrece", TexteEleveEtbPrece}, {"DernEtb", TexteEleveDernEtb},
-      {"Formation", TexteEleveFormation}, {"Redoubl", TexteEleveRedoubl}, {"Options", TexteEleveOptions},
-      {"Groupes", TexteEleveGroupes},   {"Qualite", TexteEleveQualite},     {"Transport", TexteEleveStatut},
-      {"DernForma", TexteEleveDernForma}, {"DernClasse", TexteEleveDernClasse},
-  };
-  for (const auto& [mot, procedure] : Textes)
-    if (Mot == QLatin1String(mot)) return [p = procedure] { return Texte(p); };
+  if (const auto procedure = ProcedureColonneEleve(Mot)) return [procedure] { return Texte(procedure); };
   return {};
 }
 
@@ -124,16 +118,21 @@ TexteCellule Cellule(uint8_t Genre, const QString& Nom) {
   }
 }
 
-// The allowed and shown columns of the kind in rank order.
+// The allowed and shown columns of the kind in rank order. Each further band opens with the
+// student's name and first name, or with the list's first column.
 std::vector<ColonneImprimee> ColonnesImprimees(uint8_t Genre) {
   const bool eleves = Genre == GenreElevesImpression || Genre == GenreElevesDesGroupes || Genre == GenreElevesDesClasses;
   std::vector<ColonneImprimee> colonnes;
+  bool repetees = false;
   for (const TypeColonne& c : ColonnesDuGenre(Genre)) {
     if ((c.Drapeaux & ColonneAutorisee) == 0 || (c.Drapeaux & ColonneAffichee) == 0) continue;
     const QString nom = c.Nom.EnQString();
     const bool nomme = eleves && (nom.endsWith(u"EleveNom") || nom.endsWith(u"ElevePrenom") || nom.endsWith(u"EleveClasse"));
-    colonnes.push_back({c.TitreLong.EnQString(), c.Largeurs[IndiceLargeurImpression], Cellule(Genre, nom), nomme});
+    const bool repete = eleves && (nom.endsWith(u"EleveNom") || nom.endsWith(u"ElevePrenom"));
+    repetees = repetees || repete;
+    colonnes.push_back({c.TitreLong.EnQString(), c.Largeurs[IndiceLargeurImpression], Cellule(Genre, nom), nomme, repete, {}});
   }
+  if (!repetees && !colonnes.empty()) colonnes.front().Repete = true;
   return colonnes;
 }
 
@@ -146,6 +145,9 @@ struct Page {
   uint8_t Variante = 0;
   uint8_t Genre = 0;
   std::vector<ColonneImprimee> Colonnes;
+  std::vector<BandeListe> Bandes;
+  // The band the page being drawn prints.
+  std::size_t Bande = 0;
   int32_t Numero = 0;
   QString Titre;
 
@@ -180,21 +182,62 @@ struct Page {
     Police(h(), false, false);
   }
 
-  // The printed widths of the columns for these rows: a naming column as wide as its longest
-  // text needs in the list's font.
+  // The cells are inset by 20 pixels on either side, a title leaves as much before the next line.
+  static constexpr int32_t Retrait = 20;
+  // The fitting writes a text as it is when its width and 2 pixels fit.
+  static constexpr int32_t Jeu = 2;
+
+  // What a title needs on one line in the current font, or at the floor on one line or two (the
+  // second line from one of its blanks, as ImprimerTitreColonne sets it).
+  static int32_t BesoinTitre(const QString& Titre, bool AuPlancher) {
+    if (Titre.isEmpty()) return 0;
+    const auto largeur = [AuPlancher](const QString& t) { return AuPlancher ? LargeurTexteAuPlancher(t) : LargeurTexte(t); };
+    int32_t besoin = largeur(Titre);
+    if (AuPlancher)
+      for (qsizetype i = Titre.indexOf(u' '); i >= 0; i = Titre.indexOf(u' ', i + 1)) {
+        const QString a = Titre.left(i).trimmed(), b = Titre.mid(i + 1).trimmed();
+        if (!a.isEmpty() && !b.isEmpty()) besoin = std::min(besoin, std::max(largeur(a), largeur(b)));
+      }
+    return besoin + Jeu + Retrait;
+  }
+
+  // The bands and widths of the columns for these rows, from what their titles and texts need
+  // in the list's font and at the legible floor.
   void Disposer(const std::vector<uint32_t>& Records, const RangeeCourante& Courant) {
-    std::vector<int32_t> largeurs, besoins(Colonnes.size(), 0);
-    for (const ColonneImprimee& c : Colonnes) largeurs.push_back(c.Largeur);
-    Police(h(), false, false);
-    const bool nommees = std::any_of(Colonnes.begin(), Colonnes.end(), [](const ColonneImprimee& c) { return c.Nomme; });
-    for (std::size_t k = 0; nommees && k < Records.size(); ++k)
+    const std::size_t n = Colonnes.size();
+    std::vector<QStringList> textes(n);
+    for (std::size_t k = 0; k < Records.size(); ++k)
       Courant(Records[k], [&] {
-        for (std::size_t i = 0; i < Colonnes.size(); ++i)
-          if (Colonnes[i].Nomme && Colonnes[i].Texte) besoins[i] = std::max(besoins[i], LargeurTexte(Colonnes[i].Texte()) + 41);
+        for (std::size_t i = 0; i < n; ++i)
+          if (Colonnes[i].Texte) textes[i] << Colonnes[i].Texte();
       });
-    const std::vector<int32_t> l = LargeursColonnesListe(largeurs, besoins, LargeurUtile);
-    for (std::size_t i = 0; i < Colonnes.size(); ++i) Colonnes[i].Imprimee = l[i];
-    DernieresLargeursListe = l;
+    std::vector<BesoinColonneListe> besoins(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      ColonneImprimee& c = Colonnes[i];
+      textes[i].removeDuplicates();
+      BesoinColonneListe& b = besoins[i];
+      b.Largeur = LargeurImprimee(c.Largeur, LargeurUtile);
+      b.Nomme = c.Nomme;
+      b.Repete = c.Repete;
+      Police(h(), true, false);
+      b.Entier = BesoinTitre(c.Titre, false);
+      const int32_t titre = BesoinTitre(c.Titre, true);
+      b.Plancher = titre;
+      Police(h(), false, false);
+      for (const QString& t : textes[i]) {
+        if (t.isEmpty()) continue;
+        b.Entier = std::max(b.Entier, LargeurTexte(t) + Jeu + 2 * Retrait);
+        b.Plancher = std::max(b.Plancher, LargeurTexteAuPlancher(t) + Jeu + 2 * Retrait);
+      }
+      // Names may be cut as on screen down to two thirds of what they need whole, never past
+      // their title.
+      b.Minimum = c.Nomme ? std::max(titre, 2 * b.Plancher / 3) : b.Plancher;
+      if (c.Nomme) c.Noms.Fixer(textes[i]);
+    }
+    Bandes = BandesColonnesListe(besoins, LargeurUtile);
+    Bande = 0;
+    DernieresBandesListe = Bandes;
+    DernieresLargeursListe = Bandes.front().Largeurs;
   }
 
   void TitresColonnes() {
@@ -205,12 +248,13 @@ struct Page {
     // The texts are drawn over the table without a background of their own.
     Imprimante.Canvas().Brush = QBrush(Qt::NoBrush);
     Police(h(), true, false);
+    const BandeListe& bande = Bandes[Bande];
     int32_t x = 0;
-    for (const ColonneImprimee& c : Colonnes) {
+    for (std::size_t k = 0; k < bande.Colonnes.size(); ++k) {
       if (x >= W) break;
-      const int32_t l = c.Imprimee;
+      const int32_t l = bande.Largeurs[k];
       // The room between the page title and the column titles takes a title's first line.
-      ImprimerTitreColonne(std::min(l, W - x), x, 5 * h(), h(), c.Titre);
+      ImprimerTitreColonne(std::max(0, std::min(l, W - x) - Retrait), x, 5 * h(), h(), Colonnes[bande.Colonnes[k]].Titre);
       x += l;
       if (x < W) {
         AllerA(x, 6 * h());
@@ -222,13 +266,23 @@ struct Page {
 
   void Ligne(int32_t y) {
     const int32_t W = LargeurUtile;
-    int32_t x = 20;
-    for (const ColonneImprimee& c : Colonnes) {
-      if (x >= W) break;
-      const int32_t l = c.Imprimee;
+    const BandeListe& bande = Bandes[Bande];
+    int32_t x = 0;
+    for (std::size_t k = 0; k < bande.Colonnes.size(); ++k) {
+      if (x + Retrait >= W) break;
+      const int32_t l = bande.Largeurs[k];
       int32_t n = std::min(l, W - x);
-      if (n > 40) n -= 40;
-      if (c.Texte) ImprimerTexteTronque(n, x, y, c.Texte());
+      if (n > 2 * Retrait) n -= 2 * Retrait;
+      ColonneImprimee& c = Colonnes[bande.Colonnes[k]];
+      if (c.Texte) {
+        if (c.Nomme) {
+          // Cut in its middle, never as another student's reads.
+          const TColonneDeNoms noms(&c.Noms, nullptr);
+          ImprimerTexteTronque(n, x + Retrait, y, c.Texte(), CoupeNom);
+        } else {
+          ImprimerTexteTronque(n, x + Retrait, y, c.Texte());
+        }
+      }
       x += l;
     }
   }
@@ -296,20 +350,39 @@ struct Travail {
   Travail& operator=(const Travail&) = delete;
 };
 
-// Prints the rows of the records from y; a new page when the bottom limit is reached and rows
-// remain. False when the run was stopped.
+// Ends the page and begins the next one, of band b, its rows from the top.
+void PageSuivante(Page& p, std::size_t b, int32_t& y) {
+  p.PiedDePage();
+  TerminerPageImpression(0);
+  p.Bande = b;
+  p.Debuter();
+  y = 7 * p.h();
+}
+
+// Prints the rows of the records from y, the page's band begun; a new page when the bottom limit
+// is reached and rows remain. The rows of a page are printed band after band, each band on a
+// page of its own. False when the run was stopped.
 bool ImprimerLignes(Page& p, const std::vector<uint32_t>& Records, const RangeeCourante& Courant, int32_t& y) {
-  for (std::size_t i = 0; i < Records.size(); ++i) {
-    TraiterMessagesEnAttente();
-    if (!ImpressionAPoursuivre()) return false;
-    if (Courant(Records[i], [&] { p.Ligne(y); })) y += p.Pas();
-    if (y >= HauteurUtile - p.h() && i + 1 < Records.size()) {
-      p.PiedDePage();
-      TerminerPageImpression(0);
-      p.Debuter();
-      y = 7 * p.h();
+  std::size_t debut = 0;
+  while (debut < Records.size()) {
+    std::size_t fin = debut;
+    for (std::size_t b = 0; b < p.Bandes.size(); ++b) {
+      if (b > 0) PageSuivante(p, b, y);
+      std::size_t i = debut;
+      while (i < Records.size()) {
+        TraiterMessagesEnAttente();
+        if (!ImpressionAPoursuivre()) return false;
+        if (Courant(Records[i], [&] { p.Ligne(y); })) y += p.Pas();
+        ++i;
+        if (y >= HauteurUtile - p.h()) break;
+      }
+      fin = i;
     }
+    debut = fin;
+    if (debut < Records.size()) PageSuivante(p, 0, y);
   }
+  // A list without rows still shows the titles of every band.
+  for (std::size_t b = 1; Records.empty() && b < p.Bandes.size(); ++b) PageSuivante(p, b, y);
   return true;
 }
 
@@ -447,6 +520,21 @@ void Patienter(const std::function<void()>& Moteur, int32_t Copies) {
 
 }  // namespace
 
+void (*ProcedureColonneEleve(const QString& Mot))(QString&) {
+  static const std::pair<const char*, void (*)(QString&)> Textes[] = {
+      {"Nom", TexteEleveNom},           {"Prenom", TexteElevePrenomListe},       {"Classe", NomClasseEleve},
+      {"Naissance", TexteEleveNaissance}, {"Lieu", TexteEleveLieu},        {"Nation", TexteEleveNation},
+      {"Sexe", TexteEleveSexe},         {"Majeur", TexteEleveMajeur},       {"NoNation", TexteEleveNoNation},
+      {"DateEntree", TexteEleveDateEntree}, {"EtbPrece", TexteEleveEtbPrece}, {"DernEtb", TexteEleveDernEtb},
+      {"Formation", TexteEleveFormation}, {"Redoubl", TexteEleveRedoubl}, {"Options", TexteEleveOptions},
+      {"Groupes", TexteEleveGroupes},   {"Qualite", TexteEleveQualite},     {"Transport", TexteEleveStatut},
+      {"DernForma", TexteEleveDernForma}, {"DernClasse", TexteEleveDernClasse},
+  };
+  for (const auto& [mot, procedure] : Textes)
+    if (Mot == QLatin1String(mot)) return procedure;
+  return nullptr;
+}
+
 std::vector<TypeColonne> ColonnesDuGenre(uint8_t Genre) {
   std::vector<TypeColonne> v;
   if (TableColonnes == nullptr) return v;
@@ -465,37 +553,106 @@ int32_t LargeurImprimee(int32_t Largeur, int32_t W) {
   return static_cast<int32_t>(std::clamp<int64_t>(n, 0, std::numeric_limits<int32_t>::max()));
 }
 
-std::vector<int32_t> LargeursColonnesListe(const std::vector<int32_t>& Largeurs, const std::vector<int32_t>& Besoins,
-                                           int32_t W) {
-  std::vector<int32_t> l;
-  for (const int32_t c : Largeurs) l.push_back(LargeurImprimee(c, W));
-  int64_t total = 0, manque = 0, autres = 0;
-  for (std::size_t i = 0; i < l.size(); ++i) {
-    total += l[i];
-    const int32_t besoin = i < Besoins.size() ? Besoins[i] : 0;
-    if (besoin > 0)
-      manque += std::max(0, besoin - l[i]);
-    else
-      autres += l[i];
+namespace {
+
+// The widths of one band's columns within W (BandesColonnesListe).
+std::vector<int32_t> LargeursBande(const std::vector<BesoinColonneListe>& Colonnes, const std::vector<std::size_t>& Rangs,
+                                   int32_t W) {
+  struct Limites {
+    int64_t Entier, Plancher, Minimum;
+    bool Nomme;
+  };
+  std::vector<Limites> c;
+  std::vector<int64_t> l;
+  for (const std::size_t r : Rangs) {
+    const BesoinColonneListe& b = Colonnes[r];
+    const int64_t entier = std::max(b.Entier, 0), plancher = std::clamp<int64_t>(b.Plancher, 0, entier);
+    c.push_back({entier, plancher, std::clamp<int64_t>(b.Minimum, 0, plancher), b.Nomme});
+    l.push_back(std::max<int64_t>(b.Largeur, entier));
   }
-  if (manque == 0) return l;
-  // The room left on the page's right first, then the other columns in proportion.
-  const int64_t libre = std::max<int64_t>(0, W - total);
-  const int64_t pris = std::clamp<int64_t>(manque - libre, 0, autres);
-  const int64_t donne = std::min(manque, libre + pris);
-  int64_t reste = pris, restant = autres;
-  for (std::size_t i = 0; i < l.size(); ++i) {
-    const int32_t besoin = i < Besoins.size() ? Besoins[i] : 0;
-    if (besoin > 0) {
-      l[i] += static_cast<int32_t>(std::max(0, besoin - l[i]) * donne / manque);
-    } else if (restant > 0) {
-      const int64_t part = reste * l[i] / restant;
-      reste -= part;
-      restant -= l[i];
-      l[i] -= static_cast<int32_t>(part);
+  // Narrows the concerned columns towards their limit, in proportion to what each can give,
+  // until the band fits W.
+  const auto retrecir = [&](auto Concernee, auto Limite) {
+    int64_t total = 0, marge = 0;
+    for (std::size_t k = 0; k < l.size(); ++k) {
+      total += l[k];
+      if (Concernee(c[k])) marge += std::max<int64_t>(0, l[k] - Limite(c[k]));
+    }
+    int64_t exces = total - std::max(W, 0);
+    if (exces <= 0 || marge == 0) return;
+    const bool toute = marge <= exces;
+    for (std::size_t k = 0; k < l.size(); ++k) {
+      if (!Concernee(c[k])) continue;
+      const int64_t a = std::max<int64_t>(0, l[k] - Limite(c[k]));
+      if (a == 0) continue;
+      const int64_t part = toute ? a : exces * a / marge;
+      if (!toute) {
+        exces -= part;
+        marge -= a;
+      }
+      l[k] -= part;
+    }
+  };
+  const auto toutes = [](const Limites&) { return true; };
+  const auto noms = [](const Limites& x) { return x.Nomme; };
+  const auto autres = [](const Limites& x) { return !x.Nomme; };
+  retrecir(toutes, [](const Limites& x) { return x.Entier; });
+  retrecir(noms, [](const Limites& x) { return x.Plancher; });
+  retrecir(autres, [](const Limites& x) { return x.Plancher; });
+  retrecir(noms, [](const Limites& x) { return x.Minimum; });
+  // A column wider than a whole band at its minimum.
+  retrecir(toutes, [](const Limites&) { return int64_t{0}; });
+  return {l.begin(), l.end()};
+}
+
+// The columns in bands of at most W at their minimums, each band with one column of its own at
+// least, the further bands opened by the repeated columns.
+std::vector<BandeListe> Ranger(const std::vector<BesoinColonneListe>& Colonnes, int32_t W) {
+  std::vector<BandeListe> bandes;
+  std::vector<std::size_t> repetees;
+  for (std::size_t i = 0; i < Colonnes.size(); ++i)
+    if (Colonnes[i].Repete) repetees.push_back(i);
+  std::size_t suivante = 0;
+  while (suivante < Colonnes.size()) {
+    BandeListe b;
+    int64_t total = 0;
+    if (!bandes.empty())
+      for (const std::size_t r : repetees) {
+        b.Colonnes.push_back(r);
+        total += Colonnes[r].Minimum;
+      }
+    const std::size_t ouvertes = b.Colonnes.size();
+    for (; suivante < Colonnes.size(); ++suivante) {
+      if (std::find(b.Colonnes.begin(), b.Colonnes.end(), suivante) != b.Colonnes.end()) continue;
+      const int64_t m = Colonnes[suivante].Minimum;
+      if (b.Colonnes.size() > ouvertes && total + m > W) break;
+      b.Colonnes.push_back(suivante);
+      total += m;
+    }
+    if (b.Colonnes.size() == ouvertes) break;
+    bandes.push_back(std::move(b));
+  }
+  return bandes;
+}
+
+}  // namespace
+
+std::vector<BandeListe> BandesColonnesListe(const std::vector<BesoinColonneListe>& Colonnes, int32_t W) {
+  std::vector<BandeListe> bandes = Ranger(Colonnes, W);
+  if (bandes.size() > 1) {
+    // Names are cut only where that spares a band: as many bands with the names whole, they are.
+    std::vector<BesoinColonneListe> entiers = Colonnes;
+    for (BesoinColonneListe& c : entiers) c.Minimum = std::max(c.Minimum, std::min(c.Plancher, c.Entier));
+    std::vector<BandeListe> autres = Ranger(entiers, W);
+    if (autres.size() == bandes.size()) {
+      bandes = std::move(autres);
+      for (BandeListe& b : bandes) b.Largeurs = LargeursBande(entiers, b.Colonnes, W);
+      return bandes;
     }
   }
-  return l;
+  for (BandeListe& b : bandes) b.Largeurs = LargeursBande(Colonnes, b.Colonnes, W);
+  if (bandes.empty()) bandes.emplace_back();
+  return bandes;
 }
 
 std::vector<uint32_t> MatieresAImprimer(const TDemandeImpression& Demande) {

@@ -18,6 +18,11 @@ extern int32_t LargeurReference;
 // The catalogue records of a print kind in rank order.
 std::vector<TypeColonne> ColonnesDuGenre(uint8_t Genre);
 
+// The procedure that gives the current student's text of a student column, by the word after
+// its prefix ("Nom", "NoNation"...), as the student list shows it; nullptr for a column no list
+// prints.
+void (*ProcedureColonneEleve(const QString& Mot))(QString&);
+
 // Runs the subjects engine under the wait window ("Aucune donnée!" without any subject).
 void ImprimerListeMatieres(const TDemandeImpression& Demande);
 // Runs MoteurListeRessources under the wait window.
@@ -34,12 +39,29 @@ void MoteurListeElevesParClasseOuGroupe(const TDemandeImpression& Demande);
 
 // The printed width in printer pixels of a column of print width Largeur, for a usable width W.
 int32_t LargeurImprimee(int32_t Largeur, int32_t W);
-// The printed widths of a table's columns of print widths Largeurs: each at its LargeurImprimee,
-// then a column whose need (Besoins, 0 for none) is wider widened to it, from the room left on
-// the page first, then from the columns without a need in proportion to their widths.
-std::vector<int32_t> LargeursColonnesListe(const std::vector<int32_t>& Largeurs, const std::vector<int32_t>& Besoins,
-                                           int32_t W);
-// The printed widths of the columns of the last list page laid out.
+// What a printed column needs, in printer pixels.
+struct BesoinColonneListe {
+  int32_t Largeur = 0;   // the width the dialog gives it (LargeurImprimee)
+  int32_t Entier = 0;    // its title and every cell whole in the list's font
+  int32_t Plancher = 0;  // the same at the legible floor
+  int32_t Minimum = 0;   // the narrowest it prints: Plancher, less for names (cut as on screen)
+  bool Nomme = false;    // names the student: narrowed before the other columns
+  bool Repete = false;   // opens each further band, so that its rows read whose they are
+};
+// The columns of one band of a page (their ranks among the printed columns, in print order)
+// and their printed widths.
+struct BandeListe {
+  std::vector<std::size_t> Colonnes;
+  std::vector<int32_t> Largeurs;
+};
+// The bands the columns are printed in, each no wider than W: as many columns in rank order
+// as fit at their minimum, the further bands opened by the repeated columns. In a band each
+// column starts at the widest of its dialog width and its whole need; when they overflow W,
+// room beyond the whole needs goes first, then names go down to the floor, then the other
+// columns, then names are cut down to their minimum.
+std::vector<BandeListe> BandesColonnesListe(const std::vector<BesoinColonneListe>& Colonnes, int32_t W);
+// The bands of the last list page laid out, and the widths of its first band.
+extern std::vector<BandeListe> DernieresBandesListe;
 extern std::vector<int32_t> DernieresLargeursListe;
 
 // The record numbers each list prints for the request's scope, in print order.

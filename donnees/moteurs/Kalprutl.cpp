@@ -224,6 +224,15 @@ int32_t LargeurTexte(const QString& Texte) {
   return largeur;
 }
 
+int32_t LargeurTexteAuPlancher(const QString& Texte) {
+  QPaintDevice* appareil = AppareilMesures();
+  QFont police = Imprimante.Canvas().Font;
+  const int plancher = HauteurPlancherPolice(appareil);
+  if (HauteurPixelsPolice(police, appareil) <= plancher) return LargeurTexte(Texte);
+  police.setPixelSize(plancher);
+  return AvanceTexte(police, appareil, Texte);
+}
+
 const QStringList* LignesMemorisees(const QString& Texte, int32_t Largeur, qsizetype Maximum) {
   MemoireLargeurs& m = MemoireCourante(AppareilMesures());
   auto it = m.CoupesCourantes->constFind(CleCoupe{Texte, Largeur, Maximum});

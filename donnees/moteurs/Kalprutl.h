@@ -56,6 +56,9 @@ int32_t HauteurPoliceImprimante();
 void AppliquerNomPolice(const QString& Nom);
 void OrienterImprimante(uint8_t Portrait);
 int32_t LargeurTexte(const QString& Texte);
+// The width of a text in the current font lowered to the legible floor (the smallest size the
+// fitting below writes a whole text in); in the current font when it is smaller already.
+int32_t LargeurTexteAuPlancher(const QString& Texte);
 // The lines a text was cut into for a width (and a most lines) in the current font on the
 // current device, as the caller remembered them; nullptr when they are not known. They are
 // forgotten with the widths.

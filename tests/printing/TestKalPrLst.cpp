@@ -102,27 +102,47 @@ TEST_F(ListesImprimees, LaDeuxiemeColonneCommenceAuPixelPres) {
   EXPECT_EQ(LargeurImprimee(60, 461 * 7), 61 * 7);
 }
 
-// A naming column as wide as its longest text: the room left on the page's right first, then
-// the other columns in proportion to their widths, the naming columns that fit untouched.
-TEST(LargeursColonnesListe, UnNomLongPrendLaPlaceLibrePuisCelleDesAutres) {
-  // Catalogue width c prints at (c + 1) * 10 pixels here.
-  LargeurReference = 600;
-  const int32_t W = 6000;
+// Every chosen column prints: at its dialog width or what its texts need whole when there is
+// room; else the room beyond the whole needs goes first, then names go down to the floor, then
+// the other columns, then names are cut; what still does not fit goes on a further band opened
+// by the repeated columns (names whole when the bands are as many so).
+TEST(BandesColonnesListe, ChaqueColonneImprimeeLesNomsRetrecisLesPremiers) {
+  using C = BesoinColonneListe;
   struct Cas {
     const char* Quoi;
-    std::vector<int32_t> Largeurs, Besoins, Attendues;
+    int32_t W;
+    std::vector<C> Colonnes;
+    std::vector<std::vector<std::size_t>> Rangs;
+    std::vector<std::vector<int32_t>> Largeurs;
   };
+  // Largeur, Entier, Plancher, Minimum, Nomme, Repete.
   const Cas cas[] = {
-      {"tout tient", {99, 99, 99}, {500, 0, 0}, {1000, 1000, 1000}},
-      {"place libre", {99, 99, 99}, {1600, 0, 0}, {1600, 1000, 1000}},
-      {"pris aux autres", {199, 199, 199}, {3000, 0, 0}, {3000, 1500, 1500}},
-      {"pris aux autres en proportion", {199, 99, 199, 99}, {2600, 0, 0, 0}, {2600, 850, 1700, 850}},
-      {"la place libre puis les autres", {99, 99, 99, 99}, {3500, 0, 0, 0}, {3500, 834, 833, 833}},
-      {"deux noms, un qui tient", {199, 99, 199, 99}, {1000, 1600, 0, 0}, {2000, 1600, 1600, 800}},
+      {"tout tient", 6000, {{1000, 800, 700, 700}, {1000, 1500, 1000, 1000}}, {{0, 1}}, {{1000, 1500}}},
+      {"la place au-delà du besoin d'abord", 3000, {{2000, 1000, 700, 700}, {1000, 1500, 1000, 1000}}, {{0, 1}}, {{1500, 1500}}},
+      {"les noms au plancher avant les autres", 3000,
+       {{500, 1600, 1100, 800, true}, {500, 1500, 900, 900}}, {{0, 1}}, {{1500, 1500}}},
+      {"puis les autres en proportion", 3000,
+       {{500, 1600, 1200, 800, true}, {500, 1500, 1000, 1000}, {500, 1000, 500, 500}}, {{0, 1, 2}}, {{1200, 1150, 650}}},
+      {"puis les noms coupés", 2500,
+       {{500, 1600, 1200, 800, true}, {500, 1500, 1000, 1000}, {500, 1000, 500, 500}}, {{0, 1, 2}}, {{1000, 1000, 500}}},
+      {"une seconde bande ouverte par le nom", 2500,
+       {{500, 1600, 1200, 800, true, true}, {500, 1500, 1000, 1000}, {500, 1000, 800, 800}, {500, 900, 900, 900}},
+       {{0, 1}, {0, 2, 3}},
+       {{1200, 1300}, {800, 800, 900}}},
+      {"les noms entiers quand une seconde bande s'imprime de toute façon", 2500,
+       {{500, 1600, 1200, 800, true, true}, {500, 1500, 1000, 1000}, {500, 1800, 1200, 1200}},
+       {{0, 1}, {0, 2}},
+       {{1200, 1300}, {1200, 1300}}},
+      {"une colonne plus large que la page", 1000, {{500, 3000, 2000, 2000}}, {{0}}, {{1000}}},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.Quoi);
-    EXPECT_EQ(LargeursColonnesListe(c.Largeurs, c.Besoins, W), c.Attendues);
+    const std::vector<BandeListe> bandes = BandesColonnesListe(c.Colonnes, c.W);
+    ASSERT_EQ(bandes.size(), c.Rangs.size());
+    for (std::size_t b = 0; b < bandes.size(); ++b) {
+      EXPECT_EQ(bandes[b].Colonnes, c.Rangs[b]) << b;
+      EXPECT_EQ(bandes[b].Largeurs, c.Largeurs[b]) << b;
+    }
   }
 }
 

@@ -122,7 +122,7 @@ TEST_F(TextesImprimes, ListesEntieresAuDessusDuPlancherEtDansLeursColonnes) {
     uint8_t Liste, Variante, Genre;
     std::vector<Cellules> Attendues;
     std::vector<uint32_t> Selection = {};
-    // A column made narrow: its title goes on two lines.
+    // A column made narrow in the dialog: widened to its title where the page has room.
     const char16_t* Etroite = nullptr;
   };
   const Cas cas[] = {
@@ -187,15 +187,17 @@ TEST_F(TextesImprimes, ListesEntieresAuDessusDuPlancherEtDansLeursColonnes) {
       }
       VerifierTexte(TexteColonne(mots, g, d, titres, lignes), titre, v);
       if (c.Etroite != nullptr && col.Nom.EnQString() == QString::fromUtf16(c.Etroite)) {
-        // Too wide on one line at the floor, whole on two.
-        EXPECT_EQ(AuPlancher(titre, droite - x, true, c.Variante), Coupe);
+        // Widened past its dialog width to what its title needs, where the page has room: whole on
+        // one line.
+        EXPECT_GT(droite - x, LargeurImprimee(40, W));
+        EXPECT_NE(AuPlancher(titre, droite - x, true, c.Variante), Coupe);
         EXPECT_EQ(v, Entier);
         double premiere = 0, seconde = 0;
         for (const Mot& m : mots)
           if (m.X1 >= g - 0.5 && m.X1 < d - 0.5 && m.Y1 >= titres && m.Y1 < lignes)
             (m.Texte == titre.section(u' ', 0, 0) ? premiere : seconde) = m.Y1;
         EXPECT_GT(premiere, 0);
-        EXPECT_GT(seconde, premiere + 0.5 * h * k);
+        EXPECT_NEAR(seconde, premiere, 0.5);
       }
       verifies += v != Limite;
       // The cells, inset by 20 pixels.
