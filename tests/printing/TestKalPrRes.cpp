@@ -360,12 +360,49 @@ TEST_F(ResultatsClasses, GeometrieColonnesVidesJusquALaMarge) {
       EXPECT_GT(g.nw + g.n * g.cw + g.Pente, W);
       EXPECT_EQ(g.fh, u);
     } else {
+      // Too many for the page: the values at the legible floor, the columns that hold there told.
       EXPECT_EQ(g.n, static_cast<int32_t>(c.Colonnes) + 2);
-      EXPECT_LT(g.cw, w20);
-      EXPECT_LT(g.fh, u);
-      EXPECT_GE(g.fh, 1);
+      EXPECT_EQ(g.fh, std::min(u, HauteurPlancherImprimee()));
+      EXPECT_LT(g.Colonnes, c.Colonnes);
+      EXPECT_GE(g.Colonnes, 1u);
     }
   }
+}
+
+// More services than a portrait page holds with the averages at the legible floor: the table goes
+// on in bands of columns, page after page, each with the names and their averages, every service
+// in one band.
+TEST_F(ResultatsClasses, TropDeServicesPourLaPageContinuentSurLesPagesSuivantes) {
+  std::vector<QString> titres;
+  for (uint32_t i = 0; i < 40; ++i) {
+    auto m = Zero<TypeMatiere>();
+    m.Identifiant = 600 + i;
+    const QString libelle = u"Matière %1"_s.arg(i, 2, 10, QChar(u'0'));
+    m.Libelle.Affecter(libelle);
+    m.Code.Affecter(u"M%1"_s.arg(i));
+    const uint32_t service = Service(Martin, Inserer(TableMatieres, m), ClasseA, 0);
+    ASSERT_NE(service, 0u);
+    Noter(service, {{Yann, static_cast<ValeurNote>(i * 128)}});
+    titres.push_back(libelle);
+  }
+  Choisir(3, {ClasseA});
+  VarianteResultats = 3;
+  ParametresImpressionResultats.Portrait[3] = 1;
+  ParametresImpressionResultats.TailleStandard[3] = 10;
+  ImprimerResultatsClasses(Demande());
+  const QStringList pages = Pages();
+  ASSERT_GE(pages.size(), 2);
+  for (int p = 0; p < pages.size(); ++p) {
+    SCOPED_TRACE(p);
+    EXPECT_TRUE(pages[p].contains(u"Page : %1"_s.arg(p + 1)));
+    EXPECT_TRUE(pages[p].contains(u"Classe : 2nde A"_s));
+    EXPECT_EQ(LignesCommencant(pages[p], u"Le Gall Yann"_s).size(), 1);
+    EXPECT_EQ(LignesCommencant(pages[p], u"Le Gall Anne"_s).size(), 1);
+    EXPECT_EQ(LignesCommencant(pages[p], u"Moyenne "_s).size(), 1);
+  }
+  // The slanted titles, read in the order they are written: each service once.
+  const QString ecrits = SortieOutil(u"pdftotext"_s, {u"-raw"_s, Fichier, u"-"_s}).remove(QRegularExpression(u"\\s"_s));
+  for (const QString& t : titres) EXPECT_EQ(ecrits.count(QString(t).remove(u' ') + u"(1)"_s), 1) << t.toStdString();
 }
 
 class ResultatsProfesseurs : public ResultatsClasses {
