@@ -715,9 +715,9 @@ void ImprimerTitresColonnesResultatsProfesseurs() { PageProfesseurs.TitresColonn
 int32_t ImprimerEnTeteTableauResultatsProfesseurs() {
   PageResultats& page = PageProfesseurs;
   PolicePage(page.u);
-  const QString valeur = page.Tableau != nullptr ? ValeurLaPlusLarge(*page.Tableau) : u"20,00"_s;
-  page.g = CalculerGeometrieResultats(page.u, page.W, page.Y0, LargeurNomsResultatsProfesseurs(page.u),
-                                      NombreColonnesAffichees(), 16, 2, valeur);
+  page.g = page.Tableau != nullptr ? page.Mesurer(*page.Tableau)
+                                   : CalculerGeometrieResultats(page.u, page.W, page.Y0, LargeurNomsResultatsProfesseurs(page.u),
+                                                                NombreColonnesAffichees(), 16, 2);
   QStringList noms;
   if (page.Tableau != nullptr)
     for (const LigneResultatImprimee& l : page.Tableau->Lignes) noms << l.Nom;
@@ -855,24 +855,27 @@ void MoteurResultatsProfesseurs(const TDemandeImpression& Demande) {
       ContexteImpressionResultatsProfesseur.ColonneTri = Demande.ColonneTriResultatsProfesseur;
       TrierResultatsProfesseur();
       const TableauResultatImprime t = LireTableauProfesseur();
-      page.Tableau = &t;
-      int32_t y = 0;
-      if (entame) {
-        ImprimerPiedDePageResultatsProfesseurs();
-        y = NouvellePageResultatsProfesseurs();
-      } else {
-        page.Page = 0;
-        PolicePage(page.T);
-        y = ImprimerEnTeteTableauResultatsProfesseurs();
+      // Each band of columns that holds on a page from a new page.
+      for (const TableauResultatImprime& bande : page.Bandes(t)) {
+        page.Tableau = &bande;
+        int32_t y = 0;
+        if (entame) {
+          ImprimerPiedDePageResultatsProfesseurs();
+          y = NouvellePageResultatsProfesseurs();
+        } else {
+          page.Page = 0;
+          PolicePage(page.T);
+          y = ImprimerEnTeteTableauResultatsProfesseurs();
+        }
+        entame = true;
+        page.Fond = P().SansFondAlterne[variante] != 0 ? 2 : 1;
+        y = ImprimerLignesResultatsProfesseurs(y);
+        DessinerLigne(0, page.Droite(), y);
+        y += page.R;
+        PolicePage(page.u);
+        ImprimerLigneMoyenneResultatsProfesseurs(y);
+        ImprimerGrilleResultatsProfesseurs();
       }
-      entame = true;
-      page.Fond = P().SansFondAlterne[variante] != 0 ? 2 : 1;
-      y = ImprimerLignesResultatsProfesseurs(y);
-      DessinerLigne(0, page.Droite(), y);
-      y += page.R;
-      PolicePage(page.u);
-      ImprimerLigneMoyenneResultatsProfesseurs(y);
-      ImprimerGrilleResultatsProfesseurs();
       page.Tableau = nullptr;
     }
     if (entame) ImprimerPiedDePageResultatsProfesseurs();

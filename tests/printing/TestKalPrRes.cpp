@@ -509,6 +509,42 @@ TEST_F(ResultatsProfesseurs, EnOrdreAlphabetiqueUnePageChacun) {
   EXPECT_EQ(ResultatsProfesseurEcran.Lignes, nullptr);
 }
 
+// A teacher of more subject equivalences than a portrait page holds with the averages at the
+// legible floor: his table goes on in bands of columns, each equivalence in one band.
+TEST_F(ResultatsProfesseurs, TropDEquivalencesPourLaPageContinuentSurLesPagesSuivantes) {
+  std::vector<QString> titres;
+  for (uint32_t i = 0; i < 40; ++i) {
+    auto meta = Zero<TypeMetaMatiere>();
+    meta.Identifiant = 700 + i;
+    const QString nom = u"Domaine %1"_s.arg(i, 2, 10, QChar(u'0'));
+    meta.Nom.Affecter(nom);
+    auto m = Zero<TypeMatiere>();
+    m.Identifiant = 600 + i;
+    m.Libelle.Affecter(u"Matière %1"_s.arg(i));
+    m.Code.Affecter(u"M%1"_s.arg(i));
+    m.MetaMatiere = Inserer(TableMetaMatieres, meta);
+    const uint32_t service = Service(Martin, Inserer(TableMatieres, m), ClasseA, 0);
+    ASSERT_NE(service, 0u);
+    Noter(service, {{Yann, static_cast<ValeurNote>(i * 128)}});
+    titres.push_back(nom);
+  }
+  ParametresImpressionResultats.Portrait[1] = 1;
+  ParametresImpressionResultats.TailleStandard[1] = 10;
+  Choisir(2, {Martin});
+  ImprimerResultatsProfesseurs(Demande());
+  const QStringList pages = Pages();
+  ASSERT_GE(pages.size(), 2);
+  for (int p = 0; p < pages.size(); ++p) {
+    SCOPED_TRACE(p);
+    EXPECT_TRUE(pages[p].contains(u"Professeur : Martin"_s));
+    EXPECT_TRUE(pages[p].contains(u"Page : %1"_s.arg(p + 1)));
+    EXPECT_EQ(LignesCommencant(pages[p], u"2nde A "_s).size(), 1);
+    EXPECT_EQ(LignesCommencant(pages[p], u"Moyenne "_s).size(), 1);
+  }
+  const QString ecrits = SortieOutil(u"pdftotext"_s, {u"-raw"_s, Fichier, u"-"_s}).remove(QRegularExpression(u"\\s"_s));
+  for (const QString& t : titres) EXPECT_EQ(ecrits.count(QString(t).remove(u' ')), 1) << t.toStdString();
+}
+
 // More classes than a page holds: the headers come again on the next page, the number goes up,
 // and the shading goes on alternating across the break; without the option nothing is shaded.
 TEST_F(ResultatsProfesseurs, UnePageSuivanteRepeteLesEntetesEtLeFond) {
