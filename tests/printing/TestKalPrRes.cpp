@@ -29,6 +29,29 @@ struct AttenteInterrompue : InteractionReponses {
 
 class ResultatsClasses : public ResultatsImprimes {
  protected:
+  // Martin teaches class A forty subjects, each in an equivalence of its own when asked, and
+  // grades Yann once in each: the subjects' names, or the equivalences'.
+  std::vector<QString> QuaranteServices(bool Equivalences) {
+    std::vector<QString> noms;
+    for (uint32_t i = 0; i < 40; ++i) {
+      auto m = Zero<TypeMatiere>();
+      m.Identifiant = 600 + i;
+      m.Libelle.Affecter(u"Matière %1"_s.arg(i, 2, 10, QChar(u'0')));
+      m.Code.Affecter(u"M%1"_s.arg(i));
+      noms.push_back(m.Libelle.EnQString());
+      if (Equivalences) {
+        auto meta = Zero<TypeMetaMatiere>();
+        meta.Identifiant = 700 + i;
+        meta.Nom.Affecter(u"Domaine %1"_s.arg(i, 2, 10, QChar(u'0')));
+        noms.back() = meta.Nom.EnQString();
+        m.MetaMatiere = Inserer(TableMetaMatieres, meta);
+      }
+      const uint32_t service = Service(Martin, Inserer(TableMatieres, m), ClasseA, 0);
+      EXPECT_NE(service, 0u);
+      Noter(service, {{Yann, static_cast<ValeurNote>(i * 128)}});
+    }
+    return noms;
+  }
   // One class's results computed into the current view.
   static void CalculerClasse(uint32_t Classe) {
     TypeTableauIndices ids;
@@ -373,18 +396,7 @@ TEST_F(ResultatsClasses, GeometrieColonnesVidesJusquALaMarge) {
 // on in bands of columns, page after page, each with the names and their averages, every service
 // in one band.
 TEST_F(ResultatsClasses, TropDeServicesPourLaPageContinuentSurLesPagesSuivantes) {
-  std::vector<QString> titres;
-  for (uint32_t i = 0; i < 40; ++i) {
-    auto m = Zero<TypeMatiere>();
-    m.Identifiant = 600 + i;
-    const QString libelle = u"Matière %1"_s.arg(i, 2, 10, QChar(u'0'));
-    m.Libelle.Affecter(libelle);
-    m.Code.Affecter(u"M%1"_s.arg(i));
-    const uint32_t service = Service(Martin, Inserer(TableMatieres, m), ClasseA, 0);
-    ASSERT_NE(service, 0u);
-    Noter(service, {{Yann, static_cast<ValeurNote>(i * 128)}});
-    titres.push_back(libelle);
-  }
+  const std::vector<QString> titres = QuaranteServices(false);
   Choisir(3, {ClasseA});
   VarianteResultats = 3;
   ParametresImpressionResultats.Portrait[3] = 1;
@@ -512,22 +524,7 @@ TEST_F(ResultatsProfesseurs, EnOrdreAlphabetiqueUnePageChacun) {
 // A teacher of more subject equivalences than a portrait page holds with the averages at the
 // legible floor: his table goes on in bands of columns, each equivalence in one band.
 TEST_F(ResultatsProfesseurs, TropDEquivalencesPourLaPageContinuentSurLesPagesSuivantes) {
-  std::vector<QString> titres;
-  for (uint32_t i = 0; i < 40; ++i) {
-    auto meta = Zero<TypeMetaMatiere>();
-    meta.Identifiant = 700 + i;
-    const QString nom = u"Domaine %1"_s.arg(i, 2, 10, QChar(u'0'));
-    meta.Nom.Affecter(nom);
-    auto m = Zero<TypeMatiere>();
-    m.Identifiant = 600 + i;
-    m.Libelle.Affecter(u"Matière %1"_s.arg(i));
-    m.Code.Affecter(u"M%1"_s.arg(i));
-    m.MetaMatiere = Inserer(TableMetaMatieres, meta);
-    const uint32_t service = Service(Martin, Inserer(TableMatieres, m), ClasseA, 0);
-    ASSERT_NE(service, 0u);
-    Noter(service, {{Yann, static_cast<ValeurNote>(i * 128)}});
-    titres.push_back(nom);
-  }
+  const std::vector<QString> titres = QuaranteServices(true);
   ParametresImpressionResultats.Portrait[1] = 1;
   ParametresImpressionResultats.TailleStandard[1] = 10;
   Choisir(2, {Martin});
