@@ -240,15 +240,15 @@ class ImpressionsDeLEcoleReelle : public ::testing::Test {
     // The pages drawn in grey at four pixels a point: no grid line (one pixel wide at least) runs
     // through the blank before a figure nor through the inset after it.
     QTemporaryDir rendus;
-    SortieOutil(u"pdftoppm"_s, {u"-r"_s, u"288"_s, u"-gray"_s, u"-png"_s, Fichier, rendus.filePath(u"p"_s)});
     int pageChargee = 0;
     QImage image;
     const auto ligneDans = [&](const MotLu& m, double Gauche, double Droite) {
       if (pageChargee != m.Page) {
         pageChargee = m.Page;
-        image = QImage();
-        for (const QString& n : QDir(rendus.path()).entryList({u"p-*.png"_s}))
-          if (n.section(u'-', 1).section(u'.', 0, 0).toInt() == m.Page) image.load(rendus.filePath(n));
+        const QString n = QString::number(m.Page), base = rendus.filePath(u"p"_s + n);
+        SortieOutil(u"pdftoppm"_s, {u"-r"_s, u"288"_s, u"-gray"_s, u"-f"_s, n, u"-l"_s, n, u"-png"_s, u"-singlefile"_s,
+                                    Fichier, base});
+        image = QImage(base + u".png"_s);
         EXPECT_FALSE(image.isNull()) << "page " << m.Page;
       }
       if (image.isNull()) return false;
