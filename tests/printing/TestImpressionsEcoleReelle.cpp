@@ -319,10 +319,10 @@ class ImpressionsDeLEcoleReelle : public ::testing::Test {
   }
   // The results of the first class and of the table of the classes, and the grade lists of the
   // first class's services, in portrait at the default and the largest standard size.
-  static void VerifierPortrait(const char* Ecole) {
-    const ClasseGeneree& premiere = Ecole_()->Classes.front();
+  static void VerifierPortrait(const char* NomEcole) {
+    const ClasseGeneree& premiere = Ecole->Classes.front();
     std::vector<uint32_t> classes;
-    for (const ClasseGeneree& c : Ecole_()->Classes) classes.push_back(c.Classe);
+    for (const ClasseGeneree& c : Ecole->Classes) classes.push_back(c.Classe);
     for (int32_t taille : {6, 10}) {
       SCOPED_TRACE(testing::Message() << "taille " << taille);
       InitialiserParametresImpression();
@@ -330,7 +330,7 @@ class ImpressionsDeLEcoleReelle : public ::testing::Test {
       ParametresImpressionResultats.TailleStandard[3] = taille;
       ParametresImpressionNotes.Portrait[3] = 1;
       ParametresImpressionNotes.TailleStandard[3] = taille;
-      const QString suffixe = QString::fromUtf8(Ecole) + u'-' + QString::number(taille);
+      const QString suffixe = QString::fromUtf8(NomEcole) + u'-' + QString::number(taille);
       {
         SCOPED_TRACE("résultats de la classe");
         Imprime([&] { ImprimerResultats(premiere.Classe); });
@@ -362,12 +362,12 @@ class ImpressionsDeLEcoleReelle : public ::testing::Test {
         EXPECT_GE(c.Rangees, 20);
         EXPECT_GT(c.Chiffres, 100);
         Rendre(u"notes-"_s + suffixe, 1);
-        std::cout << Ecole << " " << taille << ": " << c.Rangees << " rangées, " << c.Chiffres << " chiffres, " << c.Entre
-                  << " entre parenthèses, " << c.Codes << " codes\n";
+        // Bracketed grades and codes among them, the widest texts of their columns.
+        EXPECT_GT(c.Entre, 0);
+        EXPECT_GT(c.Codes, 0);
       }
     }
   }
-  static const EcoleGeneree* Ecole_() { return Ecole.get(); }
 
   static inline InteractionReponses Interaction;
   static inline std::unique_ptr<EcoleGeneree> Ecole;
