@@ -1,5 +1,6 @@
 #include "KalPrNot.h"
 
+#include "AjustementTexte.h"
 #include "DemandeImpression.h"
 #include "Kalprutl.h"
 
@@ -48,10 +49,13 @@ struct GrilleImprimee {
 struct MoteurNotes {
   uint8_t v = 0;
   uint8_t Liste = 0;
-  int32_t u = 0, W = 0, H = 0, r = 0, s = 0;
+  int32_t u = 0, W = 0, H = 0, r = 0;
   int32_t g = 0;
   GeometrieListeNotes G;
-  uint32_t A = 0;
+  uint32_t A = 0;      // the assignment columns of the band printed
+  uint32_t Debut = 0;  // the grid's assignment columns before it
+  // The student names: a name wider than its column is cut where it stays apart from the others.
+  TTextesColonne Noms;
   int32_t Page = 0;
   bool Couleur = false;
   enum { Jamais, Colore, Blanc } Fond = Jamais;
@@ -124,45 +128,37 @@ struct MoteurNotes {
     TitresColonnes();
   }
 
-  // A cell written by the wrapping writer; the number of lines when it was cut.
-  int32_t Cellule(int32_t x, int32_t y, const QString& Texte, int32_t Largeur) {
-    if (LargeurTexte(Texte) <= Largeur) {
-      ImprimerTexte(x, y, Texte);
-      return 0;
-    }
-    int32_t k = 0;
-    QString reste = Texte, ligne;
-    while (!reste.isEmpty()) {
-      const QString avant = reste;
-      CouperTexteAuxVirgules(reste, ligne, Largeur);
-      ImprimerTexte(x, y + k * s, ligne);
-      ++k;
-      if (reste == avant) break;
-    }
-    return k;
+  // The grade texts of the current row in column order (net and raw averages, then the band's
+  // assignments), or of the class-average row.
+  QStringList Valeurs(bool Classe) const {
+    QStringList t{Classe ? TexteMoyenneNetteClasse() : TexteMoyenneNetteEleve(),
+                  Classe ? TexteMoyenneBruteClasse() : TexteMoyenneBruteEleve()};
+    for (uint32_t c = Debut + 1; c <= Debut + A; ++c) t << (Classe ? TexteMoyenneDevoir(c) : TexteNoteGrille(c));
+    return t;
   }
 
-  int32_t LigneEleve(int32_t y) {
-    Bande(u / 2, y);
-    int32_t x = u / 2, k = 0;
-    for (uint32_t c = 1; c <= A + 3; ++c) {
-      const int32_t p = Pas(static_cast<int32_t>(c));
-      if (c == 1) {
-        PolicePage(u, false);
-        k = std::max(k, Cellule(x, y, TexteNomEleveGrille(), p));
-      } else {
-        PolicePage(g, false);
-        const QString t = c == 2 ? TexteMoyenneNetteEleve() : c == 3 ? TexteMoyenneBruteEleve() : TexteNoteGrille(c - 3);
-        k = std::max(k, Cellule(x + p - LargeurTexte(t) - u / 2 - 2, y, t, p));
-      }
-      PolicePage(u, false);
-      x += p;
+  // The grades of a row on one line each, right-aligned u div 2 + 2 before their cells' ends.
+  void Notes(int32_t y, const QStringList& Textes) {
+    PolicePage(g, false);
+    int32_t x = G.p1;
+    for (const QString& t : Textes) {
+      ImprimerTexte(x + G.p - LargeurTexte(t) - u / 2 - 2, y, t);
+      x += G.p;
     }
-    return k;
+    PolicePage(u, false);
+  }
+
+  void LigneEleve(int32_t y) {
+    Bande(u / 2, y);
+    PolicePage(u, false);
+    {
+      const TColonneDeNoms colonne(&Noms, nullptr);
+      ImprimerTexteTronque(G.p1 - 2 * (u / 2), u / 2, y, TexteNomEleveGrille(), CoupeNom);
+    }
+    Notes(y, Valeurs(false));
   }
 
   void LigneMoyennes(int32_t y) {
-    int32_t x = u / 2;
     const int32_t marge = 2 * (u / 2);
     const QString titre = Liste == ListeGroupes ? Traduire("KalPrNotMoyenneDuGroupe", u"Moy. du groupe"_s)
                                                 : Traduire("KalPrNotMoyenneDeLaClasse", u"Moy. de la classe"_s);
@@ -171,15 +167,8 @@ struct MoteurNotes {
       int32_t hh = u;
       while (LargeurTexte(titre) > G.p1 - marge && hh > 1) PolicePage(--hh, false);
     }
-    ImprimerTexte(x + G.p1 - LargeurTexte(titre) - marge, y, titre);
-    x += G.p1;
-    PolicePage(g, false);
-    for (uint32_t c = 2; c <= A + 3; ++c) {
-      const QString t = c == 2 ? TexteMoyenneNetteClasse() : c == 3 ? TexteMoyenneBruteClasse() : TexteMoyenneDevoir(c - 3);
-      ImprimerTexte(x + G.p - LargeurTexte(t) - u / 2 - 2, y, t);
-      x += G.p;
-    }
-    PolicePage(u, false);
+    ImprimerTexte(u / 2 + G.p1 - LargeurTexte(titre) - marge, y, titre);
+    Notes(y, Valeurs(true));
   }
 
   void FermerPage(int32_t y) {
@@ -219,14 +208,29 @@ struct MoteurNotes {
     std::vector<uint32_t> lignes;
     for (PremierEnregistrement(c.Lignes, 2); StatutTable > 0; EnregistrementSuivant(c.Lignes, 2))
       lignes.push_back(NumeroEnregistrement(c.Lignes));
+    const uint32_t devoirs = A;
+    Debut = 0;
     PolicePage(u, false);
     int32_t noms = 0;
+    QStringList tousNoms;
+    QString valeur = u"20,00"_s;
+    int32_t largeurValeur = LargeurTexte(valeur);
+    const auto mesurer = [&](const QStringList& Textes) {
+      for (const QString& t : Textes)
+        if (const int32_t l = LargeurTexte(t); l > largeurValeur) {
+          largeurValeur = l;
+          valeur = t;
+        }
+    };
     for (uint32_t l : lignes) {
       AllerAEnregistrement(c.Lignes, l);
-      noms = std::max(noms, LargeurTexte(TexteNomEleveGrille()));
+      tousNoms << TexteNomEleveGrille();
+      noms = std::max(noms, LargeurTexte(tousNoms.last()));
+      mesurer(Valeurs(false));
     }
-    Titres = {Traduire("KalPrNotNom", u"Nom"_s), Traduire("KalPrNotMoyenNette", u"Moyenne nette"_s),
-              Traduire("KalPrNotMoyenBrute", u"Moyenne brute"_s)};
+    mesurer(Valeurs(true));
+    Noms.Fixer(tousNoms);
+    QStringList titres;
     for (uint32_t i = 1; i <= A; ++i) {
       AllerAPosition(c.Colonnes, 1, i);
       if (StatutTable <= 0) break;
@@ -237,14 +241,40 @@ struct MoteurNotes {
         if (StatutTable == StatutTrouve) NomMatiereService(nom);
       }
       if (!nom.isEmpty()) nom += u" ("_s + TexteDateDevoirGrille() + u')';
-      Titres << nom;
+      titres << nom;
     }
-    G = CalculerGeometrieListeNotes(u, W, LargeurTexte(u"AAAAAAAAAAAAAAA"_s), noms, A,
-                                    R().MinimumColonnesDevoir[v]);
-    g = HauteurNotesListe(u, G.w);
+    const int32_t largeurA = LargeurTexte(u"AAAAAAAAAAAAAAA"_s);
+    const int32_t m = R().MinimumColonnesDevoir[v];
+    // The assignments in bands of columns that each hold on a page; the names and averages
+    // begin every band, the empty columns follow the last.
+    const uint32_t tiennent = std::max<uint32_t>(CalculerGeometrieListeNotes(u, W, largeurA, noms, devoirs, m, valeur).Devoirs, 1);
+    const uint32_t bandes = std::max<uint32_t>((devoirs + tiennent - 1) / tiennent, 1);
+    const uint32_t parPage = std::max<uint32_t>((devoirs + bandes - 1) / bandes, 1);
+    for (uint32_t debut = 0; debut == 0 || debut < devoirs; debut += parPage) {
+      if (debut > 0) {
+        TerminerPageImpression(0);
+        if (Page > 1) ApercuSansZoom = 1;
+        ImprimerMarqueProduit();
+      }
+      Debut = debut;
+      A = std::min(parPage, devoirs - debut);
+      const bool derniere = debut + A >= devoirs;
+      G = CalculerGeometrieListeNotes(u, W, largeurA, noms, A, derniere ? m - static_cast<int32_t>(debut) : 0, valeur);
+      g = G.g;
+      Titres = {Traduire("KalPrNotNom", u"Nom"_s), Traduire("KalPrNotMoyenNette", u"Moyenne nette"_s),
+                Traduire("KalPrNotMoyenBrute", u"Moyenne brute"_s)};
+      for (uint32_t i = debut; i < debut + A && i < static_cast<uint32_t>(titres.size()); ++i) Titres << titres[i];
+      Fond = R().SansFondAlterne[v] != 0 ? Jamais : Colore;
+      ImprimerBande(lignes, c);
+    }
+    return true;
+  }
+
+  // The rows of the current band of columns from a new page, then the class-average row.
+  void ImprimerBande(const std::vector<uint32_t>& Lignes, ContexteGrilleNotes& c) {
     PreparerPageService();
     int32_t y = G.Y0;
-    for (uint32_t l : lignes) {
+    for (uint32_t l : Lignes) {
       if (y >= H - u) {
         FermerPage(y);
         Pied();
@@ -256,8 +286,8 @@ struct MoteurNotes {
       }
       if (y == G.Y0) y = G.Y0 + r;
       AllerAEnregistrement(c.Lignes, l);
-      const int32_t k = LigneEleve(y);
-      y += k > 1 ? (k - 1) * s + r : r;
+      LigneEleve(y);
+      y += r;
     }
     FermerPage(y);
     DessinerLigne(0, G.E, y);
@@ -265,7 +295,6 @@ struct MoteurNotes {
     LigneMoyennes(y);
     Pied();
     if (Page > 1) ApercuSansZoom = 1;
-    return true;
   }
 };
 
@@ -315,15 +344,31 @@ std::vector<uint32_t> Ressources(const TDemandeImpression& Demande, uint8_t List
 }  // namespace
 
 GeometrieListeNotes CalculerGeometrieListeNotes(int32_t u, int32_t W, int32_t LargeurA, int32_t LargeurNoms,
-                                                uint32_t A, int32_t m) {
+                                                uint32_t A, int32_t m, const QString& Valeur) {
   GeometrieListeNotes G;
+  u = std::max(u, 1);
   G.Y0 = LargeurA + 9 * u;
   G.h = G.Y0 - 8 * u;
   G.d = G.h;
   G.E = W + u - G.d;
-  const int64_t colonnes = std::max<int64_t>(A, std::clamp(m, 0, MinimumColonnesMaximal)) + 3;
-  G.n = static_cast<int32_t>(std::min<int64_t>(colonnes, INT32_MAX));
-  G.w1 = LargeurNoms + u;
+  const int64_t voulues = std::max<int64_t>(A, std::clamp(m, 0, MinimumColonnesMaximal)) + 3;
+  const int32_t voulue = LargeurNoms + u, minimum = std::min(voulue, W / 4);
+  // A grade right-aligned u / 2 + 2 before its cell's end, a blank clear of the line before it.
+  const QString mesure = u' ' + Valeur;
+  const auto colonne = [&](int32_t Hauteur) {
+    PolicePage(Hauteur, false);
+    return LargeurTexte(mesure) + u / 2 + 2;
+  };
+  const int64_t textes = static_cast<int64_t>(A) + 2;
+  const int32_t plancher = std::min(HauteurPlancherImprimee(), u);
+  G.g = u;
+  while (G.g > plancher && textes * colonne(G.g) > G.E - minimum) --G.g;
+  const int32_t c = std::max(colonne(G.g), 1);
+  G.Devoirs = static_cast<uint32_t>(std::min<int64_t>(A, std::max((G.E - minimum) / c - 2, 1)));
+  G.w1 = static_cast<int32_t>(std::max<int64_t>(std::min<int64_t>(voulue, G.E - textes * c), minimum));
+  // The empty columns up to the minimum, as many as hold at the grades' width.
+  const int64_t tiennent = std::max<int64_t>((G.E - G.w1) / c + 1, static_cast<int64_t>(A) + 3);
+  G.n = static_cast<int32_t>(std::min<int64_t>(std::min(voulues, tiennent), INT32_MAX));
   G.w = (G.E - G.w1) / (G.n - 1);
   auto pas = [u](int32_t Largeur) {
     const int32_t p = Largeur + u;
@@ -331,14 +376,8 @@ GeometrieListeNotes CalculerGeometrieListeNotes(int32_t u, int32_t W, int32_t La
   };
   G.p1 = pas(G.w1);
   G.p = pas(G.w);
+  PolicePage(u, false);
   return G;
-}
-
-int32_t HauteurNotesListe(int32_t u, int32_t w) {
-  int32_t g = std::max(u, 1);
-  PolicePage(g, false);
-  while (LargeurTexte(u"20,00"_s) > w && g > 1) PolicePage(--g, false);
-  return g;
 }
 
 QString TextePeriodeListeNotes() {
@@ -405,7 +444,6 @@ void MoteurListeNotes(const TDemandeImpression& Demande, bool Chronologique) {
   m.W = LargeurUtile;
   m.H = HauteurUtile;
   m.r = (6 * m.u) / 5;
-  m.s = (2 * m.r) / 3;
   m.Couleur = Imprimante.EstCouleur();
   m.Periode = TextePeriodeListeNotes();
   ImprimerMarqueProduit();

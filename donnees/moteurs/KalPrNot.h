@@ -10,7 +10,12 @@
 struct TDemandeImpression;
 
 // The table's geometry in printer pixels for a base font height u, a width W, the width of the
-// 15 "A" at height u, the widest student name, A assignment columns and the minimum m.
+// 15 "A" at height u, the widest student name, A assignment columns, the minimum m and the
+// widest text a grade column prints (brackets and codes included). The grades keep the height u
+// when their columns leave the names a quarter of the width, else the largest height down to
+// the legible floor that does, each column holding its widest text on one line; the name
+// column takes what is left, up to the widest name; the empty columns up to m only where they
+// hold at that width. Measured with the current printer font.
 struct GeometrieListeNotes {
   int32_t Y0 = 0;  // top of the table body
   int32_t h = 0;   // height of the title band
@@ -21,12 +26,13 @@ struct GeometrieListeNotes {
   int32_t w = 0;   // width of every other column
   int32_t p1 = 0;  // pitch of the name column
   int32_t p = 0;   // pitch of the other columns
+  int32_t g = 0;   // grade font height
+  // The assignment columns a page holds with the grades at the legible floor: when fewer than
+  // A, the grid goes on in further bands of columns.
+  uint32_t Devoirs = 0;
 };
 GeometrieListeNotes CalculerGeometrieListeNotes(int32_t u, int32_t W, int32_t LargeurA, int32_t LargeurNoms,
-                                                uint32_t A, int32_t m);
-// The grade font height: u lowered until "20,00" is no wider than w (not below 1), measured
-// with the current printer font.
-int32_t HauteurNotesListe(int32_t u, int32_t w);
+                                                uint32_t A, int32_t m, const QString& Valeur = QStringLiteral("20,00"));
 
 // "Notes ..." for the period selection in force.
 QString TextePeriodeListeNotes();

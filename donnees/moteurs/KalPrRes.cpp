@@ -1,5 +1,6 @@
 #include "KalPrRes.h"
 
+#include "AjustementTexte.h"
 #include "DemandeImpression.h"
 #include "Kalprutl.h"
 
@@ -72,6 +73,26 @@ QString Note(ValeurNote Valeur) {
 
 void ImprimerADroite(int32_t X, int32_t Y, const QString& Texte) { ImprimerTexte(X - LargeurTexte(Texte), Y, Texte); }
 
+// The widest of "20,00" and the values of the table, in the current font.
+QString ValeurLaPlusLarge(const TableauResultatImprime& t) {
+  QString plusLarge = u"20,00"_s;
+  int32_t largeur = LargeurTexte(plusLarge);
+  const auto voir = [&](ValeurNote v) {
+    const QString texte = Note(v);
+    if (const int32_t l = LargeurTexte(texte); l > largeur) {
+      largeur = l;
+      plusLarge = texte;
+    }
+  };
+  voir(t.Moyenne);
+  for (const ColonneResultatImprimee& c : t.Colonnes) voir(c.Moyenne);
+  for (const LigneResultatImprimee& l : t.Lignes) {
+    voir(l.Moyenne);
+    for (ValeurNote v : l.Valeurs) voir(v);
+  }
+  return plusLarge;
+}
+
 // Runs Moteur for the request behind the wait window, printing or previewing.
 void Patienter(void (*Moteur)(const TDemandeImpression&), const TDemandeImpression& Demande) {
   PatienterImpression(VekCanvasDestination.SurImprimante()
@@ -96,6 +117,8 @@ struct PageResultats {
   uint8_t Fond = 1;    // 1 coloured next, 0 white next, 2 never
   QString Precision;  // "Classe : ..." and the like, right of the title
   const TableauResultatImprime* Tableau = nullptr;
+  // The row names: a name wider than its column is cut where it stays apart from the others.
+  TTextesColonne Noms;
 
   void MiseEnPage() {
     PreparerPage(P().MargeGauche[v], P().MargeHaut[v], P().MargeDroite[v], P().MargeBas[v], P().TailleStandard[v],
@@ -114,12 +137,64 @@ struct PageResultats {
   }
   int32_t Droite() const { return (g.n - 1) * g.cw + g.nw; }
 
-  void Preparer() {
+  // The geometry of a page of the table t.
+  GeometrieResultats Mesurer(const TableauResultatImprime& t) {
     PolicePage(u);
     int32_t noms = Genre == GenreTableau::ParClasse ? 0 : LargeurTexte(TexteMoyenne());
-    for (const LigneResultatImprimee& l : Tableau->Lignes) noms = std::max(noms, LargeurTexte(l.Nom));
-    g = CalculerGeometrieResultats(u, W, Y0, noms, static_cast<uint32_t>(Tableau->Colonnes.size()), AvecNom ? 18 : 16,
-                                   AvecNom ? 4 : 2);
+    for (const LigneResultatImprimee& l : t.Lignes) noms = std::max(noms, LargeurTexte(l.Nom));
+    return CalculerGeometrieResultats(u, W, Y0, noms, static_cast<uint32_t>(t.Colonnes.size()), AvecNom ? 18 : 16,
+                                      AvecNom ? 4 : 2, ValeurLaPlusLarge(t));
+  }
+
+  // The table in bands of columns that each hold on a page with the values at the legible floor
+  // at least; the names and the averages begin every band.
+  std::vector<TableauResultatImprime> Bandes(const TableauResultatImprime& t) {
+    const uint32_t tiennent = Mesurer(t).Colonnes;
+    if (tiennent == 0 || t.Colonnes.size() <= tiennent) return {t};
+    // Bands of even widths.
+    const std::size_t nombre = (t.Colonnes.size() + tiennent - 1) / tiennent;
+    const std::size_t largeur = (t.Colonnes.size() + nombre - 1) / nombre;
+    std::vector<TableauResultatImprime> bandes;
+    for (std::size_t debut = 0; debut < t.Colonnes.size(); debut += largeur) {
+      const std::size_t fin = std::min<std::size_t>(t.Colonnes.size(), debut + largeur);
+      TableauResultatImprime b;
+      b.Moyenne = t.Moyenne;
+      b.Colonnes.assign(t.Colonnes.begin() + static_cast<std::ptrdiff_t>(debut),
+                        t.Colonnes.begin() + static_cast<std::ptrdiff_t>(fin));
+      for (const LigneResultatImprimee& l : t.Lignes) {
+        LigneResultatImprimee lb{l.Nom, l.Moyenne, {}};
+        for (std::size_t k = debut; k < fin && k < l.Valeurs.size(); ++k) lb.Valeurs.push_back(l.Valeurs[k]);
+        b.Lignes.push_back(std::move(lb));
+      }
+      bandes.push_back(std::move(b));
+    }
+    return bandes;
+  }
+
+  // The table t band after band, each from a new page after the first: its rows, then Finir
+  // with the y after them.
+  template <class F>
+  void ParBandes(const TableauResultatImprime& t, F Finir) {
+    const std::vector<TableauResultatImprime> bandes = Bandes(t);
+    for (std::size_t b = 0; b < bandes.size(); ++b) {
+      if (b > 0) {
+        TerminerPageImpression(0);
+        ImprimerMarqueProduit();
+      }
+      Tableau = &bandes[b];
+      Fond = P().SansFondAlterne[v] != 0 ? 2 : 1;
+      PolicePage(2 * u);
+      Preparer();
+      Finir(Rangees());
+    }
+    Tableau = nullptr;
+  }
+
+  void Preparer() {
+    g = Mesurer(*Tableau);
+    QStringList noms;
+    for (const LigneResultatImprimee& l : Tableau->Lignes) noms << l.Nom;
+    Noms.Fixer(noms);
     EnTete();
     PolicePage(u);
     TitresColonnes();
@@ -202,10 +277,11 @@ struct PageResultats {
     Imprimante.Canvas().Brush = avant;
   }
 
-  // The average and the column values, right-aligned on the lines that close their cells.
+  // The average and the column values, right-aligned u div 2 before the lines that close their
+  // cells.
   void Valeurs(int32_t y, ValeurNote Moyenne, const std::vector<ValeurNote>& Autres) {
     PolicePage(g.fh);
-    int32_t x = u / 2 + Pas(0);
+    int32_t x = Pas(0);
     for (int32_t i = 1; i < g.n; ++i) {
       const int32_t p = Pas(i);
       const std::size_t k = static_cast<std::size_t>(i - 2);
@@ -217,8 +293,10 @@ struct PageResultats {
   void Rangee(int32_t y, const LigneResultatImprimee& Ligne) {
     Ombrer(y);
     PolicePage(u);
-    ReduirePoliceALargeur(Ligne.Nom, Pas(0) - 2 * (u / 2));
-    ImprimerTexte(u / 2, y, Ligne.Nom);
+    {
+      const TColonneDeNoms colonne(&Noms, nullptr);
+      ImprimerTexteTronque(Pas(0) - 2 * (u / 2), u / 2, y, Ligne.Nom, CoupeNom);
+    }
     Valeurs(y, Ligne.Moyenne, Ligne.Valeurs);
   }
 
@@ -454,17 +532,12 @@ void MoteurParClasse(const TDemandeImpression& Demande, uint8_t Liste) {
       TrierResultatsClasse();
       PreterChoix(Demande);
       const TableauResultatImprime t = LireTableauClasses(true, page.AvecNom);
-      page.Tableau = &t;
-      page.Fond = P().SansFondAlterne[page.v] != 0 ? 2 : 1;
       page.Page = 0;
-      PolicePage(2 * page.u);
-      page.Preparer();
-      int32_t y = page.Rangees();
-      page.Fermer();
-      DessinerLigne(0, page.Droite(), y);
-      y += page.R / 2;
-      page.RangeeMoyenne(y);
-      page.Tableau = nullptr;
+      page.ParBandes(t, [&page](int32_t y) {
+        page.Fermer();
+        DessinerLigne(0, page.Droite(), y);
+        page.RangeeMoyenne(y + page.R / 2);
+      });
       if (k < e.E.Nombre) {
         TerminerPageImpression(0);
         ImprimerMarqueProduit();
@@ -529,17 +602,12 @@ void MoteurTableauClasses(const TDemandeImpression& Demande, uint8_t Liste) {
     PreterChoix(Demande);
     TableauResultatImprime t = LireTableauClasses(false, false);
     if (matieres && Demande.Choix == ChoixSelection) GarderMatieresSelectionnees(Demande, t);
-    page.Tableau = &t;
-    page.Fond = P().SansFondAlterne[page.v] != 0 ? 2 : 1;
     page.Page = 0;
-    PolicePage(2 * page.u);
-    page.Preparer();
-    int32_t y = page.Rangees();
-    DessinerLigne(0, page.Droite(), y);
-    y += page.R;
-    page.RangeeMoyenne(y);
-    page.Fermer();
-    page.Tableau = nullptr;
+    page.ParBandes(t, [&page](int32_t y) {
+      DessinerLigne(0, page.Droite(), y);
+      page.RangeeMoyenne(y + page.R);
+      page.Fermer();
+    });
   }
   MontrerFinApercu();
 }
@@ -647,8 +715,13 @@ void ImprimerTitresColonnesResultatsProfesseurs() { PageProfesseurs.TitresColonn
 int32_t ImprimerEnTeteTableauResultatsProfesseurs() {
   PageResultats& page = PageProfesseurs;
   PolicePage(page.u);
-  page.g = CalculerGeometrieResultats(page.u, page.W, page.Y0, LargeurNomsResultatsProfesseurs(page.u),
-                                      NombreColonnesAffichees(), 16, 2);
+  page.g = page.Tableau != nullptr ? page.Mesurer(*page.Tableau)
+                                   : CalculerGeometrieResultats(page.u, page.W, page.Y0, LargeurNomsResultatsProfesseurs(page.u),
+                                                                NombreColonnesAffichees(), 16, 2);
+  QStringList noms;
+  if (page.Tableau != nullptr)
+    for (const LigneResultatImprimee& l : page.Tableau->Lignes) noms << l.Nom;
+  page.Noms.Fixer(noms);
   ImprimerEnTeteResultatsProfesseurs();
   PolicePage(page.u);
   ImprimerTitresColonnesResultatsProfesseurs();
@@ -692,25 +765,42 @@ int32_t ImprimerLignesResultatsProfesseurs(int32_t y) {
 }  // namespace
 
 GeometrieResultats CalculerGeometrieResultats(int32_t u, int32_t W, int32_t Y0, int32_t LargeurNoms, uint32_t Colonnes,
-                                              int Lettres, int Diviseur) {
+                                              int Lettres, int Diviseur, const QString& Valeur) {
   GeometrieResultats g;
+  u = std::max(u, 1);
+  const int32_t plancher = std::min(HauteurPlancherImprimee(), u);
   g.n = static_cast<int32_t>(Colonnes) + 2;
-  g.nw = LargeurNoms + u;
-  g.cw = ((W - g.nw) / Diviseur) / g.n;
-  if (g.cw < u) AppliquerHauteurPolice(std::max(g.cw, 1));
-  g.Yh = LargeurTexte(QString(Lettres, u'A')) + Y0 + u;
-  AppliquerHauteurPolice(std::max(u, 1));
-  g.Bande = g.Yh - Y0;
-  g.Pente = g.Bande;
-  g.cw = std::max((W + u - g.Pente - g.nw) / (g.n - 1), 1);
-  const QString vingt = u" 20,00"_s;
-  const int32_t w20 = LargeurTexte(vingt);
-  if (g.cw < w20) ReduirePoliceALargeur(vingt, g.cw);
-  if (w20 + u < g.cw) {
-    g.cw = w20 + u;
+  const int32_t voulue = LargeurNoms + u, minimum = std::min(voulue, W / 4);
+  const int32_t grossiere = ((W - minimum) / Diviseur) / g.n;
+  const int32_t bande = grossiere < u ? std::max(grossiere, plancher) : u;
+  // The title band measured at the values' height when they are lowered: its slant leaves them room.
+  const auto pente = [&](int32_t Hauteur) {
+    AppliquerHauteurPolice(std::min(bande, Hauteur));
+    return LargeurTexte(QString(Lettres, u'A')) + u;
+  };
+  // A value right-aligned u / 2 before its cell's end, a blank clear of the line before it.
+  const QString mesure = u' ' + Valeur;
+  const auto colonne = [&](int32_t Hauteur) {
+    AppliquerHauteurPolice(Hauteur);
+    return LargeurTexte(mesure) + u / 2;
+  };
+  int32_t h = u;
+  while (h > plancher && static_cast<int64_t>(g.n - 1) * colonne(h) > W + u - pente(h) - minimum) --h;
+  g.fh = h;
+  g.Bande = g.Pente = pente(h);
+  g.Yh = Y0 + g.Bande;
+  const int32_t place = W + u - g.Pente;
+  const int32_t c = colonne(h);
+  g.Colonnes = std::min<uint32_t>(Colonnes, static_cast<uint32_t>(std::max((place - minimum) / c - 1, 1)));
+  g.nw = static_cast<int32_t>(std::max<int64_t>(std::min<int64_t>(voulue, place - static_cast<int64_t>(g.n - 1) * c), minimum));
+  g.cw = std::max((place - g.nw) / (g.n - 1), 1);
+  AppliquerHauteurPolice(u);
+  const int32_t large = LargeurTexte(mesure) + u;
+  if (large < g.cw) {
+    g.cw = large;
     g.n = std::max((W - g.nw - g.Pente) / g.cw + 1, static_cast<int32_t>(Colonnes) + 2);
   }
-  g.fh = HauteurPoliceImprimante();
+  AppliquerHauteurPolice(g.fh);
   return g;
 }
 
@@ -765,24 +855,27 @@ void MoteurResultatsProfesseurs(const TDemandeImpression& Demande) {
       ContexteImpressionResultatsProfesseur.ColonneTri = Demande.ColonneTriResultatsProfesseur;
       TrierResultatsProfesseur();
       const TableauResultatImprime t = LireTableauProfesseur();
-      page.Tableau = &t;
-      int32_t y = 0;
-      if (entame) {
-        ImprimerPiedDePageResultatsProfesseurs();
-        y = NouvellePageResultatsProfesseurs();
-      } else {
-        page.Page = 0;
-        PolicePage(page.T);
-        y = ImprimerEnTeteTableauResultatsProfesseurs();
+      // Each band of columns that holds on a page from a new page.
+      for (const TableauResultatImprime& bande : page.Bandes(t)) {
+        page.Tableau = &bande;
+        int32_t y = 0;
+        if (entame) {
+          ImprimerPiedDePageResultatsProfesseurs();
+          y = NouvellePageResultatsProfesseurs();
+        } else {
+          page.Page = 0;
+          PolicePage(page.T);
+          y = ImprimerEnTeteTableauResultatsProfesseurs();
+        }
+        entame = true;
+        page.Fond = P().SansFondAlterne[variante] != 0 ? 2 : 1;
+        y = ImprimerLignesResultatsProfesseurs(y);
+        DessinerLigne(0, page.Droite(), y);
+        y += page.R;
+        PolicePage(page.u);
+        ImprimerLigneMoyenneResultatsProfesseurs(y);
+        ImprimerGrilleResultatsProfesseurs();
       }
-      entame = true;
-      page.Fond = P().SansFondAlterne[variante] != 0 ? 2 : 1;
-      y = ImprimerLignesResultatsProfesseurs(y);
-      DessinerLigne(0, page.Droite(), y);
-      y += page.R;
-      PolicePage(page.u);
-      ImprimerLigneMoyenneResultatsProfesseurs(y);
-      ImprimerGrilleResultatsProfesseurs();
       page.Tableau = nullptr;
     }
     if (entame) ImprimerPiedDePageResultatsProfesseurs();

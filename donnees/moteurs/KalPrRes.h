@@ -35,12 +35,19 @@ struct TableauResultatImprime {
 // The page scheme of the three layouts, in printer pixels.
 struct GeometrieResultats {
   int32_t n = 0, nw = 0, cw = 0, fh = 0, Yh = 0, Bande = 0, Pente = 0;
+  // The columns after the average that the page holds with the values at the legible floor: when
+  // fewer than asked, the table goes on in further bands of columns.
+  uint32_t Colonnes = 0;
 };
 // Column widths for a page: u the standard height, W the usable width, Y0 the band's top;
 // Lettres the measure of the band (16 or 18), Diviseur the first share (2, or 4 with the
-// teachers' names). The text widths are measured with the printer's current font.
+// teachers' names); Valeur the widest value the table prints. The values keep the height u
+// when their columns leave the names a quarter of the width, else the largest height down to
+// the legible floor that does; the name column takes what is left, up to the widest name. The
+// text widths are measured with the printer's current font.
 GeometrieResultats CalculerGeometrieResultats(int32_t u, int32_t W, int32_t Y0, int32_t LargeurNoms, uint32_t Colonnes,
-                                              int Lettres, int Diviseur);
+                                              int Lettres, int Diviseur,
+                                              const QString& Valeur = QStringLiteral("20,00"));
 
 // Runs the class engine under the print wait window.
 void ImprimerResultatsClasses(const TDemandeImpression& Demande);

@@ -408,6 +408,8 @@ void DessinerTexteIncline(int32_t X, int32_t Y, int32_t Unite, int32_t Hauteur, 
 
 // ---- Font fitting ----
 
+int32_t HauteurPlancherImprimee() { return HauteurPlancherPolice(AppareilMesures()); }
+
 void ReduirePoliceALargeur(const QString& Texte, int32_t Largeur) {
   while (LargeurTexte(Texte) > Largeur && HauteurPolice > 1) AppliquerHauteurPolice(HauteurPolice - 1);
 }

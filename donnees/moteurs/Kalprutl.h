@@ -96,6 +96,8 @@ void DessinerTexteIncline(int32_t X, int32_t Y, int32_t Unite, int32_t Hauteur, 
                           const QString& Texte);
 
 // ---- Font fitting ----
+// The legible floor of a printed text, in pixels of the printer: 6 points.
+int32_t HauteurPlancherImprimee();
 void ReduirePoliceALargeur(const QString& Texte, int32_t Largeur);
 void ReduirePoliceAHauteur(const QString& Texte, int32_t Hauteur);
 

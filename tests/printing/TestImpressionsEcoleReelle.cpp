@@ -1,7 +1,8 @@
-// The second school (as untidy as a real one) and the third (its students reading alike) printed
-// to PDF: every student a document shows has his whole name, two students never print alike,
-// and the subjects of one table print whole. The lists print every column chosen, whole, on
-// these schools and on one whose fields are full.
+// The second school (as untidy as a real one), the third (its students reading alike) and one
+// whose names fill their fields printed to PDF: every student a document shows has his whole
+// name, two students never print alike, and the subjects of one table print whole; in portrait,
+// the results and grade lists keep every figure whole at the legible floor at least; the lists
+// print every column chosen, whole.
 #include "EcoleNotes.h"
 #include "GenerateurEcole.h"
 
@@ -26,6 +27,7 @@
 
 #include <QFontMetricsF>
 
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -81,6 +83,7 @@ class ImpressionsDeLEcoleReelle : public ::testing::Test {
   void TearDown() override {
     for (auto& d : DescripteursListesRessources) ViderEnsemble(d.Selection);
     ContexteGrille = nullptr;
+    InitialiserParametresImpression();
   }
 
   // The students whose class is Classe, in record order.
@@ -188,6 +191,195 @@ class ImpressionsDeLEcoleReelle : public ::testing::Test {
     MoteurListeNotes(d, true);
   }
 
+  // A word of the PDF as pdftotext -bbox reads it, in points, with its page (from 1).
+  struct MotLu {
+    QString Texte;
+    double X1, Y1, X2, Y2;
+    int Page;
+  };
+  static std::vector<MotLu> MotsDuFichier(double& LargeurPage) {
+    const QString html = SortieOutil(u"pdftotext"_s, {u"-bbox"_s, Fichier, u"-"_s});
+    std::vector<MotLu> mots;
+    int page = 0;
+    const QRegularExpression re(
+        uR"re(<page width="([\d.]+)"|<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"_s);
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+      const auto m = it.next();
+      if (!m.captured(1).isEmpty()) {
+        ++page;
+        LargeurPage = m.captured(1).toDouble();
+        continue;
+      }
+      QString t = m.captured(6);
+      t.replace(u"&apos;"_s, u"'"_s).replace(u"&quot;"_s, u"\""_s).replace(u"&lt;"_s, u"<"_s).replace(u"&gt;"_s, u">"_s)
+          .replace(u"&amp;"_s, u"&"_s);
+      mots.push_back({t, m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4).toDouble(),
+                      m.captured(5).toDouble(), page});
+    }
+    return mots;
+  }
+  // A grade or an average as the tables print them, brackets and codes included.
+  static bool EstChiffre(const QString& Mot) {
+    static const QRegularExpression re(uR"(^\(?(\d{1,3},\d\d|Abs|Disp|N\.not)\)?$)"_s);
+    return re.match(Mot).hasMatch();
+  }
+  // What the portrait check counted.
+  struct Compte {
+    int Rangees = 0, Chiffres = 0, Entre = 0, Codes = 0;
+  };
+  // The rows of the printed tables (the lines that hold a figure), page by page: each figure one
+  // whole word at the legible floor at least, clear of the text before it by half a standard
+  // height (the insets of its cell and of the one before), inside the usable width; the names
+  // at the floor at least and no two rows of a page named alike.
+  static Compte VerifierTableaux() {
+    double largeurPage = 0;
+    const std::vector<MotLu> mots = MotsDuFichier(largeurPage);
+    EXPECT_FALSE(mots.empty());
+    const double k = 72.0 / Imprimante.ResolutionX();
+    const int32_t u = TaillePolice;
+    // The school's name at two thirds of the standard height gives the words' height per point.
+    double parPoint = 0, x0 = 0;
+    for (const MotLu& m : mots)
+      if (m.Page == 1 && m.Texte == u"Lycée"_s) {
+        parPoint = (m.Y2 - m.Y1) / ((2 * u / 3) * k);
+        x0 = m.X1;
+        break;
+      }
+    EXPECT_GT(parPoint, 0.5);
+    if (parPoint <= 0.5) return {};
+    const double plancher = 6.0 * 0.97, demi = (u / 2) * k * 0.9, droite = x0 + LargeurUtile * k + 0.5;
+    // The pages drawn in grey at four pixels a point: no grid line (one pixel wide at least) runs
+    // through the blank before a figure nor through the inset after it.
+    QTemporaryDir rendus;
+    int pageChargee = 0;
+    QImage image;
+    const auto ligneDans = [&](const MotLu& m, double Gauche, double Droite) {
+      if (pageChargee != m.Page) {
+        pageChargee = m.Page;
+        const QString n = QString::number(m.Page), base = rendus.filePath(u"p"_s + n);
+        SortieOutil(u"pdftoppm"_s, {u"-r"_s, u"288"_s, u"-gray"_s, u"-f"_s, n, u"-l"_s, n, u"-png"_s, u"-singlefile"_s,
+                                    Fichier, base});
+        image = QImage(base + u".png"_s);
+        EXPECT_FALSE(image.isNull()) << "page " << m.Page;
+      }
+      if (image.isNull()) return false;
+      const double h = m.Y2 - m.Y1;
+      const int haut = static_cast<int>(4 * (m.Y1 + 0.25 * h)), bas = static_cast<int>(4 * (m.Y2 - 0.25 * h));
+      for (int x = static_cast<int>(std::ceil(4 * Gauche)); x <= static_cast<int>(4 * Droite); ++x) {
+        bool sombre = x >= 0 && x < image.width() && bas > haut;
+        for (int y = haut; y <= bas && sombre; ++y) sombre = y >= 0 && y < image.height() && qGray(image.pixel(x, y)) < 170;
+        if (sombre) return true;
+      }
+      return false;
+    };
+    Compte compte;
+    std::map<int, std::vector<const MotLu*>> parPage;
+    for (const MotLu& m : mots) {
+      EXPECT_LE(m.X2, largeurPage) << m.Texte.toStdString() << " past the paper";
+      parPage[m.Page].push_back(&m);
+    }
+    // The tops of a row's words (names lowered to fit keep their base line) stand within a third
+    // of a row of its first one.
+    const double rangee = (6 * u / 5) * k / 3;
+    for (auto& [page, l] : parPage) {
+      std::set<QString> noms;
+      std::stable_sort(l.begin(), l.end(), [](const MotLu* a, const MotLu* b) { return a->Y1 < b->Y1; });
+      std::vector<std::vector<const MotLu*>> rangees;
+      for (const MotLu* m : l) {
+        if (rangees.empty() || m->Y1 - rangees.back().front()->Y1 > rangee) rangees.emplace_back();
+        rangees.back().push_back(m);
+      }
+      for (std::vector<const MotLu*>& r : rangees) {
+        std::sort(r.begin(), r.end(), [](const MotLu* a, const MotLu* b) { return a->X1 < b->X1; });
+        const auto premier = std::find_if(r.begin(), r.end(), [](const MotLu* m) { return EstChiffre(m->Texte); });
+        if (premier == r.end()) continue;
+        EXPECT_NE(premier, r.begin()) << "a row of figures without its name: " << r.front()->Texte.toStdString()
+                                      << " page " << page;
+        if (premier == r.begin()) continue;
+        ++compte.Rangees;
+        QStringList nom;
+        for (auto it = r.begin(); it != premier; ++it) {
+          nom << (*it)->Texte;
+          EXPECT_GE(((*it)->Y2 - (*it)->Y1) / parPoint, plancher) << (*it)->Texte.toStdString() << " page " << page;
+        }
+        const QString n = nom.join(u' ');
+        EXPECT_TRUE(noms.insert(n).second) << "two rows printed alike: " << n.toStdString() << " page " << page;
+        for (auto it = premier; it != r.end(); ++it) {
+          const MotLu& m = **it;
+          const QString contexte = n + u" … "_s + m.Texte;
+          EXPECT_TRUE(EstChiffre(m.Texte)) << "not one whole figure: " << contexte.toStdString() << " page " << page;
+          EXPECT_GE((m.Y2 - m.Y1) / parPoint, plancher) << contexte.toStdString() << " page " << page;
+          EXPECT_GE(m.X1 - (*(it - 1))->X2, demi) << "touching: " << contexte.toStdString() << " page " << page;
+          EXPECT_LE(m.X2, droite) << contexte.toStdString() << " page " << page;
+          EXPECT_FALSE(ligneDans(m, m.X1 - 1.4, m.X1 - 0.1)) << "on the line before: " << contexte.toStdString() << " page " << page;
+          EXPECT_FALSE(ligneDans(m, m.X2 - 0.1, m.X2 + demi - 0.3)) << "on the line after: " << contexte.toStdString() << " page " << page;
+          ++compte.Chiffres;
+          compte.Entre += m.Texte.startsWith(u'(');
+          compte.Codes += !m.Texte.contains(u',');
+        }
+      }
+    }
+    return compte;
+  }
+  // A page of the PDF as an image, to look at.
+  static void Rendre(const QString& Nom, int Page) {
+    if (qEnvironmentVariableIsEmpty("ESKOLAN_RENDUS")) return;
+    const QString base = QDir(qEnvironmentVariable("ESKOLAN_RENDUS")).filePath(Nom);
+    const QString n = QString::number(Page);
+    SortieOutil(u"pdftoppm"_s, {u"-r"_s, u"100"_s, u"-f"_s, n, u"-l"_s, n, u"-png"_s, u"-singlefile"_s, Fichier, base});
+  }
+  // The results of the first class and of the table of the classes, and the grade lists of the
+  // first class's services, in portrait at the default and the largest standard size.
+  static void VerifierPortrait(const char* NomEcole) {
+    const ClasseGeneree& premiere = Ecole->Classes.front();
+    std::vector<uint32_t> classes;
+    for (const ClasseGeneree& c : Ecole->Classes) classes.push_back(c.Classe);
+    for (int32_t taille : {6, 10}) {
+      SCOPED_TRACE(testing::Message() << "taille " << taille);
+      InitialiserParametresImpression();
+      ParametresImpressionResultats.Portrait[3] = 1;
+      ParametresImpressionResultats.TailleStandard[3] = taille;
+      ParametresImpressionNotes.Portrait[3] = 1;
+      ParametresImpressionNotes.TailleStandard[3] = taille;
+      const QString suffixe = QString::fromUtf8(NomEcole) + u'-' + QString::number(taille);
+      {
+        SCOPED_TRACE("résultats de la classe");
+        Imprime([&] { ImprimerResultats(premiere.Classe); });
+        const Compte c = VerifierTableaux();
+        EXPECT_GE(c.Rangees, 10);
+        Rendre(u"resultats-"_s + suffixe, 1);
+      }
+      {
+        SCOPED_TRACE("tableau des classes");
+        ParametresImpressionResultats.NoteDesEleves[3] = 0;
+        Imprime([&] {
+          OngletCourant = OngletResultats;
+          ListeRessourceCourante = 3;
+          VarianteResultats = 3;
+          for (uint32_t c : classes) AjouterElement(c, DescripteursListesRessources[3].Selection);
+          ImprimerResultatsClasses(DemandeDe(OngletResultats, 3, classes));
+        });
+        EXPECT_GE(VerifierTableaux().Rangees, static_cast<int>(classes.size()));
+      }
+      {
+        SCOPED_TRACE("notes des services de la classe");
+        Imprime([&] {
+          OngletCourant = OngletNotes;
+          ListeRessourceCourante = 3;
+          VarianteNotes = 3;
+          MoteurListeNotes(DemandeDe(OngletNotes, 3, {premiere.Classe}, ChoixExtraction), true);
+        });
+        const Compte c = VerifierTableaux();
+        EXPECT_GE(c.Rangees, 20);
+        EXPECT_GT(c.Chiffres, 100);
+        Rendre(u"notes-"_s + suffixe, 1);
+        // Bracketed grades and codes among them, the widest texts of their columns.
+        EXPECT_GT(c.Entre, 0);
+        EXPECT_GT(c.Codes, 0);
+      }
+    }
+  }
+
   static inline InteractionReponses Interaction;
   static inline std::unique_ptr<EcoleGeneree> Ecole;
   static inline std::unique_ptr<QTemporaryDir> Dossier;
@@ -274,6 +466,10 @@ TEST_F(ImpressionsDeLEcoleReelle, LesMatieresDuTableauDeResultatsEntieresEtDisti
   EXPECT_GT(titres.size(), 5u);
 }
 
+// In portrait at the default and the largest size, every figure of the results and the grade
+// lists whole, at the floor at least and clear of its neighbours, every name on one line.
+TEST_F(ImpressionsDeLEcoleReelle, EnPortraitLesChiffresRestentLisiblesEtEntiers) { VerifierPortrait("reelle"); }
+
 // The third school: students of one name and first name, and names that differ in their middle.
 class ImpressionsDeLEcoleHomonymes : public ImpressionsDeLEcoleReelle {
  protected:
@@ -343,6 +539,23 @@ TEST_F(ImpressionsDeLEcoleHomonymes, ChaqueHomonymeSImprimeAvecSonTexte) {
     for (const auto& [texte, fois] : vus) EXPECT_EQ(fois, premiere.Services.size()) << texte.toStdString();
   }
 }
+
+TEST_F(ImpressionsDeLEcoleHomonymes, EnPortraitLesChiffresRestentLisiblesEtLesHomonymesDistincts) {
+  VerifierPortrait("homonymes");
+}
+
+// The first school with names as long as their fields take.
+class ImpressionsDeLEcoleAuxNomsLongs : public ImpressionsDeLEcoleReelle {
+ protected:
+  static void SetUpTestSuite() {
+    ParametresEcole p;
+    p.NombreEleves = 50;
+    p.NomsLongs = true;
+    Preparer(p);
+  }
+};
+
+TEST_F(ImpressionsDeLEcoleAuxNomsLongs, EnPortraitLesChiffresRestentLisiblesEtEntiers) { VerifierPortrait("noms-longs"); }
 
 // ---- The list prints: every column the user chose printed whole ----
 

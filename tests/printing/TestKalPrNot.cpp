@@ -23,7 +23,7 @@ TEST(GeometrieListeNotes, ColonnesPenteEtPoliceDesNotes) {
     int32_t Colonnes;
   } cas[] = {
       {40, 3, 20, 23},  {40, 45, 20, 48}, {25, 0, 10, 13},   {57, 20, 20, 23},
-      {33, 3, 35, 38},  {40, 3, 500, 103}, {40, 3, -4, 6},
+      {33, 3, 35, 38},  {40, 3, 500, 0}, {40, 3, -4, 6},
   };
   ImprimerVersPdf(QDir::temp().filePath(u"geometrie.pdf"_s));
   Imprimante.SetOrientation(1);
@@ -31,16 +31,29 @@ TEST(GeometrieListeNotes, ColonnesPenteEtPoliceDesNotes) {
   for (const Cas& c : cas) {
     SCOPED_TRACE(::testing::Message() << c.u << " " << c.A << " " << c.m);
     const GeometrieListeNotes g = CalculerGeometrieListeNotes(c.u, LargeurUtile, 15 * c.u, 6 * c.u, c.A, c.m);
-    EXPECT_EQ(g.n, c.Colonnes);
+    // 0: more empty columns asked than hold at the grades' width, as many as hold.
+    if (c.Colonnes != 0) {
+      EXPECT_EQ(g.n, c.Colonnes);
+    } else {
+      PolicePage(g.g, false);
+      const int32_t colonne = LargeurTexte(u" 20,00"_s) + c.u / 2 + 2;
+      EXPECT_LT(g.n, static_cast<int32_t>(c.m) + 3);
+      EXPECT_LE(g.w1 + (g.n - 1) * colonne, g.E);
+      EXPECT_GT(g.w1 + g.n * colonne, g.E);
+    }
     EXPECT_EQ(g.d, g.h);
     EXPECT_EQ(g.h, g.Y0 - 8 * c.u);
     EXPECT_EQ(g.E, LargeurUtile + c.u - g.d);
     // Every column fits between the name column and the table's end.
     EXPECT_LE(g.w1 + (g.n - 1) * g.w, g.E);
     EXPECT_EQ(g.p - g.w, c.u % 2);
-    const int32_t hauteur = HauteurNotesListe(c.u, g.w);
-    EXPECT_LE(hauteur, c.u);
-    EXPECT_TRUE(LargeurTexte(u"20,00"_s) <= g.w || hauteur == 1) << g.w;
+    // The grades at the standard height or lower, never under the legible floor; "20,00" with a
+    // blank before it and the inset after it in every column of a page that holds them all.
+    EXPECT_LE(g.g, c.u);
+    EXPECT_GE(g.g, std::min(c.u, HauteurPlancherImprimee()));
+    PolicePage(g.g, false);
+    if (g.Devoirs == c.A) EXPECT_LE(LargeurTexte(u" 20,00"_s) + c.u / 2 + 2, g.w) << g.w;
+    else EXPECT_EQ(g.g, std::min(c.u, HauteurPlancherImprimee()));
   }
 }
 
@@ -142,6 +155,32 @@ TEST_F(ListesDeNotes, ToutesLesClassesUnePageParServiceSansPageBlanche) {
   EXPECT_TRUE(pages[0].contains(u"Moy. de la classe"_s));
   EXPECT_EQ(InfoPdf(Fichier, u"Pages"_s), u"3"_s);
   EXPECT_EQ(ContexteGrille, &Ecran);
+}
+
+// More assignments than a portrait page holds with the grades at the legible floor: the grid goes
+// on in bands of columns, page after page, each with the names, their averages and the class's
+// row; every grade printed once, whole.
+TEST_F(ListesDeNotes, TropDeDevoirsPourLaPageContinuentSurLesPagesSuivantes) {
+  for (int i = 0; i < 40; ++i) Noter(S, 45540 + i, {{Yann, N(i % 20)}});
+  ParametresImpressionNotes.Portrait[3] = 1;
+  ParametresImpressionNotes.TailleStandard[3] = 10;
+  MoteurListeNotes(Demande(), OrdreChronologique);
+  const QStringList pages = Pages();
+  ASSERT_GE(pages.size(), 2);
+  QString lignesYann;
+  for (int p = 0; p < pages.size(); ++p) {
+    SCOPED_TRACE(p);
+    EXPECT_TRUE(pages[p].contains(u"Page : %1"_s.arg(p + 1)));
+    const QRegularExpression yann(uR"(\n\s*Le Gall Yann\s+(.*)\n)"_s), classe(uR"(\n\s*Moy. de la classe\s)"_s);
+    const auto m = yann.match(pages[p]);
+    ASSERT_TRUE(m.hasMatch()) << pages[p].toStdString();
+    EXPECT_TRUE(classe.match(pages[p]).hasMatch());
+    lignesYann += u' ' + m.captured(1);
+  }
+  // His two averages on every page, and his 42 grades once each, every one whole.
+  const QStringList lues = lignesYann.simplified().split(u' ');
+  EXPECT_EQ(lues.size(), 2 * pages.size() + 42) << lignesYann.toStdString();
+  for (const QString& n : lues) EXPECT_TRUE(QRegularExpression(uR"(^(\d{1,2},\d\d|Abs)$)"_s).match(n).hasMatch()) << n.toStdString();
 }
 
 TEST_F(ListesDeNotes, LesLignesAlterneesSurFondColoreOuBlanc) {

@@ -29,6 +29,29 @@ struct AttenteInterrompue : InteractionReponses {
 
 class ResultatsClasses : public ResultatsImprimes {
  protected:
+  // Martin teaches class A forty subjects, each in an equivalence of its own when asked, and
+  // grades Yann once in each: the subjects' names, or the equivalences'.
+  std::vector<QString> QuaranteServices(bool Equivalences) {
+    std::vector<QString> noms;
+    for (uint32_t i = 0; i < 40; ++i) {
+      auto m = Zero<TypeMatiere>();
+      m.Identifiant = 600 + i;
+      m.Libelle.Affecter(u"Matière %1"_s.arg(i, 2, 10, QChar(u'0')));
+      m.Code.Affecter(u"M%1"_s.arg(i));
+      noms.push_back(m.Libelle.EnQString());
+      if (Equivalences) {
+        auto meta = Zero<TypeMetaMatiere>();
+        meta.Identifiant = 700 + i;
+        meta.Nom.Affecter(u"Domaine %1"_s.arg(i, 2, 10, QChar(u'0')));
+        noms.back() = meta.Nom.EnQString();
+        m.MetaMatiere = Inserer(TableMetaMatieres, meta);
+      }
+      const uint32_t service = Service(Martin, Inserer(TableMatieres, m), ClasseA, 0);
+      EXPECT_NE(service, 0u);
+      Noter(service, {{Yann, static_cast<ValeurNote>(i * 128)}});
+    }
+    return noms;
+  }
   // One class's results computed into the current view.
   static void CalculerClasse(uint32_t Classe) {
     TypeTableauIndices ids;
@@ -360,12 +383,38 @@ TEST_F(ResultatsClasses, GeometrieColonnesVidesJusquALaMarge) {
       EXPECT_GT(g.nw + g.n * g.cw + g.Pente, W);
       EXPECT_EQ(g.fh, u);
     } else {
+      // Too many for the page: the values at the legible floor, the columns that hold there told.
       EXPECT_EQ(g.n, static_cast<int32_t>(c.Colonnes) + 2);
-      EXPECT_LT(g.cw, w20);
-      EXPECT_LT(g.fh, u);
-      EXPECT_GE(g.fh, 1);
+      EXPECT_EQ(g.fh, std::min(u, HauteurPlancherImprimee()));
+      EXPECT_LT(g.Colonnes, c.Colonnes);
+      EXPECT_GE(g.Colonnes, 1u);
     }
   }
+}
+
+// More services than a portrait page holds with the averages at the legible floor: the table goes
+// on in bands of columns, page after page, each with the names and their averages, every service
+// in one band.
+TEST_F(ResultatsClasses, TropDeServicesPourLaPageContinuentSurLesPagesSuivantes) {
+  const std::vector<QString> titres = QuaranteServices(false);
+  Choisir(3, {ClasseA});
+  VarianteResultats = 3;
+  ParametresImpressionResultats.Portrait[3] = 1;
+  ParametresImpressionResultats.TailleStandard[3] = 10;
+  ImprimerResultatsClasses(Demande());
+  const QStringList pages = Pages();
+  ASSERT_GE(pages.size(), 2);
+  for (int p = 0; p < pages.size(); ++p) {
+    SCOPED_TRACE(p);
+    EXPECT_TRUE(pages[p].contains(u"Page : %1"_s.arg(p + 1)));
+    EXPECT_TRUE(pages[p].contains(u"Classe : 2nde A"_s));
+    EXPECT_EQ(LignesCommencant(pages[p], u"Le Gall Yann"_s).size(), 1);
+    EXPECT_EQ(LignesCommencant(pages[p], u"Le Gall Anne"_s).size(), 1);
+    EXPECT_EQ(LignesCommencant(pages[p], u"Moyenne "_s).size(), 1);
+  }
+  // The slanted titles, read in the order they are written: each service once.
+  const QString ecrits = SortieOutil(u"pdftotext"_s, {u"-raw"_s, Fichier, u"-"_s}).remove(QRegularExpression(u"\\s"_s));
+  for (const QString& t : titres) EXPECT_EQ(ecrits.count(QString(t).remove(u' ') + u"(1)"_s), 1) << t.toStdString();
 }
 
 class ResultatsProfesseurs : public ResultatsClasses {
@@ -470,6 +519,27 @@ TEST_F(ResultatsProfesseurs, EnOrdreAlphabetiqueUnePageChacun) {
   }
   EXPECT_EQ(ResultatsProfesseurCourant, nullptr);
   EXPECT_EQ(ResultatsProfesseurEcran.Lignes, nullptr);
+}
+
+// A teacher of more subject equivalences than a portrait page holds with the averages at the
+// legible floor: his table goes on in bands of columns, each equivalence in one band.
+TEST_F(ResultatsProfesseurs, TropDEquivalencesPourLaPageContinuentSurLesPagesSuivantes) {
+  const std::vector<QString> titres = QuaranteServices(true);
+  ParametresImpressionResultats.Portrait[1] = 1;
+  ParametresImpressionResultats.TailleStandard[1] = 10;
+  Choisir(2, {Martin});
+  ImprimerResultatsProfesseurs(Demande());
+  const QStringList pages = Pages();
+  ASSERT_GE(pages.size(), 2);
+  for (int p = 0; p < pages.size(); ++p) {
+    SCOPED_TRACE(p);
+    EXPECT_TRUE(pages[p].contains(u"Professeur : Martin"_s));
+    EXPECT_TRUE(pages[p].contains(u"Page : %1"_s.arg(p + 1)));
+    EXPECT_EQ(LignesCommencant(pages[p], u"2nde A "_s).size(), 1);
+    EXPECT_EQ(LignesCommencant(pages[p], u"Moyenne "_s).size(), 1);
+  }
+  const QString ecrits = SortieOutil(u"pdftotext"_s, {u"-raw"_s, Fichier, u"-"_s}).remove(QRegularExpression(u"\\s"_s));
+  for (const QString& t : titres) EXPECT_EQ(ecrits.count(QString(t).remove(u' ')), 1) << t.toStdString();
 }
 
 // More classes than a page holds: the headers come again on the next page, the number goes up,
