@@ -1,8 +1,5 @@
 #include "FicheAuxTextes.h"
 
-#include <QAbstractButton>
-#include <QAbstractScrollArea>
-#include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,7 +12,6 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOption>
-#include <QTabBar>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -83,9 +79,9 @@ void Decaler(const std::vector<QWidget*>& Freres, const QWidget* W, int Fin, int
   };
   // A column moves whole; a row moved down leaves its neighbours where they are.
   const auto aligne = [&](const QWidget* s, const QWidget* m) { return Dx > 0 && s->x() == m->x() && s->width() == m->width(); };
-  std::vector<const QWidget*> bouges;
+  std::vector<QWidget*> bouges;
   int proche = INT_MAX;
-  for (const QWidget* s : Freres)
+  for (QWidget* s : Freres)
     if (apres(s) && aCote(s, W)) {
       bouges.push_back(s);
       proche = std::min(proche, Dx > 0 ? s->x() : s->y());
@@ -97,7 +93,7 @@ void Decaler(const std::vector<QWidget*>& Freres, const QWidget* W, int Fin, int
   Dy = Dy > 0 ? pas : 0;
   for (bool encore = true; encore;) {
     encore = false;
-    for (const QWidget* s : Freres) {
+    for (QWidget* s : Freres) {
       if (!apres(s) || std::find(bouges.begin(), bouges.end(), s) != bouges.end()) continue;
       if (std::any_of(bouges.begin(), bouges.end(), [&](const QWidget* m) { return aligne(s, m) || aCote(s, m); })) {
         bouges.push_back(s);
@@ -105,7 +101,7 @@ void Decaler(const std::vector<QWidget*>& Freres, const QWidget* W, int Fin, int
       }
     }
   }
-  for (const QWidget* s : bouges) const_cast<QWidget*>(s)->move(s->x() + Dx, s->y() + Dy);
+  for (QWidget* s : bouges) s->move(s->x() + Dx, s->y() + Dy);
 }
 
 QSize Besoin(QWidget* W);

@@ -25,14 +25,14 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
-#include <QHelpEvent>
-#include <QLabel>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -154,6 +154,8 @@ QStringList ControlesRognes(QWidget* Fenetre) {
       o.shape = t->shape();
       o.text = t->tabText(i);
       o.rect = t->tabRect(i);
+      // A bar with scroll arrows shows its other tabs when scrolled to them.
+      if (t->usesScrollButtons() && !t->rect().contains(o.rect)) continue;
       const QRect z = t->style()->subElementRect(QStyle::SE_TabBarTabText, &o, t);
       const int besoin = Avance(t->fontMetrics(), o.text);
       if (besoin > z.width() || o.rect.right() > t->width()) r << Rogne(t, o.text, besoin, z.width());
