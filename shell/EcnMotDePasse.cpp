@@ -160,7 +160,8 @@ TFicheMotDePasse::TFicheMotDePasse(int TypeDialogue, QWidget* Parent)
   RadioChef->move(16, 8);
   LabelEtablissement = CreerLibelle(PanelChoixEntree, QStringLiteral("Mot de passe :"), 40, 40);
   PasswordEtablissement = CreerChamp(PanelChoixEntree, 12, true, QStringLiteral("Mot de passe"));
-  PasswordEtablissement->setGeometry(130, 36, 130, 22);
+  // The field after its label, however wide the font makes it.
+  PasswordEtablissement->setGeometry(std::max(130, LabelEtablissement->x() + LabelEtablissement->width() + 2), 36, 130, 22);
   auto* biseau = new QFrame(PanelChoixEntree);
   biseau->setFrameShape(QFrame::HLine);
   biseau->setFrameShadow(QFrame::Sunken);
@@ -238,7 +239,11 @@ void TFicheMotDePasse::FormShow() {
     p->move(0, haut);
     haut += p->height();
   }
-  setFixedSize(LargeurFiche, haut);
+  // Wider when the establishment's password field had to move after its label.
+  const int largeur = type1 ? std::max(LargeurFiche, PasswordEtablissement->x() + PasswordEtablissement->width() + 22) : LargeurFiche;
+  for (QWidget* p : {PanelChoixEntree, PanelUsername, PanelVerification, PanelPassword, PanelNewPassword, PanelBoutons})
+    p->resize(largeur, p->height());
+  setFixedSize(largeur, haut);
 
   // The password label: left-aligned at 72, or centred from 10.
   auto placerLibelle = [this](const QString& Texte, bool AGauche) {

@@ -3,6 +3,7 @@
 #include "Comparai.h"
 #include "EcnInactivite.h"
 #include "EcnLogo.h"
+#include "FicheAuxTextes.h"
 #include "Interaction.h"
 #include "KalAnnexes.h"
 #include "KalFichier.h"
@@ -133,7 +134,7 @@ QStringList RacinesRecherche() {
 
 TRechercheFichiers::TRechercheFichiers(QWidget* Parent) : QDialog(Parent) {
   setObjectName("RechercheFichiers");
-  setFixedSize(624, 440);
+  resize(624, 440);
   Icones = new QFileIconProvider;
   auto* groupe = new QGroupBox(QStringLiteral(" Recherche de fichiers "), this);
   groupe->setGeometry(8, 4, 608, 78);
@@ -175,11 +176,6 @@ TRechercheFichiers::TRechercheFichiers(QWidget* Parent) : QDialog(Parent) {
                                    QStringLiteral("Modifié")});
   ListeRecherche->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
   ListeRecherche->setIconSize(QSize(16, 16));
-  const int reste = ListeRecherche->width() - 2 * ListeRecherche->frameWidth() - 195;
-  ListeRecherche->setColumnWidth(0, reste / 3);
-  ListeRecherche->setColumnWidth(1, reste * 2 / 3);
-  ListeRecherche->setColumnWidth(2, 70);
-  ListeRecherche->setColumnWidth(3, 105);
   ListeRecherche->installEventFilter(this);
   ListeRecherche->header()->setSectionsClickable(true);
   OuvrirFichier = new TVekSpeedButton(this);
@@ -190,6 +186,18 @@ TRechercheFichiers::TRechercheFichiers(QWidget* Parent) : QDialog(Parent) {
   OuvrirFichier->setEnabled(false);
   Annuler = new QPushButton(QStringLiteral("Annuler"), this);
   Annuler->setGeometry(536, 404, 80, 28);
+  // Wider for its texts: the count and the list across the whole width, the button on the right.
+  ElargirAuxTextes(this);
+  EditNom->setGeometry(ComboRech->x() + 2, ComboRech->y() + 2, ComboRech->width() - 22, ComboRech->height() - 4);
+  const int plus = width() - 624;
+  for (QWidget* w : {static_cast<QWidget*>(PanelTrouve), static_cast<QWidget*>(ListeRecherche)}) w->resize(w->width() + plus, w->height());
+  Annuler->move(Annuler->x() + plus, Annuler->y());
+  setFixedSize(size());
+  const int reste = ListeRecherche->width() - 2 * ListeRecherche->frameWidth() - 195;
+  ListeRecherche->setColumnWidth(0, reste / 3);
+  ListeRecherche->setColumnWidth(1, reste * 2 / 3);
+  ListeRecherche->setColumnWidth(2, 70);
+  ListeRecherche->setColumnWidth(3, 105);
 
   connect(Rechercher, &QPushButton::clicked, this, [this] { RechercherClick(); });
   connect(Arreter, &QPushButton::clicked, this, [this] { ArreterClick(); });

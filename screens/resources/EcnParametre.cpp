@@ -23,6 +23,7 @@
 #include "VCLGraphique.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -123,7 +124,8 @@ TFicheParametre::TFicheParametre(QWidget* Parent) : QDialog(Parent) {
   const bool ecole = ProfesseurCourant == 0, editeur = ProfesseurCourant <= 1;
   for (int i : {0, 1, 3, 4}) OngletParametre->setTabVisible(i, ecole);
   OngletParametre->setTabVisible(5, editeur);
-  // The six captions are read whole, without scroll arrows: a smaller font when they do not fit.
+  // The six captions are read whole, without scroll arrows: a smaller font when they do not fit,
+  // and the dialog wider when they still do not.
   QTabBar* barre = OngletParametre->tabBar();
   QFont police = barre->font();
   for (qreal points = police.pointSizeF(); points > 6 && barre->sizeHint().width() > OngletParametre->width();) {
@@ -136,7 +138,7 @@ TFicheParametre::TFicheParametre(QWidget* Parent) : QDialog(Parent) {
   BtnFermer1->setObjectName(QStringLiteral("BtnFermer1"));
   // Every tab stores what is typed at once: closing keeps the label being typed.
   MarquerBoutonValidation(BtnFermer1);
-  BtnFermer1->setGeometry(540, 420, 80, 26);
+  BtnFermer1->setMinimumSize(80, 26);
   connect(BtnFermer1, &QPushButton::clicked, this, &QDialog::reject);
   CreerOngletsGeneraux();
 
@@ -198,6 +200,20 @@ TFicheParametre::TFicheParametre(QWidget* Parent) : QDialog(Parent) {
     Explications[i]->setGeometry(260, 90 + static_cast<int>(i) * 56, 340, 54);
   }
   connect(OngletParametre, &QTabWidget::currentChanged, this, [this](int) { OngletParametreChange(); });
+  // The tabs above, the name and the button below; the dialog as large as its tabs' texts need.
+  auto* dispo = new QVBoxLayout(this);
+  dispo->setContentsMargins(0, 0, 0, 0);
+  dispo->setSpacing(0);
+  dispo->addWidget(OngletParametre, 1);
+  auto* bas = new QHBoxLayout;
+  bas->setContentsMargins(8, 7, 12, 7);
+  bas->setSpacing(8);
+  bas->addWidget(LabelNomEtablissement);
+  bas->addWidget(EditNomEtablissement);
+  bas->addStretch(1);
+  bas->addWidget(BtnFermer1);
+  dispo->addLayout(bas);
+  AjusterAuxTextes();
 }
 
 void TFicheParametre::DefinirColonnes() {
@@ -321,6 +337,7 @@ void TFicheParametre::OngletParametreChange() {
   RafraichirArticles();
   DisposerListeArticles();
   PanelArticles->show();
+  AjusterAuxTextes();
 }
 
 void TFicheParametre::DisposerListeArticles() {

@@ -70,6 +70,8 @@ class TFicheParametre : public QDialog {
   // and is refused, each with its own message.
   bool EnregistrerLibelleArticle(uint32_t Enregistrement, const QString& Texte);
   bool Equivalences() const { return FOnglet == OngletEquivalences; }
+  // The tabs' controls grown to their texts, the dialog to its tabs.
+  void AjusterAuxTextes();
 
  private:
   void DefinirColonnes();

@@ -5,12 +5,14 @@
 #include "EcnParametreCalendrier.h"
 #include "EcnParametreEtablissement.h"
 #include "EcnParametrePeriodes.h"
+#include "FicheAuxTextes.h"
 #include "KalJourFerie.h"
 #include "KalProfesseur.h"
 #include "Saisies.h"
 #include "Traduc.h"
 
 #include <QGroupBox>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -19,12 +21,12 @@ TRafraichissementAbsences RafraichirAbsencesEleveApresParametres = nullptr;
 
 void TFicheParametre::CreerOngletsGeneraux() {
   LabelNomEtablissement = new QLabel(this);
-  LabelNomEtablissement->setGeometry(8, 422, 170, 22);
+  LabelNomEtablissement->setMinimumWidth(170);
   LabelNomEtablissement->setText(ProfesseurCourant != 0
                                      ? QStringLiteral("Nom de l'enseignant :")
                                      : Traduire("EcnParamNomEtab", QStringLiteral("Nom de l'établissement")));
   EditNomEtablissement = new QLineEdit(this);
-  EditNomEtablissement->setGeometry(180, 420, 340, 24);
+  EditNomEtablissement->setMinimumSize(340, 24);
   EditNomEtablissement->setMaxLength(255);
   RefuserCaracteresHorsAnsi(EditNomEtablissement, LabelNomEtablissement->text().remove(u':').trimmed());
   QString nom = NomEtablissement.EnQString();
@@ -63,6 +65,20 @@ TFicheParametre::~TFicheParametre() {
   if (FicheParametre == this) FicheParametre = nullptr;
   // The calendar may have changed: a student's absences count against it.
   if (RafraichirAbsencesEleveApresParametres != nullptr) RafraichirAbsencesEleveApresParametres();
+}
+
+void TFicheParametre::AjusterAuxTextes() {
+  const std::array<QWidget*, 4> pages = {Etablissement, Calendrier, Periodes, Cloture};
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    ElargirAuxTextes(pages[i]);
+    Onglets[i]->setMinimumSize(pages[i]->size());
+  }
+  ElargirAuxTextes(PanelArticles);
+  const QRect articles = PanelArticles->geometry();
+  for (std::size_t i : {std::size_t{OngletNiveaux}, std::size_t{OngletEquivalences}})
+    Onglets[i]->setMinimumSize(articles.right() + 1 + articles.left(), articles.bottom() + 1 + articles.top());
+  if (QLayout* l = layout()) l->activate();
+  resize(size().expandedTo(minimumSizeHint()));
 }
 
 void TFicheParametre::AfficherOnglet(uint8_t Onglet) {

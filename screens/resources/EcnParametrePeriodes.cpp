@@ -2,6 +2,7 @@
 
 #include "EcnDonnees.h"
 #include "EcnOnglets.h"
+#include "FicheAuxTextes.h"
 #include "Interaction.h"
 #include "KalClasse.h"
 #include "KalFichier.h"
@@ -116,9 +117,9 @@ TPagePeriodes::TPagePeriodes(QWidget* Parent) : QWidget(Parent) {
   Edit1trimDebut->setReadOnly(true);
   Edit1trimDebut->setGeometry(8, 124, 90, 22);
   const char* trimestres[3] = {" Trimestre 1", " Trimestre 2", " Trimestre 3"};
-  for (int i = 0; i < 3; ++i) {
-    auto* l = new QLabel(QString::fromLatin1(trimestres[i]), GroupeCalendriers);
-    l->setGeometry(60 + 100 * i, 104, 90, 18);
+  for (std::size_t i = 0; i < 3; ++i) {
+    TitresTrimestres[i] = new QLabel(QString::fromLatin1(trimestres[i]), GroupeCalendriers);
+    TitresTrimestres[i]->setGeometry(60 + 100 * static_cast<int>(i), 104, 90, 18);
   }
   for (std::size_t i = 0; i < 5; ++i) {
     FinsPeriodes[i] = new QDateEdit(GroupeCalendriers);
@@ -136,9 +137,9 @@ TPagePeriodes::TPagePeriodes(QWidget* Parent) : QWidget(Parent) {
   semAide->setWordWrap(true);
   semAide->setGeometry(8, 178, 404, 32);
   const char* semestres[2] = {" Semestre 1", " Semestre 2"};
-  for (int i = 0; i < 2; ++i) {
-    auto* l = new QLabel(QString::fromLatin1(semestres[i]), GroupeCalendriers);
-    l->setGeometry(60 + 100 * i, 210, 90, 18);
+  for (std::size_t i = 0; i < 2; ++i) {
+    TitresSemestres[i] = new QLabel(QString::fromLatin1(semestres[i]), GroupeCalendriers);
+    TitresSemestres[i]->setGeometry(60 + 100 * static_cast<int>(i), 210, 90, 18);
   }
   Edit1semDebut = new QLineEdit(GroupeCalendriers);
   Edit1semDebut->setReadOnly(true);
@@ -178,6 +179,26 @@ TPagePeriodes::TPagePeriodes(QWidget* Parent) : QWidget(Parent) {
   DefinirColonnes();
   Remplir();
   RafraichirPeriodesLibres();
+  DisposerDates();
+}
+
+void TPagePeriodes::DisposerDates() {
+  // The first day and the ends as wide as their dates, each period's title centred between the
+  // dates that bound it.
+  const int debut = std::max({90, TailleAuxTextes(Edit1trimDebut).width(), TailleAuxTextes(Edit1semDebut).width()});
+  int fin = 96;
+  for (QDateEdit* d : FinsPeriodes) fin = std::max(fin, d->sizeHint().width());
+  const auto gauche = [&](std::size_t i) { return 8 + debut + 10 + (fin + 4) * static_cast<int>(i); };
+  const auto placer = [&](QLineEdit* Debut, QDateEdit* const* Fins, QLabel* const* Titres, std::size_t Nombre) {
+    Debut->resize(debut, Debut->height());
+    for (std::size_t i = 0; i < Nombre; ++i) {
+      Fins[i]->setGeometry(gauche(i), Fins[i]->y(), fin, Fins[i]->height());
+      const int titre = std::max(90, TailleAuxTextes(Titres[i]).width());
+      Titres[i]->setGeometry(gauche(i) - 3 - titre / 2, Titres[i]->y(), titre, Titres[i]->height());
+    }
+  };
+  placer(Edit1trimDebut, FinsPeriodes.data(), TitresTrimestres.data(), 3);
+  placer(Edit1semDebut, FinsPeriodes.data() + 3, TitresSemestres.data(), 2);
 }
 
 void TPagePeriodes::DefinirColonnes() {

@@ -49,6 +49,9 @@ class TPagePeriodes : public QWidget {
 
  private:
   void DefinirColonnes();
+  void DisposerDates();
+  std::array<QLabel*, 3> TitresTrimestres{};
+  std::array<QLabel*, 2> TitresSemestres{};
   bool FRemplissage = false;
   uint32_t FModele = 0;  // the period of the last selected row
 };

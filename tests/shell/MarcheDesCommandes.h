@@ -309,6 +309,7 @@ class CommandesDesEcrans : public ::testing::Test {
   void LesServicesEtLeursRattachements();
   void LesServicesDUnEnseignant();
   void LesCasDeLEcoleReelle();
+  void LesDialoguesAuxGrandesPolices();
 
   static inline QTemporaryDir* Dossier = nullptr;
   static inline commandes::Ecole Donnees;

@@ -3,6 +3,7 @@
 // nothing else, or shows its refusal.
 
 #include "MarcheDesCommandes.h"
+#include "TailleEcran.h"
 #include "TextesRognes.h"
 
 #include "ClavierAzerty.h"
@@ -1154,6 +1155,31 @@ void CommandesDesEcrans::ChaqueCommandeDUnEnseignantAgitSurSesClasses() {
 }
 TEST_F(CommandesDesEcrans, ChaqueCommandeDUnEnseignantAgitSurSesClasses) { ChaqueCommandeDUnEnseignantAgitSurSesClasses(); }
 TEST_F(CommandesDeLEcoleReelle, ChaqueCommandeDUnEnseignantAgitSurSesClasses) { ChaqueCommandeDUnEnseignantAgitSurSesClasses(); }
+
+// The settings dialog, each of its tabs, and the search of the bases, opened by their commands
+// at 1024 x 768 with the display's larger fonts: every caption, tab, group title, label and date
+// shown whole in its control, none under a control beside it, and each dialog within the screen.
+void CommandesDesEcrans::LesDialoguesAuxGrandesPolices() {
+  ASSERT_NO_FATAL_FAILURE(Lancer({}));
+  EcranPrincipal->resize(1024, 768);
+  Attendre(20);
+  GardeGrandesPolices polices;
+  textes::TextesRognes rognes;
+  QStringList vus, hors;
+  textes::RegarderDialogues(rognes, QString(), [&](QDialog* D, const QString& Lieu) {
+    vus << Lieu;
+    if (D->width() > 1024 || D->height() > 768) hors << QStringLiteral("%1 : %2 x %3").arg(Lieu).arg(D->width()).arg(D->height());
+  });
+  EXPECT_TRUE(rognes.Textes.isEmpty()) << rognes.Textes.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(hors.isEmpty()) << hors.join(QLatin1Char('\n')).toStdString();
+  for (const char* lieu : {"CmdGeneralites / Etablissement", "CmdGeneralites / Calendrier et jours feriés",
+                           "CmdGeneralites / Périodes de notation", "CmdGeneralites / Clôturer une période",
+                           "CmdGeneralites / Niveaux", "CmdGeneralites / Matières d'équivalence", "Rechercherunebase"})
+    EXPECT_TRUE(vus.contains(QString::fromUtf8(lieu))) << lieu;
+}
+TEST_F(CommandesDesEcrans, LesDialoguesAuxGrandesPolices) { LesDialoguesAuxGrandesPolices(); }
+TEST_F(CommandesDeLEcoleReelle, LesDialoguesAuxGrandesPolices) { LesDialoguesAuxGrandesPolices(); }
+TEST_F(CommandesDeLEcoleHomonymes, LesDialoguesAuxGrandesPolices) { LesDialoguesAuxGrandesPolices(); }
 
 // The clipping walk on the second school: its names at their fields' lengths, its classes and
 // subjects with long names, every screen, dialog and first print page in three sizes.

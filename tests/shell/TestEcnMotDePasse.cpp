@@ -11,6 +11,7 @@
 #include "ShellScripte.h"
 #include "ParamRegistre.h"
 #include "TableInd.h"
+#include "TailleEcran.h"
 
 #include <QApplication>
 #include <QDir>
@@ -217,6 +218,19 @@ TEST_F(MotsDePasse, PanneauxEtHauteurParType) {
   QTest::keyClicks(type4.Password, "a");
   EXPECT_TRUE(type4.BtnOk->isEnabled());
   EXPECT_TRUE(type4.BtnOk->isDefault());
+}
+
+// With the display's larger fonts the establishment's password field stands after its label,
+// whole, and the dialog grows for it.
+TEST_F(MotsDePasse, LeChampSuitSonLibelleAuxGrandesPolices) {
+  GardeGrandesPolices polices;
+  ProfesseurCourant = 0;
+  TFicheMotDePasse f(1);
+  const QLabel* l = f.LabelEtablissement;
+  EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()));
+  EXPECT_GT(f.PasswordEtablissement->x(), l->geometry().right());
+  EXPECT_LT(f.PasswordEtablissement->geometry().right(), f.width());
+  EXPECT_EQ(f.PanelChoixEntree->width(), f.width());
 }
 
 TEST_F(MotsDePasse, ChampsEnMajusculesDouzeCaracteresMasques) {

@@ -12,16 +12,27 @@
 #include "KalAffService.h"
 #include "KalEleve.h"
 #include "FichePrevoir.h"
+#include "TailleEcran.h"
 #include "TextesDessines.h"
 #include "VCLListeColonnes.h"
 #include "VekMessage.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -89,10 +100,169 @@ const char* const VuesDesMenus[] = {
     "MenuAfficherSaisieAppreciations"};
 
 // The dialogs of the menus, each tab of each: the settings (the periods and their closing among
-// them), the preferences and the consultation modes.
-const char* const DialoguesDesMenus[] = {"CmdGeneralites", "CmdGeneral", "CmdModeConsult"};
+// them), the preferences, the consultation modes and the search of the bases.
+const char* const DialoguesDesMenus[] = {"CmdGeneralites", "CmdGeneral", "CmdModeConsult", "Rechercherunebase"};
+
+// What a text needs across: its letters' advance, a mnemonic's "&" left out.
+int Avance(const QFontMetrics& Fm, const QString& Texte) {
+  return Fm.horizontalAdvance(QString(Texte).replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&'));
+}
+
+QString Rogne(const QWidget* W, const QString& Texte, int Besoin, int Place) {
+  return QStringLiteral("%1 %2 « %3 » %4 px dans %5")
+      .arg(QString::fromLatin1(W->metaObject()->className()), W->objectName(), Texte)
+      .arg(Besoin)
+      .arg(Place);
+}
 
 }  // namespace
+
+// The texts of Qt's controls measured against the place their style gives them: the captions of
+// check boxes, radio and push buttons, the tabs, the group boxes' titles, the values shown in
+// the entry fields (dates among them) and the combos, and the titles of the list headers.
+QStringList ControlesRognes(QWidget* Fenetre) {
+  QStringList r;
+  const auto vu = [Fenetre](const QWidget* W) { return W->isVisibleTo(Fenetre) && W->width() > 0; };
+  for (QAbstractButton* b : Fenetre->findChildren<QAbstractButton*>()) {
+    if (!vu(b) || b->text().isEmpty()) continue;
+    QStyleOptionButton o;
+    o.initFrom(b);
+    o.text = b->text();
+    o.icon = b->icon();
+    o.iconSize = b->iconSize();
+    QStyle::SubElement zone;
+    if (qobject_cast<QCheckBox*>(b) != nullptr)
+      zone = QStyle::SE_CheckBoxContents;
+    else if (qobject_cast<QRadioButton*>(b) != nullptr)
+      zone = QStyle::SE_RadioButtonContents;
+    else if (qobject_cast<QPushButton*>(b) != nullptr)
+      zone = QStyle::SE_PushButtonContents;
+    else
+      continue;
+    const QRect z = b->style()->subElementRect(zone, &o, b).intersected(b->rect());
+    const int icone = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
+    const int besoin = Avance(b->fontMetrics(), b->text()) + icone;
+    if (besoin > z.width() || b->fontMetrics().height() > b->height())
+      r << Rogne(b, b->text(), besoin, z.width());
+  }
+  for (QTabBar* t : Fenetre->findChildren<QTabBar*>()) {
+    if (!vu(t)) continue;
+    for (int i = 0; i < t->count(); ++i) {
+      if (!t->isTabVisible(i)) continue;
+      QStyleOptionTab o;
+      o.initFrom(t);
+      o.shape = t->shape();
+      o.text = t->tabText(i);
+      o.rect = t->tabRect(i);
+      // A bar with scroll arrows shows its other tabs when scrolled to them.
+      if (t->usesScrollButtons() && !t->rect().contains(o.rect)) continue;
+      const QRect z = t->style()->subElementRect(QStyle::SE_TabBarTabText, &o, t);
+      const int besoin = Avance(t->fontMetrics(), o.text);
+      if (besoin > z.width() || o.rect.right() > t->width()) r << Rogne(t, o.text, besoin, z.width());
+    }
+  }
+  // A group box's title, by what Qt's own measure of it asks.
+  for (QGroupBox* g : Fenetre->findChildren<QGroupBox*>()) {
+    if (!vu(g) || g->title().isEmpty() || g->layout() != nullptr) continue;
+    const int besoin = g->minimumSizeHint().width();
+    if (besoin > g->width()) r << Rogne(g, g->title(), besoin, g->width());
+  }
+  // An entry field scrolls a text longer than it: the values the program shows in it (a date,
+  // a number, a read-only or disabled field, a combo's value) are read whole.
+  for (QLineEdit* e : Fenetre->findChildren<QLineEdit*>()) {
+    const bool valeur = !e->isEnabled() || e->isReadOnly() || qobject_cast<QAbstractSpinBox*>(e->parentWidget()) != nullptr ||
+                        qobject_cast<QComboBox*>(e->parentWidget()) != nullptr;
+    if (!vu(e) || e->displayText().isEmpty() || !valeur) continue;
+    QStyleOptionFrame o;
+    o.initFrom(e);
+    o.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, e) : 0;
+    // The line's own margin of 2 pixels a side, and the cursor's pixel after the text.
+    const QRect z = e->style()->subElementRect(QStyle::SE_LineEditContents, &o, e).marginsRemoved(e->textMargins()).adjusted(2, 0, -2, 0);
+    const int besoin = e->fontMetrics().horizontalAdvance(e->displayText()) + 1 +
+                       e->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, e);
+    if (besoin > z.width()) r << Rogne(e, e->displayText(), besoin, z.width());
+  }
+  for (QComboBox* c : Fenetre->findChildren<QComboBox*>()) {
+    if (!vu(c) || c->isEditable() || c->currentText().isEmpty()) continue;
+    QStyleOptionComboBox o;
+    o.initFrom(c);
+    o.editable = false;
+    o.frame = c->hasFrame();
+    o.currentText = c->currentText();
+    const QRect z = c->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, c).adjusted(1, 0, -1, 0);
+    const int besoin = c->fontMetrics().horizontalAdvance(c->currentText());
+    if (besoin > z.width()) r << Rogne(c, c->currentText(), besoin, z.width());
+  }
+  // A control with a text lies whole inside its containers and the window.
+  for (QWidget* w : Fenetre->findChildren<QWidget*>()) {
+    const auto* l = qobject_cast<QLabel*>(w);
+    const auto* b = qobject_cast<QAbstractButton*>(w);
+    const auto* c = qobject_cast<QComboBox*>(w);
+    const auto* g = qobject_cast<QGroupBox*>(w);
+    const auto* e = qobject_cast<QLineEdit*>(w);
+    const bool texte = (l != nullptr && !l->text().isEmpty()) || (b != nullptr && !b->text().isEmpty()) ||
+                       (c != nullptr && !c->currentText().isEmpty()) || qobject_cast<QAbstractSpinBox*>(w) != nullptr ||
+                       (g != nullptr && !g->title().isEmpty()) ||
+                       (e != nullptr && !e->text().isEmpty() && qobject_cast<QAbstractSpinBox*>(w->parentWidget()) == nullptr &&
+                        qobject_cast<QComboBox*>(w->parentWidget()) == nullptr);
+    if (!texte || !vu(w)) continue;
+    QRect z = w->rect();
+    for (const QWidget* p = w; p != Fenetre && p->parentWidget() != nullptr; p = p->parentWidget())
+      z = z.translated(p->pos()).intersected(p->parentWidget()->rect());
+    if (z.size() != w->size())
+      r << QStringLiteral("%1 %2 coupé par son cadre : %3 x %4 vus de %5 x %6")
+               .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
+               .arg(z.width())
+               .arg(z.height())
+               .arg(w->width())
+               .arg(w->height());
+  }
+  // A caption or a label's text is not covered by a control beside it (nor runs under it).
+  const auto texteOccupe = [](QWidget* W) -> QRect {
+    if (auto* l = qobject_cast<QLabel*>(W)) {
+      if (l->text().isEmpty() || Qt::mightBeRichText(l->text()) || l->pixmap().isNull() == false) return {};
+      const QRect zone = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+      const int drapeaux = Qt::TextShowMnemonic | (l->wordWrap() ? Qt::TextWordWrap : 0);
+      QRect t = l->fontMetrics().boundingRect(QRect(0, 0, l->wordWrap() ? zone.width() : 1 << 20, 1 << 20), drapeaux, l->text());
+      t.setWidth(l->wordWrap() ? t.width() : Avance(l->fontMetrics(), l->text()));
+      return QStyle::alignedRect(l->layoutDirection(), l->alignment(), t.size().boundedTo(zone.size()), zone).translated(l->pos());
+    }
+    auto* b = qobject_cast<QAbstractButton*>(W);
+    if (b == nullptr || b->text().isEmpty() || (qobject_cast<QCheckBox*>(b) == nullptr && qobject_cast<QRadioButton*>(b) == nullptr))
+      return {};
+    QStyleOptionButton o;
+    o.initFrom(b);
+    o.text = b->text();
+    const QRect z = b->style()->subElementRect(
+        qobject_cast<QCheckBox*>(b) != nullptr ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &o, b);
+    const int h = b->fontMetrics().height();
+    return QRect(z.left(), z.top() + (z.height() - h) / 2, Avance(b->fontMetrics(), b->text()), h).translated(b->pos());
+  };
+  for (QWidget* a : Fenetre->findChildren<QWidget*>()) {
+    if (!vu(a) || a->parentWidget() == nullptr) continue;
+    const QRect texte = texteOccupe(a);
+    if (texte.isEmpty()) continue;
+    for (QObject* o : a->parentWidget()->children()) {
+      auto* v = qobject_cast<QWidget*>(o);
+      if (v == nullptr || v == a || !vu(v) || v->isWindow() || !v->geometry().intersects(texte)) continue;
+      r << QStringLiteral("%1 %2 « %3 » sous %4 %5")
+               .arg(QString::fromLatin1(a->metaObject()->className()), a->objectName(),
+                    qobject_cast<QLabel*>(a) != nullptr ? qobject_cast<QLabel*>(a)->text() : qobject_cast<QAbstractButton*>(a)->text(),
+                    QString::fromLatin1(v->metaObject()->className()), v->objectName());
+    }
+  }
+  for (QHeaderView* h : Fenetre->findChildren<QHeaderView*>()) {
+    if (!vu(h) || h->model() == nullptr) continue;
+    const int marge = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    for (int i = 0; i < h->count(); ++i) {
+      if (h->isSectionHidden(i)) continue;
+      const QString titre = h->model()->headerData(i, h->orientation()).toString();
+      const int besoin = h->fontMetrics().horizontalAdvance(titre) + marge;
+      if (!titre.isEmpty() && besoin > h->sectionSize(i)) r << Rogne(h, titre, besoin, h->sectionSize(i));
+    }
+  }
+  return r;
+}
 
 void TextesRognes::TexteRogne(const QString& Texte, const QRect& R, int Largeur) {
   Noter(QStringLiteral("« %1 » %2 px dans %3 x %4").arg(Texte).arg(Largeur).arg(R.width()).arg(R.height()));
@@ -196,6 +366,8 @@ void TextesRognes::Regarder(QWidget* Fenetre, const QString& Lieu) {
     for (const auto& [visible, entiers] : visibles)
       if (entiers.size() > 1)
         Noter(QStringLiteral("« %1 » montré pour %2").arg(visible, QStringList(entiers.begin(), entiers.end()).join(u" / ")));
+  if (qobject_cast<QDialog*>(Fenetre) != nullptr)
+    for (const QString& t : ControlesRognes(Fenetre)) Noter(t);
   for (const QLabel* l : Fenetre->findChildren<QLabel*>()) {
     if (!l->isVisibleTo(Fenetre) || l->text().isEmpty() || Qt::mightBeRichText(l->text())) continue;
     const QRect zone = l->contentsRect();
@@ -246,6 +418,39 @@ void ListesLisiblesAPart(QWidget* Fenetre, const QString& Lieu) {
     }
   }
   QToolTip::hideText();
+}
+
+void RegarderDialogues(TextesRognes& Rognes, const QString& Format, const std::function<void(QDialog*, const QString&)>& Voir) {
+  for (const char* dialogue : DialoguesDesMenus) {
+    QAction* a = FicheMenus->Element(dialogue);
+    ASSERT_NE(a, nullptr) << dialogue;
+    if (!a->isEnabled()) continue;
+    QTimer regard;
+    regard.setInterval(10);
+    QObject::connect(&regard, &QTimer::timeout, [&] {
+      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (d == nullptr || !d->isVisible()) return;
+      const QString lieu = Format + QString::fromLatin1(dialogue);
+      const auto regarder = [&](const QString& Lieu) {
+        Rognes.Regarder(d, Lieu);
+        if (Voir) Voir(d, Lieu);
+      };
+      if (auto* onglets = d->findChild<QTabWidget*>()) {
+        for (int i = 0; i < onglets->count(); ++i) {
+          if (!onglets->isTabVisible(i)) continue;
+          onglets->setCurrentIndex(i);
+          regarder(lieu + QStringLiteral(" / ") + onglets->tabText(i));
+        }
+      } else {
+        regarder(lieu);
+      }
+      d->reject();
+    });
+    regard.start();
+    a->trigger();
+    regard.stop();
+    Attendre(20);
+  }
 }
 
 void Parcourir(TextesRognes& Rognes) {
@@ -304,32 +509,11 @@ void Parcourir(TextesRognes& Rognes) {
   PetitesPolices = true;
   EcranPrincipal->resize(1024, 768);
   Attendre(20);
+  // The dialogs with the display's fonts and with its larger ones.
+  RegarderDialogues(Rognes, QString());
   {
-    // The dialogs, looked at once shown, then cancelled.
-    for (const char* dialogue : DialoguesDesMenus) {
-      QAction* a = FicheMenus->Element(dialogue);
-      ASSERT_NE(a, nullptr) << dialogue;
-      if (!a->isEnabled()) continue;
-      QTimer regard;
-      regard.setInterval(10);
-      QObject::connect(&regard, &QTimer::timeout, [&] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (d == nullptr || !d->isVisible()) return;
-        if (auto* onglets = d->findChild<QTabWidget*>()) {
-          for (int i = 0; i < onglets->count(); ++i) {
-            onglets->setCurrentIndex(i);
-            Rognes.Regarder(d, QString::fromLatin1(dialogue) + QStringLiteral(" / ") + onglets->tabText(i));
-          }
-        } else {
-          Rognes.Regarder(d, QString::fromLatin1(dialogue));
-        }
-        d->reject();
-      });
-      regard.start();
-      a->trigger();
-      regard.stop();
-      Attendre(20);
-    }
+    GardeGrandesPolices polices;
+    RegarderDialogues(Rognes, QStringLiteral("1024x768 grandes polices "));
   }
   // The first page of each print engine the views offer, in the preview: the print dialog is
   // looked at, its preview asked for, the page looked at, and the preview and dialog closed.

@@ -11,11 +11,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
 #include <vector>
 
+class QDialog;
 class QWidget;
 
 namespace textes {
@@ -42,7 +44,7 @@ class TextesRognes : public TObservateurTexte, public TObservateurNomsEleves {
   }
   // A text the window writes while it is painted.
   void TexteEcrit(const QString& Texte);
-  // Paints the window and looks at its labels; two rows of a list's column whose different
+  // Paints the window and looks at its labels (a dialog's at its controls too); two rows of a list's column whose different
   // texts were cut to the same visible text read as one, and so do two rows of a list that
   // name two different students (by record) with the same visible texts, and two rows of a
   // service list, under one heading, that show two different services alike.
@@ -73,9 +75,19 @@ class TextesRognes : public TObservateurTexte, public TObservateurNomsEleves {
   TObservateurNomsEleves* AvantNoms;
 };
 
+// The captions, tabs, titles and shown values of the window's Qt controls that their control
+// does not show whole, each with what it needs and what it has, and the captions and label texts
+// that a control beside them covers.
+QStringList ControlesRognes(QWidget* Fenetre);
+
 // Every list the window shows: in each column, two rows whose whole texts differ never read
 // alike, and a row drawn cut shows its whole text under the mouse (failures named with Lieu).
 void ListesLisiblesAPart(QWidget* Fenetre, const QString& Lieu);
+
+// The dialogs of the menus, each tab of each, opened by their commands and looked at once shown
+// (their places begin with Format), then cancelled; Voir is also handed each one with its place.
+void RegarderDialogues(TextesRognes& Rognes, const QString& Format,
+                       const std::function<void(QDialog*, const QString&)>& Voir = {});
 
 // The walk over the program started on a base, its window shown: every view of the menus at
 // 1280 x 1024 and 1024 x 768, then at 1024 x 768 with the larger fonts, each with every row of its
