@@ -143,6 +143,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -2952,6 +2953,7 @@ FrappeDansLaCellule TaperDansLaCellule(TVekStringList* Grille, const QRect& Cell
 // cell of the class part clicked, Periode picked in the pick list, "Valider". What showed: the
 // dialog's pairs, the part's period before, the pick lists.
 struct PeriodeDonnee {
+  bool Montre = false;
   bool Dialogue = false;
   std::size_t Paires = 0;
   uint32_t PeriodeAvant = 0;
@@ -2978,6 +2980,9 @@ PeriodeDonnee DonnerUnePeriodeALaPartie(TVekStringList* Grille, uint32_t Devoir,
   QObject::connect(&modification, &QTimer::timeout, [&] {
     auto* f = dynamic_cast<TFicheDevoir*>(QApplication::activeModalWidget());
     if (f == nullptr || !f->isVisible() || r.Dialogue) return;
+    // Clicked once it has been shown through a turn of its event loop and is the active window:
+    // its list's rows and columns are then where the clicks look for them.
+    if (!f->isActiveWindow() || !std::exchange(r.Montre, true)) return;
     r.Dialogue = true;
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Modification d'un devoir"));
     EXPECT_EQ(f->Devoir, Devoir);
