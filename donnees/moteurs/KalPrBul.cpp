@@ -1327,6 +1327,12 @@ void InitialiserPageBulletin() {
   Imprimante.InfosPapier(papierL, papierH, nom);
   const int32_t cote = papierL > 100 && papierH > 100 ? (M->Portrait ? papierL : papierH) : 0;
   HauteursCelluleBulletin(p.HauteurCelluleMin[v], p.HauteurCelluleMax[v], largeur, cote, M->CelluleMin, M->CelluleMax);
+  // The rows' font (five sixths of a cell) and the comments' never below the legible floor: a
+  // long table takes more pages rather.
+  const int32_t plancher = HauteurPlancherImprimante();
+  M->CelluleMin = std::max(M->CelluleMin, (6 * plancher + 4) / 5);
+  M->CelluleMax = std::max(M->CelluleMax, M->CelluleMin + 1);
+  M->HauteurCommentaire = std::max(M->HauteurCommentaire, plancher);
   M->Base = CalculerZonesBulletin(LargeurUtile, HauteurUtile, H);
 }
 
