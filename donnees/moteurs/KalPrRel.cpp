@@ -258,8 +258,12 @@ void Ecrire(const QString& Texte, int32_t X, int32_t Y, int32_t Gauche, int32_t 
 
 // A grade's date as the cell can hold it at the floor: whole, else without its year.
 QString DateDansLaCase(const QString& Date, int32_t Largeur) {
-  if (LargeurTexte(Date) <= Largeur || Date.size() != 10 || Date[2] != u'/' || Date[5] != u'/') return Date;
-  return Date.left(5);
+  if (Date.size() != 10 || Date[2] != u'/' || Date[5] != u'/') return Date;
+  const int32_t police = HauteurPoliceImprimante();
+  AppliquerHauteurPolice(std::min(police, HauteurPlancherImprimante()));
+  const bool entiere = LargeurTexte(Date) + 2 <= Largeur;
+  AppliquerHauteurPolice(police);
+  return entiere ? Date : Date.left(5);
 }
 
 void DessinerLigneReleve(std::size_t i, int32_t y, bool PremiereDeLaPage) {
