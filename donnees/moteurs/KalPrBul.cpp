@@ -411,11 +411,13 @@ EtatMoteur::Ajustement AjusterTexte(int32_t Gauche, int32_t Haut, int32_t Droite
     hauteurLignes = f;
     return true;
   };
-  // The greatest height from the current one down that fits, 1 when none does: a text fits the
-  // better the smaller its font, so the heights are halved rather than lowered one by one.
-  int32_t f = std::max(memoire, 1);
-  if (f > 1 && !tient(f)) {
-    int32_t bas = 1, haut = f - 1;
+  // The greatest height from the current one down to the legible floor that fits, the floor
+  // when none does: a text fits the better the smaller its font, so the heights are halved
+  // rather than lowered one by one.
+  const int32_t plancher = HauteurPlancherImprimante();
+  int32_t f = std::max(memoire, plancher);
+  if (f > plancher && !tient(f)) {
+    int32_t bas = plancher, haut = f - 1;
     while (bas < haut) {
       const int32_t milieu = bas + (haut - bas + 1) / 2;
       if (tient(milieu))
@@ -432,7 +434,8 @@ EtatMoteur::Ajustement AjusterTexte(int32_t Gauche, int32_t Haut, int32_t Droite
   return a;
 }
 
-// Writes the text so fitted; at height 1 the lines below Bas are left out.
+// Writes the text so fitted; at the floor the lines below Bas are left out, the last one
+// written ending with "…".
 void EcrireTexteAjuste(int32_t Gauche, int32_t Haut, int32_t Droite, const QString& Texte, int32_t Bas) {
   if (Texte.trimmed().isEmpty()) return;
   const int32_t memoire = HauteurPoliceImprimante();
@@ -444,10 +447,16 @@ void EcrireTexteAjuste(int32_t Gauche, int32_t Haut, int32_t Droite, const QStri
   const EtatMoteur::Ajustement& a = *it;
   if (a.Police != memoire) AppliquerHauteurPolice(a.Police);
   int32_t y = Haut;
-  for (const QString& l : a.Lignes) {
-    if (y + a.Pas > Bas && y != Haut) break;
+  for (qsizetype i = 0; i < a.Lignes.size(); ++i) {
+    QString l = a.Lignes[i];
+    const bool derniere = i + 1 < a.Lignes.size() && y + 2 * a.Pas > Bas;
+    if (derniere) {
+      while (!l.isEmpty() && LargeurTexte(l + QChar(0x2026)) > Droite - Gauche) l.chop(1);
+      l += QChar(0x2026);
+    }
     ImprimerTexte(Gauche, y, l);
     y += a.Pas;
+    if (derniere) break;
   }
   if (a.Police != memoire) AppliquerHauteurPolice(memoire);
 }
@@ -485,12 +494,13 @@ void DessinerIdentiteEleve(int32_t x, int32_t Droite) {
   QString date;
   if (a.AfficherNaissance != 0 && TableEleves->DateNaissance > 0) date = TexteJour(TableEleves->DateNaissance);
   // No birth date known: no line that waits for one.
+  const int32_t largeur = Droite - x - 2 * z.H;
   if (!date.isEmpty()) {
-    ImprimerTexte(x + z.H, y, (fille ? u"Née le "_s : u"Né le "_s) + date);
+    ImprimerTexteTronque(largeur, x + z.H, y, (fille ? u"Née le "_s : u"Né le "_s) + date);
     y += HauteurTexte(date);
   }
   if (a.AfficherRedoublant != 0 && TableEleves->Annees[1].Redoublant != 0) {
-    ImprimerTexte(x + z.H, y, Traduire("KalPrBulRedoublant", u"Redoublant"_s) + (fille ? u"e"_s : QString()));
+    ImprimerTexteTronque(largeur, x + z.H, y, Traduire("KalPrBulRedoublant", u"Redoublant"_s) + (fille ? u"e"_s : QString()));
     y += HauteurTexte(nom);
   }
   if (a.AfficherAbsences != 0) {
@@ -498,8 +508,7 @@ void DessinerIdentiteEleve(int32_t x, int32_t Droite) {
     const QString debut = Traduire("KalPrBulAbsence", u"Absence : "_s);
     const QString t = n == 0 ? debut + u"Aucune"_s
                              : debut + QString::number(n) + (n == 1 ? u" demi-journée"_s : u" demi-journées"_s);
-    ReduirePoliceALargeur(t, z.W - z.X0);
-    ImprimerTexte(x + z.H, y, t);
+    ImprimerTexteTronque(largeur, x + z.H, y, t);
     PolicePage(M->Police60);
   }
   PolicePage(z.H);
@@ -524,11 +533,11 @@ void DessinerAdresse(int32_t Gauche, int32_t Haut, int32_t Droite, uint8_t Etat,
     lignes = AdresseResponsable(p, civilite);
   }
   const int32_t h = H > 5 ? H - 5 : H;
-  // The reduced size stays for the next cards of the run.
+  // Not below the legible floor; the reduced size stays for the next cards of the run.
   for (;;) {
     PolicePage(M->Police43);
     const int64_t bas = Haut + h + static_cast<int64_t>(lignes.size()) * HauteurTexte(u"A"_s);
-    if (bas <= Bas || M->Police43 <= 1) break;
+    if (bas <= Bas || M->Police43 <= HauteurPlancherImprimante()) break;
     --M->Police43;
   }
   int32_t y = Haut + h;
@@ -631,25 +640,27 @@ void DessinerTitreBulletin() {
 void DessinerTitreBulletinPortrait() {
   const ZonesBulletin& z = M->Z;
   int32_t y = z.Y1 + (z.Y3 - z.Y2) / 6;
+  // Left of the address box, which begins at the middle.
+  const int32_t largeur = z.Xmid - z.X0 - 2 * z.H;
   y += DessinerNomClasse(y);
   PolicePage(M->Police60);
   if (const QString t = TexteProfesseurPrincipal(); !t.isEmpty()) {
-    ImprimerTexte(z.X0 + z.H, y, t);
+    ImprimerTexteTronque(largeur, z.X0 + z.H, y, t);
     y += HauteurTexte(t);
   }
   PolicePage(M->Police37, true);
   const QString titre = TexteBulletin();
-  ImprimerTexte(z.X0 + z.H, y, titre);
+  ImprimerTexteTronque(largeur, z.X0 + z.H, y, titre);
   y += HauteurTexte(titre);
   PolicePage(M->Police48);
-  ImprimerTexte(z.X0 + z.H, y, TexteAnnee());
+  ImprimerTexteTronque(largeur, z.X0 + z.H, y, TexteAnnee());
   y += HauteurTexte(titre);
   PolicePage(M->Police60);
   if (M->Affichage->AfficherDate != 0) {
     ImprimerTexte(z.X0 + z.H, y, TexteJour(Maintenant()));
     y += HauteurTexte(titre);
   }
-  if (const QString t = TexteConseil(); !t.isEmpty()) ImprimerTexte(z.X0 + z.H, y, t);
+  if (const QString t = TexteConseil(); !t.isEmpty()) ImprimerTexteTronque(largeur, z.X0 + z.H, y, t);
   PolicePage(z.H);
 }
 
@@ -690,20 +701,35 @@ void DessinerEnTeteSuite(int32_t Haut, int32_t Gauche, int32_t Page, int32_t Pag
     TexteAnneeScolaire(a);
     return a;
   }();
-  PolicePage(M->Police48);
+  // Both lines above the table's header, which begins at Ymid: the fonts lowered, not below
+  // the floor, until they fit there.
+  int32_t police48 = M->Police48, police60 = M->Police60;
+  const int32_t plancher = HauteurPlancherImprimante();
+  for (;;) {
+    PolicePage(police48, true);
+    const int32_t h48 = HauteurTexte(titre);
+    PolicePage(std::min(police60, police48));
+    const int32_t h60 = HauteurTexte(titre);
+    if (Haut + h48 / 2 + 1 + h48 + std::max(h48, h60) <= z.Ymid || police48 <= plancher) break;
+    --police48;
+  }
+  police60 = std::max(std::min(police60, police48), plancher);
+  PolicePage(police48);
   const int32_t l = LargeurTexte(titre);
-  PolicePage(M->Police48, true);
+  PolicePage(police48, true);
   const QString ligne = NomPrenomsEleveCourant();
   const int32_t h = HauteurTexte(ligne);
-  const int32_t x = Gauche + 4, y = Haut + h / 2 + 1;
+  const int32_t x = Gauche + 4;
+  const int32_t y = Haut + h / 2 + 1 + h + std::max(h, HauteurTexte(titre)) <= z.Ymid ? Haut + h / 2 + 1 : Haut;
   // The name keeps the title's room on its right, and at least half the line.
   const int32_t place = std::max(z.W / 2, z.W - l - z.H - x);
   ImprimerTexteTronque(place, x, y, ligne, CoupeNom);
   const int32_t fin = x + std::min(LargeurTexte(ligne), place);
-  PolicePage(M->Police48);
-  ImprimerTexte(x, y + h, classe);
-  ImprimerTexte(l < z.W ? std::max(z.W - l, fin + z.H) : fin + z.H, y, titre);
-  PolicePage(M->Police60);
+  PolicePage(police48);
+  ImprimerTexteTronque(z.W - x, x, y + h, classe);
+  // The title ends at the right edge, in what the name leaves of the line.
+  ImprimerTexteTronqueADroite(z.W - fin - z.H, z.W, y, titre);
+  PolicePage(police60);
   const QString page = Traduire("KalPrBulPage", u"Page "_s) + QString::number(Page) + u'/' + QString::number(Pages);
   ImprimerTexte(z.W - LargeurTexte(page), y + h, page);
   PolicePage(z.H);
@@ -907,7 +933,9 @@ void DessinerRangee(int32_t Haut, int32_t d) {
         QString t = li.Nombres[k];
         if (c == CEleve && nul) t = u'(' + t + u')';
         PolicePage(M->PoliceTableau, c == CEleve && i == 0 && M->EnGras);
-        ImprimerTexte(GaucheColonne(c, z.X0) + l[c] - p - LargeurTexte(t), y, t);
+        // Clear of the column's lines: the padding shrinks before the figure does.
+        const int32_t jeu = std::clamp((l[c] - LargeurTexte(t)) / 2, 1, std::max(p, 1));
+        ImprimerTexteTronqueADroite(l[c] - 2 * jeu, GaucheColonne(c, z.X0) + l[c] - jeu, y, t);
       }
     }
     y += pas;
@@ -1299,6 +1327,12 @@ void InitialiserPageBulletin() {
   Imprimante.InfosPapier(papierL, papierH, nom);
   const int32_t cote = papierL > 100 && papierH > 100 ? (M->Portrait ? papierL : papierH) : 0;
   HauteursCelluleBulletin(p.HauteurCelluleMin[v], p.HauteurCelluleMax[v], largeur, cote, M->CelluleMin, M->CelluleMax);
+  // The rows' font (five sixths of a cell) and the comments' never below the legible floor: a
+  // long table takes more pages rather.
+  const int32_t plancher = HauteurPlancherImprimante();
+  M->CelluleMin = std::max(M->CelluleMin, (6 * plancher + 4) / 5);
+  M->CelluleMax = std::max(M->CelluleMax, M->CelluleMin + 1);
+  M->HauteurCommentaire = std::max(M->HauteurCommentaire, plancher);
   M->Base = CalculerZonesBulletin(LargeurUtile, HauteurUtile, H);
 }
 

@@ -4,6 +4,7 @@
 #include "KalPrBul.h"
 #include "Kalprutl.h"
 
+#include "AjustementTexte.h"
 #include "EnTeteEtablissement.h"
 #include "KalAffInfosEleveResp.h"
 #include "KalAffNote.h"
@@ -105,6 +106,10 @@ struct EtatReleves {
   QString Titre, Pied;
   // Geometry of the job.
   int32_t u = 1, W = 0, H = 0, H2 = 0, s = 0, m = 1, r = 1, T0 = 0, b = 0;
+  // The small texts (grade dates, the page line): two thirds of u, not below the legible floor.
+  int32_t Petite = 1;
+  // The bottom of the title block's right-hand lines, above the address box.
+  int32_t BasTitre = 0;
   int32_t Page = 0;
   // The statement being printed.
   std::vector<LigneReleveImprimee> Lignes;
@@ -220,7 +225,7 @@ void MesurerColonnes() {
       PolicePage(u);
       garder(1, l.AutreProfesseur);
     }
-    PolicePage(2 * u / 3);
+    PolicePage(e.Petite);
     for (int32_t k = 0; k < e.G; ++k) garder(s + 1 + static_cast<std::size_t>(k), l.Dates[k]);
     PolicePage(u, true);
     for (int32_t k = 0; k < e.G; ++k) garder(s + 1 + static_cast<std::size_t>(k), l.Notes[k]);
@@ -236,11 +241,29 @@ void MesurerColonnes() {
   e.Pas = PasColonnesReleve(w, e.W, u, LargeurTexte(u"020,000"_s), e.S, e.G, e.F);
 }
 
-// A text fitted to Largeur in the current font, drawn at X (left) or with its right end at X.
-void Ecrire(const QString& Texte, int32_t X, int32_t Y, int32_t Largeur, bool ADroite, int32_t Retrait = 0) {
+// A text in the cell between the lines Gauche and Droite, clear of both: from X, or ending at X
+// (brought back inside the cell), in the current font made smaller down to the legible floor
+// when it is too wide, cut with "…" at the floor.
+void Ecrire(const QString& Texte, int32_t X, int32_t Y, int32_t Gauche, int32_t Droite, bool ADroite) {
   if (Texte.isEmpty()) return;
-  ReduirePoliceALargeur(Texte, Largeur);
-  ImprimerTexte(ADroite ? X - LargeurTexte(Texte) - Retrait : X, Y, Texte);
+  const int32_t jeu = std::max(E->u / 4, 1);
+  if (ADroite) {
+    const int32_t fin = std::min(X, Droite - jeu);
+    ImprimerTexteTronqueADroite(fin - Gauche - jeu, fin, Y, Texte);
+  } else {
+    const int32_t debut = std::max(X, Gauche + jeu);
+    ImprimerTexteTronque(Droite - jeu - debut, debut, Y, Texte);
+  }
+}
+
+// A grade's date as the cell can hold it at the floor: whole, else without its year.
+QString DateDansLaCase(const QString& Date, int32_t Largeur) {
+  if (Date.size() != 10 || Date[2] != u'/' || Date[5] != u'/') return Date;
+  const int32_t police = HauteurPoliceImprimante();
+  AppliquerHauteurPolice(std::min(police, HauteurPlancherImprimante()));
+  const bool entiere = LargeurTexte(Date) + 2 <= Largeur;
+  AppliquerHauteurPolice(police);
+  return entiere ? Date : Date.left(5);
 }
 
 void DessinerLigneReleve(std::size_t i, int32_t y, bool PremiereDeLaPage) {
@@ -249,6 +272,17 @@ void DessinerLigneReleve(std::size_t i, int32_t y, bool PremiereDeLaPage) {
   const int32_t u = e.u;
   const std::size_t s = e.S ? 1 : 0;
   const bool tete = TeteDeGroupe(i);
+  // The column lines: the cell c runs from Ligne(c) to Ligne(c + 1).
+  const int32_t fin = e.F ? e.W - 2 * u : e.W;
+  std::vector<int32_t> lignes(e.Pas.size() + 1, 0);
+  {
+    int32_t x = u / 2;
+    for (std::size_t c = 0; c < e.Pas.size(); ++c) {
+      if (c >= 1) lignes[c] = std::min(e.G == 0 ? x : x - u, fin);
+      x += e.Pas[c];
+    }
+    lignes[e.Pas.size()] = fin;
+  }
   for (int32_t k = 1; k <= e.L; ++k) {
     const int32_t yk = y + (k - 1) * e.r;
     int32_t x = u / 2;
@@ -257,26 +291,27 @@ void DessinerLigneReleve(std::size_t i, int32_t y, bool PremiereDeLaPage) {
       if (c == 0) {
         if (tete && k <= 2) {
           PolicePage(u, k == 1 && e.S);
-          Ecrire(k == 1 ? l.Matiere : l.Professeur, e.F ? x + u : x, yk, t, false);
+          Ecrire(k == 1 ? l.Matiere : l.Professeur, e.F ? x + u : x, yk, lignes[0], lignes[1], false);
         }
       } else if (c == 1 && e.S) {
         if (k <= 2) {
           PolicePage(u, k == 1);
-          Ecrire(k == 1 ? l.SousMatiere : l.AutreProfesseur, x + t, yk, t, true,
-                 e.F ? u / 2 + u : 3 * (u / 2));
+          Ecrire(k == 1 ? l.SousMatiere : l.AutreProfesseur, x + t - (e.F ? u / 2 + u : 3 * (u / 2)), yk, lignes[1],
+                 lignes[2], true);
         }
       } else if (c - 1 - s < static_cast<std::size_t>(e.G)) {
         const std::size_t n = c - 1 - s;
-        const int32_t retrait = e.F ? 2 * u : u;
+        const int32_t droite = x + t - (e.F ? 2 * u : u);
+        const int32_t gauche = lignes[c], apres = lignes[c + 1];
         if (k == 1) {
-          PolicePage(2 * u / 3);
-          Ecrire(l.Dates[n], x + t, yk, t, true, retrait);
+          PolicePage(e.Petite);
+          Ecrire(DateDansLaCase(l.Dates[n], apres - gauche - 2 * std::max(u / 4, 1)), droite, yk, gauche, apres, true);
         } else if (k == e.L) {
           PolicePage(u, true);
-          Ecrire(l.Notes[n], x + t, yk, t, true, retrait);
+          Ecrire(l.Notes[n], droite, yk, gauche, apres, true);
         } else if (!l.Notes[n].isEmpty()) {
           PolicePage(u, true);
-          Ecrire(u"("_s + l.Coefficients[n] + u")"_s, x + t, yk, t, true, retrait);
+          Ecrire(u"("_s + l.Coefficients[n] + u")"_s, droite, yk, gauche, apres, true);
         }
       }
       if (k == 1 && c >= 1) {
@@ -289,7 +324,6 @@ void DessinerLigneReleve(std::size_t i, int32_t y, bool PremiereDeLaPage) {
       x += t;
     }
   }
-  const int32_t fin = e.F ? e.W - 2 * u : e.W;
   const int32_t sous = y + e.L * e.r;
   const bool memeGroupe = i + 1 < e.Lignes.size() && !TeteDeGroupe(i + 1);
   DessinerLigne(memeGroupe ? (e.Largeurs.empty() ? 0 : e.Largeurs[0]) - u / 2 : 0, fin, sous);
@@ -317,20 +351,31 @@ void BoiteEnTete() {
   Plume(1);
 }
 
-void BoiteAdresse(uint8_t Copie, int32_t Gauche, int32_t Droite, int32_t Haut, int32_t Hauteur) {
-  if (Copie != 1 && Copie != 2) return;
+// The address box, below the title block's right-hand lines; returns its bottom.
+int32_t BoiteAdresse(uint8_t Copie, int32_t Gauche, int32_t Droite, int32_t Haut, int32_t Hauteur) {
   const EtatReleves& e = *E;
+  Haut = std::max(Haut, e.BasTitre + e.u / 2);
+  if (Copie != 1 && Copie != 2) return Haut + Hauteur;
   DessinerCadre(Gauche, Haut, Droite, Haut + Hauteur);
   TypeResponsable r;
-  if (!ResponsableEleve(NumeroEnregistrement(TableEleves), r)) return;
+  if (!ResponsableEleve(NumeroEnregistrement(TableEleves), r)) return Haut + Hauteur;
   const TypePartieResponsable& p = r.Parties[Copie - 1];
-  PolicePage(e.s / 43);
+  const QStringList lignes = AdresseResponsable(p, TexteCivilite(p.Civilite));
+  // Every line inside the box: the font lowered until they fit, not below the legible floor.
+  int32_t police = e.s / 43;
+  const int32_t plancher = HauteurPlancherImprimante();
+  for (;; --police) {
+    PolicePage(police);
+    if (e.u + lignes.size() * HauteurTexte(u"A"_s) <= Hauteur - e.u / 2 || police <= plancher) break;
+  }
   const int32_t pas = HauteurTexte(u"A"_s);
   int32_t y = Haut + e.u;
-  for (const QString& l : AdresseResponsable(p, TexteCivilite(p.Civilite))) {
-    ImprimerTexte(Gauche + e.u, y, l);
+  for (const QString& l : lignes) {
+    if (y + pas > Haut + Hauteur) break;
+    ImprimerTexteTronque(Droite - Gauche - 2 * e.u, Gauche + e.u, y, l);
     y += pas;
   }
+  return Haut + Hauteur;
 }
 
 void BlocTitre() {
@@ -338,14 +383,13 @@ void BlocTitre() {
   const int32_t u = e.u, W = e.W, b = e.b;
   const int32_t q = 5 * e.m / 6;
   ++e.Page;
-  PolicePage(2 * u / 3);
+  PolicePage(e.Petite);
   const QString p = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat) + u"  "_s +
                     Traduire("WinPrAb2Page", u"Page :"_s) + u' ' + QString::number(e.Page);
   int32_t largeurP = LargeurTexte(p);
   if (LargeurTexte(u"  "_s + p) > W - b) {
-    ReduirePoliceALargeur(u"  "_s + p, W - b);
-    ImprimerTexte(b, 0, u"  "_s + p);
-    largeurP = LargeurTexte(p);
+    ImprimerTexteTronque(W - b, b, 0, u"  "_s + p);
+    largeurP = std::min(LargeurTexte(p), W - b);
   } else {
     ImprimerTexte(W - largeurP, 0, p);
   }
@@ -353,8 +397,9 @@ void BlocTitre() {
   if (!titre.isEmpty()) {
     PolicePage(e.s / 38, true);
     const int32_t place = W - largeurP - (e.EnTete ? b : 0);
-    ReduirePoliceALargeur(titre, place);
-    ImprimerTexte(e.EnTete ? b : std::max((place - LargeurTexte(titre)) / 2, 0), 0, titre);
+    ReduirePoliceAuPlancher(titre, place);
+    const int32_t x = e.EnTete ? b : std::max((place - LargeurTexte(titre)) / 2, 0);
+    ImprimerTexteTronque(place - (e.EnTete ? 0 : x), x, 0, titre);
   }
   int32_t xEleve = 0, yEleve = q, yClasse = 2 * q;
   if (e.EnTete && e.Portrait && e.Adresse) {
@@ -365,22 +410,34 @@ void BlocTitre() {
     yEleve = 3 * q;
     yClasse = 4 * q;
   }
-  PolicePage(e.s / 43, true);
-  ImprimerTexte(xEleve, yEleve, e.Eleve);
-  PolicePage(e.s / 43);
-  ImprimerTexte(xEleve, yClasse, e.Classe);
-  const int32_t largeurClasse = LargeurTexte(e.Classe);
+  // The right-hand lines first: the student and class lines keep clear of them and of the
+  // address box.
   PolicePage(e.s / 37);
   const int32_t largeurEleve = LargeurTexte(e.Eleve);
   PolicePage(e.s / 43);
+  const int32_t largeurClasse = LargeurTexte(e.Classe);
+  std::map<int32_t, int32_t> debuts;  // by line, where its right-hand text begins
   auto aDroite = [&](const QString& Texte, int32_t Y, int32_t Sinon) {
     const int32_t l = LargeurTexte(Texte);
-    ImprimerTexte(l + 2 * u < W ? W - 2 * u - l : b + Sinon, Y, Texte);
+    const int32_t x = l + 2 * u < W ? W - 2 * u - l : std::min(b + Sinon, W - 2 * u);
+    ImprimerTexteTronque(W - x, x, Y, Texte);
+    debuts[Y] = x;
+    e.BasTitre = std::max(e.BasTitre, Y + HauteurTexte(Texte));
   };
+  e.BasTitre = 0;
   aDroite(Traduire("KalPrRelAnnee", u"Année "_s) + AnneeScolaire.EnQString(), 2 * q, largeurEleve);
   QString periode;
   TextePeriodeImprimee(periode, false);
   aDroite(Traduire("KalPrRelReleveDeNotes", u"Relevé de notes "_s) + periode.trimmed(), q, largeurClasse);
+  const int32_t droite = e.Adresse ? (e.Portrait || !e.EnTete ? W / 2 : 2 * W / 3) - u : W - 2 * u;
+  auto limite = [&](int32_t Y) {
+    const auto it = debuts.find(Y);
+    return std::min(droite, it != debuts.end() ? it->second - u : droite) - xEleve;
+  };
+  PolicePage(e.s / 43, true);
+  ImprimerTexteTronque(limite(yEleve), xEleve, yEleve, e.Eleve, CoupeNom);
+  PolicePage(e.s / 43);
+  ImprimerTexteTronque(limite(yClasse), xEleve, yClasse, e.Classe);
   PolicePage(u);
 }
 
@@ -393,18 +450,22 @@ void EnTeteReleve(uint8_t Copie) {
     if (!e.Adresse && !e.EnTete) e.T0 = 4 * m;
     BlocTitre();
     if (e.Adresse) {
-      BoiteAdresse(Copie, W / 2, W - 2 * u, H2 / 12, 2 * u + 2 * H2 / 20 - 3 * u);
-      e.T0 = 8 * m;
+      const int32_t bas = BoiteAdresse(Copie, W / 2, W - 2 * u, H2 / 12, 2 * u + 2 * H2 / 20 - 3 * u);
+      e.T0 = std::max(8 * m, bas + u);
     }
   } else {
     if (e.EnTete) BoiteEnTete();
+    // The title block first: the address box goes under its right-hand lines.
     if (e.Adresse) {
-      BoiteAdresse(Copie, e.EnTete ? 2 * W / 3 : W / 2, W - 2 * u, H2 / 11, 7 * u / 2 + 2 * H2 / 20 - 2 * u);
       e.T0 = 7 * m;
+      BlocTitre();
+      const int32_t bas = BoiteAdresse(Copie, e.EnTete ? 2 * W / 3 : W / 2, W - 2 * u, H2 / 11,
+                                       7 * u / 2 + 2 * H2 / 20 - 2 * u);
+      e.T0 = std::max(e.T0, bas + u);
     } else {
       e.T0 = e.EnTete ? 5 * m : 3 * m + m / 2;
+      BlocTitre();
     }
-    BlocTitre();
   }
   PolicePage(u);
   DessinerRectangle(0, e.T0, e.F ? W - 2 * u : W, H2);
@@ -447,6 +508,7 @@ void PreparerGeometrie() {
   e.s = e.Portrait ? Imprimante.PageWidth() : Imprimante.PageHeight();
   e.m = std::max(e.s / 32, 1);
   e.r = std::max(6 * e.u / 5, 1);
+  e.Petite = std::max(2 * e.u / 3, HauteurPlancherImprimante());
   e.T0 = 5 * e.m;
   // The title block's offset of the first page, kept on every page.
   const int32_t t = e.Portrait ? (e.Adresse || e.EnTete ? 5 * e.m : 4 * e.m)

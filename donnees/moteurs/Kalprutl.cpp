@@ -414,6 +414,13 @@ void ReduirePoliceALargeur(const QString& Texte, int32_t Largeur) {
   while (LargeurTexte(Texte) > Largeur && HauteurPolice > 1) AppliquerHauteurPolice(HauteurPolice - 1);
 }
 
+int32_t HauteurPlancherImprimante() { return HauteurPlancherPolice(AppareilMesures()); }
+
+void ReduirePoliceAuPlancher(const QString& Texte, int32_t Largeur) {
+  const int32_t plancher = HauteurPlancherImprimante();
+  while (LargeurTexte(Texte) > Largeur && HauteurPolice > plancher) AppliquerHauteurPolice(HauteurPolice - 1);
+}
+
 void ReduirePoliceAHauteur(const QString& Texte, int32_t Hauteur) {
   if (HauteurTexte(Texte) > Hauteur) AppliquerHauteurPolice(Hauteur);
 }

@@ -100,6 +100,10 @@ void DessinerTexteIncline(int32_t X, int32_t Y, int32_t Unite, int32_t Hauteur, 
 int32_t HauteurPlancherImprimee();
 void ReduirePoliceALargeur(const QString& Texte, int32_t Largeur);
 void ReduirePoliceAHauteur(const QString& Texte, int32_t Hauteur);
+// The legible floor (6 points) in pixels of the printer: no printed text is made smaller.
+int32_t HauteurPlancherImprimante();
+// The current font lowered until the text is at most Largeur wide, not below the floor.
+void ReduirePoliceAuPlancher(const QString& Texte, int32_t Largeur);
 
 // ---- Page furniture ----
 void ImprimerMarqueProduit();

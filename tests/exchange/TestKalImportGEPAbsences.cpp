@@ -203,6 +203,8 @@ TEST_F(KalImportGEPAbsencesTest, ABrokenAbsenceFileLeavesTheAbsencesAndSlotsAsTh
 TEST_F(KalImportGEPAbsencesTest, WithoutTheStudentsFileNothingIsImportedAndTheMessageSaysWhy) {
   const std::vector<TypeAbsence> avant = Absences();
   const std::set<std::string> sequences = Sequences();
+  const TypeDate debut = DebutAnneeScolaire;
+  const bool ferie = EstJourFerie(Date(2004, 2, 29));
   QTemporaryDir sansEleves;
   EcrireSequences(sansEleves.path());
   EcrireCalendrier(sansEleves.path(), "20030901", {{"2", "29", "F"}});
@@ -211,8 +213,8 @@ TEST_F(KalImportGEPAbsencesTest, WithoutTheStudentsFileNothingIsImportedAndTheMe
   ImporterAbsences(sansEleves.path());
   EXPECT_EQ(Interaction->Messages, std::vector<QString>{MessageAbsencesSansElevesGEP()});
   EXPECT_TRUE(Interaction->Messages[0].contains(QStringLiteral("F_ELE.DBF")));
-  EXPECT_EQ(DebutAnneeScolaire, Date(2002, 9, 2));
-  EXPECT_FALSE(EstJourFerie(Date(2004, 2, 29)));
+  EXPECT_EQ(DebutAnneeScolaire, debut);
+  EXPECT_EQ(EstJourFerie(Date(2004, 2, 29)), ferie);
   EXPECT_EQ(Sequences(), sequences);
   AbsencesInchangees(avant);
 }

@@ -7,27 +7,30 @@
 #include "GenerateurEcole.h"
 
 #include "KalBulletin.h"
+#include "KalClasse.h"
+#include "KalColon.h"
 #include "KalEleve.h"
+#include "KalGroupe.h"
+#include "KalMatiere.h"
+#include "KalMEF.h"
 #include "KalPrBul.h"
 #include "KalPrBulletinClient.h"
+#include "KalPrLst.h"
 #include "KalPrNot.h"
 #include "KalPrRel.h"
 #include "KalPrRes.h"
 #include "KalPrSer.h"
+#include "Kalprutl.h"
 #include "KalRelationGroupeEleve.h"
-#include "KalService.h"
-#include "KalClasse.h"
-#include "KalColon.h"
-#include "KalGroupe.h"
-#include "KalMEF.h"
-#include "KalMatiere.h"
-#include "KalPrLst.h"
 #include "KalRelationMatiereEleve.h"
+#include "KalService.h"
+#include "PagesLues.h"
 #include "VCLGraphique.h"
+#include "VclPrint.h"
 
 #include <QFontMetricsF>
-
 #include <QImage>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -787,3 +790,180 @@ class ImpressionsDeLEcoleAuxChampsPleins : public ImpressionsDeLEcoleReelle {
 TEST_F(ImpressionsDeLEcoleAuxChampsPleins, ListesChaqueColonneChoisieEntiere) { VerifierListesDeLaClasse(*Ecole, Fichier); }
 
 }  // namespace
+
+namespace {
+
+// Every word of the PDF legible, inside the printable area and clear of every frame line (the
+// product mark in the corner aside); the faults found, at most a few, one a line.
+QString DefautsDesPages(const QString& Fichier) {
+  const QRectF zone = Imprimante.Handle()->pageRect(QPrinter::Point);
+  const QStringList marque = TexteMarqueProduit.split(u' ');
+  QStringList defauts;
+  int n = 0;
+  for (const PageLue& page : LirePages(Fichier)) {
+    ++n;
+    for (const MotLu& m : page.Mots) {
+      if (marque.contains(m.Texte) && m.Boite.top() > page.Hauteur - 20) continue;
+      if (const QString d = DefautDuMot(m, page, zone, 6); !d.isEmpty() && defauts.size() < 8)
+        defauts << u"page %1, « %2 »: %3"_s.arg(n).arg(m.Texte, d);
+    }
+  }
+  return defauts.join(u'\n');
+}
+
+// Report cards or grade statements, printed as the dialogs leave their settings for them:
+// orientation, the statement's address (with the coefficients), the cards' cell height, the
+// standard size.
+struct Feuilles {
+  const char* Document;
+  bool Bulletins;
+  uint8_t Portrait;
+  uint8_t Adresse = 1;
+  int32_t CelluleMin = 12;  // a larger one gives the cards continuation pages
+  int32_t Taille = 6;
+  int32_t Marges = 10;  // the statements' (tenths of a cm)
+};
+
+constexpr Feuilles FeuillesVerifiees[] = {
+    {"bulletins, portrait", true, 1},
+    {"bulletins sur deux pages, portrait", true, 1, 1, 30},
+    {"bulletins, paysage", true, 0},
+    {"relevés avec adresse et coefficients, portrait", false, 1},
+    {"relevés avec adresse et coefficients, paysage", false, 0},
+    {"relevés avec adresse et coefficients, paysage, taille 8, marges de 2 cm", false, 0, 1, 12, 8, 20},
+    {"relevés sans adresse, portrait", false, 1, 0},
+};
+
+}  // namespace
+
+class FeuillesDesEleves : public ImpressionsDeLEcoleReelle {
+ protected:
+  // The class printed, the settings the case asks for.
+  static void Regler(const Feuilles& f) {
+    ParametresImpressionReleves.Portrait[3] = f.Portrait;
+    ParametresImpressionReleves.ImprimerAdresseResponsable = f.Adresse;
+    ParametresImpressionReleves.ImprimerCoefficients = f.Adresse;
+    ParametresImpressionBulletins.Portrait[3] = f.Portrait;
+    ParametresImpressionBulletins.HauteurCelluleMin[3] = f.CelluleMin;
+    ParametresImpressionBulletins.HauteurCelluleMax[3] = std::max(f.CelluleMin + 8, 20);
+    ParametresImpressionReleves.TailleStandard[3] = ParametresImpressionBulletins.TailleStandard[3] = f.Taille;
+    for (auto* marge : {&ParametresImpressionReleves.MargeHaut, &ParametresImpressionReleves.MargeBas,
+                        &ParametresImpressionReleves.MargeGauche, &ParametresImpressionReleves.MargeDroite})
+      (*marge)[3] = f.Marges;
+    QFile::remove(Fichier);
+  }
+  static void Imprimer(const Feuilles& f, uint32_t Classe) {
+    Regler(f);
+    if (f.Bulletins)
+      ImprimerBulletins(Classe);
+    else
+      ImprimerReleves(Classe);
+  }
+  void TearDown() override {
+    InitialiserParametresImpression();
+    ImpressionsDeLEcoleReelle::TearDown();
+  }
+  // Every card and statement of the class: each word legible and inside its frame.
+  static void VerifierChaqueTexte(uint32_t Classe) {
+    for (const Feuilles& f : FeuillesVerifiees) {
+      SCOPED_TRACE(f.Document);
+      Imprimer(f, Classe);
+      ASSERT_GE(InfoPdf(Fichier, u"Pages"_s).toInt(), 20);
+      const QString defauts = DefautsDesPages(Fichier);
+      EXPECT_TRUE(defauts.isEmpty()) << defauts.toStdString();
+    }
+  }
+};
+
+class FeuillesDeLEcoleReelle : public FeuillesDesEleves {};
+class FeuillesDeLEcoleAuxNomsPleins : public FeuillesDesEleves {
+ protected:
+  static void SetUpTestSuite() {
+    ParametresEcole p;
+    p.NombreEleves = 25;
+    p.AvecBulletins = true;
+    p.NomsLongs = true;
+    Preparer(p);
+    // Names and first names at their fields' full lengths.
+    for (uint32_t e : Ecole->Classes.front().Eleves) {
+      AllerAEnregistrement(TableEleves, e);
+      TableEleves->Nom.Affecter(TableEleves->Nom.EnQString().leftJustified(20, u'M').left(20));
+      TableEleves->Prenoms.Affecter(TableEleves->Prenoms.EnQString().leftJustified(25, u'W').left(25));
+      ModifierEnregistrement(TableEleves);
+    }
+  }
+};
+
+TEST_F(FeuillesDeLEcoleReelle, ChaqueTexteLisibleEtDansSonCadre) { VerifierChaqueTexte(Ecole->Classes.front().Classe); }
+
+TEST_F(FeuillesDeLEcoleAuxNomsPleins, ChaqueTexteLisibleEtDansSonCadre) {
+  VerifierChaqueTexte(Ecole->Classes.front().Classe);
+}
+
+// What was seen on the cards and statements of a student whose "NOM Prénoms" fill their fields
+// (46 characters): the name line past the page's right edge, the statement's "Année" on the
+// address box's top line, the grades' dates at about 4 points. Now the name is whole or cut in
+// its middle with "…", keeping both its ends, "Année" above the box, the dates at the floor or
+// above.
+TEST_F(FeuillesDeLEcoleAuxNomsPleins, LeNomLAnneeEtLesDatesDUnReleveEtDUnBulletin) {
+  const uint32_t eleve = Ecole->Classes.front().Eleves.front();
+  AllerAEnregistrement(TableEleves, eleve);
+  const QString nom = TableEleves->Nom.EnQString(), prenoms = TableEleves->Prenoms.EnQString();
+  ASSERT_EQ(nom.size() + 1 + prenoms.size(), 46);
+  const QRegularExpression date(u"^\\d\\d/\\d\\d(/\\d{4})?$"_s);
+  for (const Feuilles& f : FeuillesVerifiees) {
+    SCOPED_TRACE(f.Document);
+    OngletCourant = f.Bulletins ? OngletBulletins : OngletNotes;
+    ListeRessourceCourante = 5;
+    Regler(f);
+    if (f.Bulletins) {
+      VarianteBulletins = 3;
+      MoteurImpressionBulletins(DemandeDe(OngletBulletins, 5, {eleve}, ChoixSelection));
+    } else {
+      VarianteReleves = 3;
+      TDemandeImpression d = DemandeDe(OngletNotes, 5, {}, ChoixSelection);
+      AjouterElementEnFin(eleve, d.ElevesChoisis);
+      d.LignesElevesChoisies = 1;
+      MoteurRelevesNotes(d);
+    }
+    const std::vector<PageLue> pages = LirePages(Fichier);
+    ASSERT_FALSE(pages.empty());
+    if (f.CelluleMin > 12) ASSERT_GE(pages.size(), 2u) << "a continuation page";
+    int lignesDuNom = 0, dates = 0, annees = 0;
+    for (const PageLue& page : pages) {
+      // The name's line: its words from the one that begins with the name.
+      for (std::size_t i = 0; i < page.Mots.size(); ++i) {
+        if (!page.Mots[i].Texte.startsWith(nom.left(8))) continue;
+        ++lignesDuNom;
+        QString ligne;
+        for (std::size_t j = i; j < page.Mots.size() && std::abs(page.Mots[j].Boite.top() - page.Mots[i].Boite.top()) < 1; ++j) {
+          ligne += page.Mots[j].Texte + u' ';
+          EXPECT_LE(page.Mots[j].Boite.right(), page.Largeur) << page.Mots[j].Texte.toStdString();
+        }
+        ligne = ligne.trimmed();
+        EXPECT_TRUE(ligne.startsWith(nom + u' ' + prenoms) ||
+                    QRegularExpression(u"^"_s + QRegularExpression::escape(nom.left(4)) + u".*\u2026.*"_s +
+                                       QRegularExpression::escape(prenoms.right(3)))
+                        .match(ligne)
+                        .hasMatch())
+            << ligne.toStdString();
+      }
+      for (const MotLu& m : page.Mots) {
+        if (date.match(m.Texte).hasMatch() && !f.Bulletins) {
+          ++dates;
+          EXPECT_GE(m.Taille(), 6 * 0.95) << m.Texte.toStdString();
+        }
+        if (m.Texte == u"Année"_s) {
+          ++annees;
+          EXPECT_TRUE(DefautDuMot(m, page, QRectF(0, 0, page.Largeur, page.Hauteur), 6).isEmpty())
+              << DefautDuMot(m, page, QRectF(0, 0, page.Largeur, page.Hauteur), 6).toStdString();
+        }
+      }
+    }
+    EXPECT_GE(lignesDuNom, static_cast<int>(pages.size()));
+    if (!f.Bulletins) {
+      EXPECT_GT(dates, 5);
+      EXPECT_GE(annees, 1);
+    }
+  }
+}

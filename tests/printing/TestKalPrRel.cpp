@@ -4,6 +4,7 @@
 #include "KalPrRel.h"
 #include "MoteurEssai.h"
 #include "OutilsPdf.h"
+#include "PagesLues.h"
 #include "PatienterImp.h"
 
 #include "EcnLstEleveSelection.h"
@@ -374,3 +375,26 @@ TEST_F(RelevesImprimes, LaPlaceDuTitreDansLesQuatreDispositions) {
 }
 
 }  // namespace
+
+// More grades than the page holds at their measured widths, in portrait: the columns share the
+// width, and each date, grade and coefficient stays at the legible floor or above, inside its
+// cell, whole; a date the cell cannot hold whole loses its year ("07/09"), never its day.
+TEST_F(RelevesImprimes, DesNotesNombreusesRestentLisiblesDansLeursCases) {
+  for (int i = 0; i < 24; ++i) Devoir(S, 1, {Anna}, 45540 + i);
+  ParametresImpressionReleves.Portrait[3] = 1;
+  ParametresImpressionReleves.ImprimerCoefficients = 1;
+  MoteurRelevesNotes(Choisis({Anna}));
+  const std::vector<PageLue> pages = LirePages(Fichier);
+  ASSERT_FALSE(pages.empty());
+  const QRegularExpression date(u"^\\d\\d/\\d\\d(/\\d{4})?$"_s);
+  int dates = 0;
+  for (const PageLue& page : pages)
+    for (const MotLu& m : page.Mots) {
+      if (m.Texte == u"Eskolan"_s || m.Texte == u"Etablissement"_s) continue;  // the product mark
+      const QString defaut = DefautDuMot(m, page, QRectF(0, 0, page.Largeur, page.Hauteur), 6);
+      EXPECT_TRUE(defaut.isEmpty()) << m.Texte.toStdString() << ": " << defaut.toStdString();
+      EXPECT_FALSE(m.Texte.contains(QChar(0x2026))) << m.Texte.toStdString();
+      if (date.match(m.Texte).hasMatch() && m.Boite.top() > 100) ++dates;
+    }
+  EXPECT_GE(dates, 25);
+}

@@ -1,0 +1,117 @@
+// A printed PDF read back page by page: its words with their boxes (pdftotext -bbox) and the
+// straight lines it strokes (pdftocairo -svg), in points from each page's top-left corner, and
+// the check that every word is legible, on its page and clear of every line.
+#pragma once
+
+#include "OutilsPdf.h"
+
+#include <QRectF>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+struct MotLu {
+  QString Texte;
+  QRectF Boite;
+  // The font size the word is set in, as its box's height gives it (points).
+  double Taille() const { return Boite.height(); }
+};
+
+struct TraitLu {
+  double X1, Y1, X2, Y2;
+  double Epaisseur;
+};
+
+struct PageLue {
+  double Largeur = 0, Hauteur = 0;
+  std::vector<MotLu> Mots;
+  std::vector<TraitLu> Traits;
+};
+
+inline std::vector<PageLue> LirePages(const QString& Fichier) {
+  std::vector<PageLue> pages;
+  const QString html = SortieOutil(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), Fichier, QStringLiteral("-")});
+  const QRegularExpression page(QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)">)re"));
+  const QRegularExpression mot(
+      QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+  for (const QString& morceau : html.split(QStringLiteral("</page>"))) {
+    const auto p = page.match(morceau);
+    if (!p.hasMatch()) continue;
+    PageLue lue;
+    lue.Largeur = p.captured(1).toDouble();
+    lue.Hauteur = p.captured(2).toDouble();
+    for (auto it = mot.globalMatch(morceau); it.hasNext();) {
+      const auto m = it.next();
+      QString t = m.captured(5);
+      t.replace(QStringLiteral("&apos;"), QStringLiteral("'")).replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+      t.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+      t.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+      lue.Mots.push_back({t, QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                    QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    pages.push_back(std::move(lue));
+  }
+  // The stroked paths of each page: their straight segments through their transform.
+  const QString svg = SortieOutil(QStringLiteral("pdftocairo"), {QStringLiteral("-svg"), Fichier, QStringLiteral("-")});
+  const QRegularExpression trace(QStringLiteral(
+      R"re(<path style="fill:none;stroke-width:([\d.]+);[^"]*" d="([^"]*)"(?: transform="matrix\(([^)]*)\)")?)re"));
+  const QRegularExpression point(QStringLiteral(R"re(([ML]) ([-\d.e]+) ([-\d.e]+))re"));
+  std::size_t n = 0;
+  for (const QString& morceau : svg.split(QStringLiteral("<page"))) {
+    if (!morceau.contains(QStringLiteral("surface"))) continue;
+    if (n >= pages.size()) break;
+    PageLue& lue = pages[n++];
+    for (auto it = trace.globalMatch(morceau); it.hasNext();) {
+      const auto t = it.next();
+      double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+      if (!t.captured(3).isEmpty()) {
+        const QStringList v = t.captured(3).split(QLatin1Char(','));
+        if (v.size() == 6) {
+          a = v[0].toDouble(), b = v[1].toDouble(), c = v[2].toDouble();
+          d = v[3].toDouble(), e = v[4].toDouble(), f = v[5].toDouble();
+        }
+      }
+      const double epaisseur = t.captured(1).toDouble() * std::sqrt(std::abs(a * d - b * c));
+      bool premier = true;
+      double px = 0, py = 0;
+      for (auto pt = point.globalMatch(t.captured(2)); pt.hasNext();) {
+        const auto q = pt.next();
+        const double x = q.captured(2).toDouble(), y = q.captured(3).toDouble();
+        const double X = a * x + c * y + e, Y = b * x + d * y + f;
+        if (q.captured(1) == QStringLiteral("L") && !premier) lue.Traits.push_back({px, py, X, Y, epaisseur});
+        px = X, py = Y;
+        premier = false;
+      }
+    }
+  }
+  return pages;
+}
+
+// What is wrong with a word on its page: under Plancher points, past the rectangle Zone (the
+// printable area), or crossed by a horizontal or vertical line. Empty when nothing is.
+inline QString DefautDuMot(const MotLu& Mot, const PageLue& Page, const QRectF& Zone, double Plancher) {
+  const QRectF& b = Mot.Boite;
+  if (Mot.Taille() < Plancher * 0.95) return QStringLiteral("%1 pt").arg(Mot.Taille(), 0, 'f', 1);
+  if (b.left() < Zone.left() - 0.5 || b.right() > Zone.right() + 0.5 || b.top() < Zone.top() - 0.5 ||
+      b.bottom() > Zone.bottom() + 0.5)
+    return QStringLiteral("past the printable area (%1, %2 - %3, %4)").arg(b.left()).arg(b.top()).arg(b.right()).arg(b.bottom());
+  // The glyphs' body: the box less a little of its accents' and descenders' room.
+  const QRectF corps = b.adjusted(0.3, b.height() * 0.15, -0.3, -b.height() * 0.15);
+  for (const TraitLu& t : Page.Traits) {
+    const double demi = t.Epaisseur / 2;
+    if (std::abs(t.Y1 - t.Y2) < 0.01) {
+      const double x1 = std::min(t.X1, t.X2), x2 = std::max(t.X1, t.X2);
+      if (t.Y1 + demi > corps.top() && t.Y1 - demi < corps.bottom() && x2 > corps.left() && x1 < corps.right())
+        return QStringLiteral("on a line at y = %1").arg(t.Y1);
+    } else if (std::abs(t.X1 - t.X2) < 0.01) {
+      const double y1 = std::min(t.Y1, t.Y2), y2 = std::max(t.Y1, t.Y2);
+      if (t.X1 + demi > corps.left() && t.X1 - demi < corps.right() && y2 > corps.top() && y1 < corps.bottom())
+        return QStringLiteral("on a line at x = %1").arg(t.X1);
+    }
+  }
+  return {};
+}
