@@ -167,6 +167,61 @@ TEST_F(SimulationsPdf, EnTeteEnEscalierEtMeilleuresMoyennesEnGras) {
   EXPECT_EQ(Rangee(u"Erwan"_s), (QStringList{u"*10,00"_s, u"*10,00"_s, u"10,00"_s, u"10,00"_s, u"10,00"_s}));
 }
 
+// Every average clear of the grid lines around its cell, at the default and the largest standard
+// size, in landscape and portrait: a pixel column of air between its ink and each line.
+TEST_F(SimulationsPdf, LesMoyennesNeTouchentPasLesLignesDeLaGrille) {
+  struct Cas {
+    int32_t Taille;
+    uint8_t Portrait;
+  } cas[] = {{6, 0}, {8, 0}, {6, 1}, {8, 1}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(testing::Message() << c.Taille << " " << int(c.Portrait));
+    ParametresImpressionSimulations.TailleStandard[3] = c.Taille;
+    ParametresImpressionSimulations.Portrait[3] = c.Portrait;
+    MoteurSimulations(Demande({ClasseA}));
+    const std::vector<std::vector<Mot>> mots = MotsParPage();
+    ASSERT_EQ(mots.size(), 1u);
+    // The page at 4 pixels a point.
+    const QString base = Dossier.filePath(u"grille"_s);
+    SortieOutil(u"pdftoppm"_s, {u"-r"_s, u"288"_s, u"-png"_s, u"-singlefile"_s, Fichier, base});
+    const QImage image(base + u".png"_s);
+    ASSERT_FALSE(image.isNull());
+    const auto sombre = [&image](int x, int y) {
+      const QColor p = image.pixelColor(x, y);
+      // Lines and ink, smoothed; neither the yellow nor the cyan background.
+      return std::max({p.red(), p.green(), p.blue()}) < 235;
+    };
+    int chiffres = 0;
+    for (const Mot& m : mots[0]) {
+      if (!QRegularExpression(u"^\\(?\\d+,\\d\\d\\)?$"_s).match(m.Texte).hasMatch()) continue;
+      ++chiffres;
+      // A grid line runs down the whole height of the word's box and past it; the ink does not.
+      const int haut = static_cast<int>(m.Y * 4) - 3, bas = static_cast<int>(m.Y2 * 4) + 3;
+      const auto ligne = [&](int x) {
+        for (int y = haut; y <= bas; ++y)
+          if (!sombre(x, y)) return false;
+        return true;
+      };
+      const int milieu = static_cast<int>((m.X + m.X2) / 2 * 4);
+      int apres = milieu, avant = milieu;
+      while (apres < image.width() - 1 && !ligne(apres)) ++apres;
+      while (avant > 0 && !ligne(avant)) --avant;
+      // The ink: dark within the box, in a column no line crosses above or below it.
+      int gauche = apres, droite = avant;
+      for (int x = avant + 1; x < apres; ++x)
+        for (int y = haut + 3; y <= bas - 3; ++y)
+          if (sombre(x, y) && !sombre(x, haut) && !sombre(x, bas)) {
+            gauche = std::min(gauche, x);
+            droite = std::max(droite, x);
+          }
+      EXPECT_GE(apres - droite - 1, 4) << m.Texte.toStdString() << " at " << m.X2;
+      EXPECT_GE(gauche - avant - 1, 4) << m.Texte.toStdString() << " at " << m.X;
+    }
+    // Three students and the class's row, each with its three entries and two subjects.
+    EXPECT_EQ(chiffres, 4 * 5);
+  }
+}
+
 TEST_F(SimulationsPdf, LeNomDuProfesseurSousLaMatiereAvecLOption) {
   for (uint8_t avec : {0, 1}) {
     SCOPED_TRACE(int(avec));
