@@ -56,6 +56,15 @@ bool CheminExiste(const QString& Chemin) {
   return info.exists() || info.isSymLink();
 }
 
+QString NomFichierPortable(const QString& Texte) {
+  QString nom = Texte;
+  for (QChar& c : nom)
+    if (QStringView(u"\\/:*?\"<>|").contains(c) || c.category() == QChar::Other_Control) c = QLatin1Char('-');
+  nom = nom.simplified();
+  while (nom.endsWith(QLatin1Char('.')) || nom.endsWith(QLatin1Char(' '))) nom.chop(1);
+  return nom;
+}
+
 QString ChoisirRepertoireExecutable(const QString& DossierProgramme) {
   QFileInfo info(DossierProgramme);
   if (!DossierProgramme.isEmpty() && info.isDir() && info.isWritable()) return QDir::cleanPath(info.absoluteFilePath());

@@ -59,6 +59,11 @@ void ConcatenerChemin(QString& Resultat, const QString& Dossier, const QString& 
 // exists with exactly that name: the file system tells case apart.
 bool CheminExiste(const QString& Chemin);
 
+// A file name made of a text, for any file system the file may be copied to: its letters kept,
+// accents included; the characters a name cannot hold there (\ / : * ? " < > | and controls)
+// become "-", and the blanks and dots it cannot end with are dropped. Empty when nothing is left.
+QString NomFichierPortable(const QString& Texte);
+
 // The program's own folder for its side files, logo and temporary files: the executable's
 // folder when it is writable, else the user's data folder (created when missing). No
 // trailing "/". Every unit asks here.

@@ -1,5 +1,6 @@
 #include "VclGrapheBarre.h"
 
+#include "AjustementTexte.h"
 #include "Dessin.h"
 #include "KalCalcul.h"
 #include "Writetxt.h"
@@ -36,11 +37,30 @@ void Ajuster(std::vector<T*>& Liste, int n, Faire faire) {
 
 }  // namespace
 
+namespace {
+
+// The band's texts: the level name above the line, its threshold below, 2 pixels in.
+constexpr int HauteurTexteFond = 11, RetraitTexteFond = 2;
+QFont PoliceFond() { return PolicePixels(Arial, HauteurTexteFond, true); }
+
+}  // namespace
+
+int LargeurZoneFoncee() {
+  // The band widget starts 1 pixel into its column; a few pixels of air before the first bar.
+  static const int largeur =
+      std::max(25, 1 + RetraitTexteFond + LargeurTexteLigne(PoliceFond(), nullptr, QStringLiteral("20,00")) + 3);
+  return largeur;
+}
+
+QRect ZoneTexteFond(int Hauteur) {
+  return RectGDI(RetraitTexteFond, Hauteur / 2, LargeurZoneFoncee() - 2, Hauteur);
+}
+
 LargeursBarres CalculerLargeurs(int N, int M, bool AvecZoneFoncee, int NombreColonnes, bool AvecMultiNote,
                                 int MargeGauche, int Largeur) {
   LargeursBarres l;
   if (N * M == 0) return l;
-  const int bande = 25 * (AvecZoneFoncee ? 1 : 0) * NombreColonnes, A = AvecMultiNote ? 1 : 0;
+  const int bande = LargeurZoneFoncee() * (AvecZoneFoncee ? 1 : 0) * NombreColonnes, A = AvecMultiNote ? 1 : 0;
   while (M * (l.Multi + 1) * A + N * (l.Note + 1) + bande + MargeGauche < Largeur && l.Note < 45) {
     ++l.Note;
     l.Multi += 2 * A;
@@ -51,7 +71,7 @@ LargeursBarres CalculerLargeurs(int N, int M, bool AvecZoneFoncee, int NombreCol
 }
 
 int LargeurColonneBarre(const LargeursBarres& l, bool AvecZoneFoncee, bool AvecMultiNote, int Notes, int Multis) {
-  return 25 * (AvecZoneFoncee ? 1 : 0) + Notes * (l.Note + 1) + Multis * (l.Multi + 1) * (AvecMultiNote ? 1 : 0);
+  return LargeurZoneFoncee() * (AvecZoneFoncee ? 1 : 0) + Notes * (l.Note + 1) + Multis * (l.Multi + 1) * (AvecMultiNote ? 1 : 0);
 }
 
 int HauteurValeur(uint16_t v, int H) { return (v & 0xFF) * H / 100 + (v >> 8) * H; }
@@ -195,14 +215,16 @@ void TObjetMoyenneFond::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setBrush(Qt::NoBrush);
   const int milieu = height() / 2;
-  p.setFont(PolicePixels(Arial, 11, true));
+  p.setFont(PoliceFond());
   p.setPen(CouleurQt(g.CouleurValeurFond));
-  EcrireTexteCellule(p, RectGDI(2, milieu - 11, width(), milieu), 0, 0,
-                     Interroger(g.SurLibelleZoneFoncee, QString(), s, Colonne), 0);
+  // Both texts within the reserved width: the bars beside it are drawn over the band.
+  const QRect valeur = ZoneTexteFond(height());
+  EcrireTexteCellule(p, RectGDI(valeur.x(), milieu - HauteurTexteFond, valeur.x() + valeur.width(), milieu), 0, 0,
+                     Interroger(g.SurLibelleZoneFoncee, QString(), s, Colonne), DT_SINGLELINE);
   const uint16_t v = Interroger(g.SurDebutZoneFoncee, uint16_t{0xFFFF}, s, Colonne);
   if (EstValeurSpeciale(v)) return;
   p.setPen(CouleurQt(g.CouleurLibelleFond));
-  EcrireTexteCellule(p, RectGDI(2, milieu, width(), height()), 0, 0, TexteValeur(v), 0);
+  EcrireTexteCellule(p, valeur, 0, 0, TexteValeur(v), DT_SINGLELINE);
   DessinerTrait(p, QPoint(0, milieu), QPoint(width(), milieu), g.CouleurValeurFond, 3);
 }
 
@@ -233,7 +255,7 @@ TVekGrapheBarre::TVekGrapheBarre(QWidget* Parent) : TVekControlGrille(Parent) {
   };
   SurPositionLibelle = [this](int c, int j) {
     const LargeursBarres l = Largeurs();
-    int x = PositionColonne(c) + 25 * (AvecZoneFoncee ? 1 : 0);
+    int x = PositionColonne(c) + LargeurZoneFoncee() * (AvecZoneFoncee ? 1 : 0);
     for (int i = 0; i < j; ++i) x += NotesLiees(c, i) * (l.Note + 1) + (l.Multi + 1) * (AvecMultiNote ? 1 : 0);
     return x;
   };
@@ -300,7 +322,7 @@ void TVekGrapheBarre::Placer() {
                                  std::max(0, LargeurColonne(c) - 2), 2 * H);
       }
     }
-    int x = PositionColonne(c) + 25 * (AvecZoneFoncee ? 1 : 0);
+    int x = PositionColonne(c) + LargeurZoneFoncee() * (AvecZoneFoncee ? 1 : 0);
     int liees = 0;
     for (int j = 0; j < static_cast<int>(f.ListeObjetsMultiNote.size()); ++j) {
       TObjetMultiNote* barre = f.ListeObjetsMultiNote[static_cast<std::size_t>(j)];

@@ -6,6 +6,7 @@
 
 #include "VclControlGrille.h"
 
+#include <QRect>
 #include <QWidget>
 
 #include <cstdint>
@@ -26,6 +27,12 @@ struct LargeursBarres {
 };
 LargeursBarres CalculerLargeurs(int N, int M, bool AvecZoneFoncee, int NombreColonnes, bool AvecMultiNote,
                                 int MargeGauche, int Largeur);
+// The width reserved at the left of every column for the dark zone's level name and threshold:
+// the widest threshold ("20,00", in the band's bold font) whole, beside the line's margins.
+int LargeurZoneFoncee();
+// Where the band writes its threshold, in its own coordinates: within the reserved width, left
+// of the column's first bar.
+QRect ZoneTexteFond(int Hauteur);
 // The width of a column holding these bars.
 int LargeurColonneBarre(const LargeursBarres& l, bool AvecZoneFoncee, bool AvecMultiNote, int Notes, int Multis);
 // The height of a grade above the base line with rows H pixels high (one row per point).

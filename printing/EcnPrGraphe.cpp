@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QSet>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "PatienterImp.h"
 #include "SortieImpression.h"
 #include "Traduc.h"
+#include "VclFichi.h"
 #include "VclPrint.h"
 
 using namespace Qt::StringLiterals;
@@ -60,11 +62,12 @@ bool ImprimantePdf() {
   return i >= 0 && Imprimante.Peripherique(i).EstImprimantePdf();
 }
 
-// On the PDF file printer each document of "Tout imprimer" goes to its own file, numbered,
-// when there are several; a single document keeps the name asked.
-class GardeFichiersNumerotes {
+// On the PDF file printer each document of "Tout imprimer" goes to its own file, named after
+// the student or class it shows, when there are several; a single document keeps the name asked.
+// Two documents whose names would make one file name are numbered apart.
+class GardeFichiersNommes {
  public:
-  GardeFichiersNumerotes() : FFichier(Imprimante.FichierPdf) {
+  GardeFichiersNommes() : FFichier(Imprimante.FichierPdf) {
     QString base = FFichier;
     if (base.isEmpty())
       base = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
@@ -74,15 +77,22 @@ class GardeFichiersNumerotes {
     FNom = f.completeBaseName();
     FSuffixe = f.suffix().isEmpty() ? u"pdf"_s : f.suffix();
   }
-  ~GardeFichiersNumerotes() { Imprimante.FichierPdf = FFichier; }
-  GardeFichiersNumerotes(const GardeFichiersNumerotes&) = delete;
-  GardeFichiersNumerotes& operator=(const GardeFichiersNumerotes&) = delete;
+  ~GardeFichiersNommes() { Imprimante.FichierPdf = FFichier; }
+  GardeFichiersNommes(const GardeFichiersNommes&) = delete;
+  GardeFichiersNommes& operator=(const GardeFichiersNommes&) = delete;
   void Choisir(int32_t Document) {
-    Imprimante.FichierPdf = QDir(FDossier).filePath(u"%1-%2.%3"_s.arg(FNom).arg(Document).arg(FSuffixe));
+    QString qui = NomFichierPortable(NomDocumentGraphe(Document));
+    if (qui.isEmpty()) qui = QString::number(Document);
+    QString nom = u"%1 - %2"_s.arg(FNom, qui);
+    // Case aside: a file system may not tell "Le Gall" from "LE GALL".
+    for (int k = 2; FPris.contains(nom.toCaseFolded()); ++k) nom = u"%1 - %2 (%3)"_s.arg(FNom, qui).arg(k);
+    FPris.insert(nom.toCaseFolded());
+    Imprimante.FichierPdf = QDir(FDossier).filePath(nom + u'.' + FSuffixe);
   }
 
  private:
   QString FFichier, FDossier, FNom, FSuffixe;
+  QSet<QString> FPris;
 };
 
 }  // namespace
@@ -374,11 +384,9 @@ void TFichePrGraphe::RemplirPolices() {
   } catch (const EVekPrinter&) {
     noms = QFontDatabase::families();
   }
-  noms = NomsPolicesImprimante(noms);
+  // The family the pages are written in is shown ("Arial" stands for Liberation Sans here).
   FChargement = true;
-  ComboPolice->clear();
-  ComboPolice->addItems(noms);
-  ComboPolice->setCurrentIndex(static_cast<int>(noms.indexOf(PoliceGraphe)));
+  ::RemplirPolices(ComboPolice, noms, PoliceGraphe);
   FChargement = false;
 }
 
@@ -557,15 +565,15 @@ void TFichePrGraphe::BitImprimerPageEnCoursClick() {
 }
 
 void TFichePrGraphe::ImprimerTousDocuments() {
-  const bool numerotes = ImprimantePdf() && NombreDocuments > 1;
-  GardeFichiersNumerotes fichiers;
+  const bool nommes = ImprimantePdf() && NombreDocuments > 1;
+  GardeFichiersNommes fichiers;
   DocumentCourant = 1;
   while (!(PatienterImp != nullptr && PatienterImp->Interrompu != 0) && DocumentCourant <= NombreDocuments) {
     LibererPagesRapports();
     if (PreparerDocumentGraphe(DocumentCourant) > 0) {
       RepartirGrapheEnPages();
       for (int32_t i = 0; i < NombrePagesGraphe; ++i) CreerPageGraphe(PagesRapports, DocumentCourant);
-      if (numerotes) fichiers.Choisir(DocumentCourant);
+      if (nommes) fichiers.Choisir(DocumentCourant);
       ImprimerDocument();
     }
     ++DocumentCourant;

@@ -4,8 +4,10 @@
 #include <QPrinter>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
+#include "AjustementTexte.h"
 #include "Dessin.h"
 #include "EcnAffResultatClasseGraphique.h"
 #include "KalCalcul.h"
@@ -87,6 +89,41 @@ TQRLabel* Boite(PageGraphe& P, TQRBand& b, const QString& Texte, int32_t Taille,
   l->Width = Largeur;
   l->Alignment = Alignement;
   return l;
+}
+
+// The text broken in two lines, at the blank or after the hyphen that makes the longer line the
+// shortest; unchanged when it has neither.
+QString EnDeuxLignes(const QString& Texte, const QFont& Police) {
+  QString resultat = Texte;
+  int plusLongue = std::numeric_limits<int>::max();
+  for (qsizetype i = 1; i + 1 < Texte.size(); ++i) {
+    if (Texte[i] != u' ' && Texte[i] != u'-') continue;
+    const QString a = Texte.left(Texte[i] == u'-' ? i + 1 : i).trimmed(), b = Texte.mid(i + 1).trimmed();
+    if (a.isEmpty() || b.isEmpty()) continue;
+    const int l = std::max(LargeurTexteLigne(Police, nullptr, a), LargeurTexteLigne(Police, nullptr, b));
+    if (l < plusLongue) {
+      plusLongue = l;
+      resultat = a + u'\n' + b;
+    }
+  }
+  return resultat;
+}
+
+// A label of fixed width whose text is wider than it: set on two lines, Hauteur high, which its
+// painting lowers down to the legible floor; a text that two lines at the floor would not hold
+// either stays on one line, lowered then cut.
+void SurDeuxLignes(TQRLabel* l, int32_t Hauteur) {
+  const QFont police = l->Police();
+  if (LargeurTexteLigne(police, nullptr, l->Caption) <= l->Width) return;
+  const QString deux = EnDeuxLignes(l->Caption, police);
+  if (deux == l->Caption) return;
+  QFont plancher = police;
+  plancher.setPixelSize(HauteurPlancherPolice(nullptr));
+  for (const QString& ligne : deux.split(u'\n'))
+    if (LargeurTexteLigne(plancher, nullptr, ligne) > l->Width) return;
+  l->Caption = deux;
+  l->WordWrap = true;
+  l->Height = Hauteur;
 }
 
 void CentrerTitre(PageGraphe& P) {
@@ -206,8 +243,12 @@ struct Barres {
     }
     TQRLabel* matiere = Boite(P, d, m.Texte, 8, X + 20, 70, taLeftJustify);
     matiere->Top = Bas();
+    SurDeuxLignes(matiere, 2 * matiere->Height);
+    BasMatieres = std::max(BasMatieres, matiere->Top + matiere->Height);
     P.Liste1.push_back(matiere);
   }
+  // The bottom of the group's subject labels under the axis.
+  int32_t BasMatieres = 0;
 
   void Groupe(const TypeGrapheMatiere& g, int32_t w, int32_t R) {
     TQRBand& d = *P.Detail;
@@ -238,7 +279,9 @@ struct Barres {
     legende->Color = g.Couleur;
     legende->CouleurPolice = CouleurTexteSurFond(g.Couleur);
     legende->Top = Bas() + p / 2;
+    SurDeuxLignes(legende, 2 * legende->Height);
     P.Liste1.push_back(legende);
+    BasMatieres = 0;
     int32_t x = R - w + (AvecMoyenneNiveau != 0 ? 20 : 0);
     const int32_t repartition = AvecRepartition != 0 ? 1 : 0;
     for (const TypeInfosRessource& r : g.Ressources)
@@ -274,6 +317,8 @@ struct Barres {
             P.Liste1.push_back(trait);
           }
         }
+    // The caption under the subject labels when one of them takes two lines.
+    legende->Top = std::max(legende->Top, BasMatieres);
   }
 };
 
@@ -381,6 +426,7 @@ void CreerTQRGrillePourBlocs(PageGraphe& P, int32_t Hauteur, int32_t Ecart) {
     TQRLabel* nom = Boite(P, d, e.Graphe->Nom, 8, R - LargeurSlotEcart + 1, LargeurSlotEcart - 2, taCenter);
     nom->Top = H + 20;
     nom->Height = 18;
+    SurDeuxLignes(nom, std::max(18, d.Height - nom->Top));
     nom->Transparent = false;
     nom->Color = e.Graphe->Couleur;
     nom->CouleurPolice = CouleurTexteSurFond(e.Graphe->Couleur);

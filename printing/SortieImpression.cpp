@@ -12,6 +12,7 @@
 #include "KalProfesseur.h"
 #include "KalShell.h"
 #include "Traduc.h"
+#include "VclFichi.h"
 #include "VclPrint.h"
 
 #include <QApplication>
@@ -159,12 +160,9 @@ QString NomPeriode() {
   return t.toLower();
 }
 
-// A file name of the document's name: no folder separator, never empty.
+// A file name of the document's name: portable, never empty.
 QString NomFichier(const QString& Nom) {
-  QString n = Nom;
-  for (QChar& c : n)
-    if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control) c = u'-';
-  n = n.simplified().left(150);
+  QString n = NomFichierPortable(Nom.left(150));
   if (n.isEmpty()) n = Traduire("SortieImpressionNomParDefaut", u"Impression"_s);
   return n + u".pdf"_s;
 }

@@ -242,6 +242,17 @@ void TitrePageGraphe(int32_t n, QString& T) {
   }
 }
 
+QString NomDocumentGraphe(int32_t n) {
+  if (!DocumentGrapheExiste(n)) return {};
+  if (DocumentClasse()) return NomClasse(Document(n));
+  if (!DocumentEleve() || TableEleves == nullptr) return {};
+  const uint32_t e = Document(n);
+  GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
+  AllerAEnregistrement(TableEleves, e);
+  if (StatutTable != StatutTrouve) return {};
+  return AvecDistinctionEleve(NomCourtEleve(*TableEleves), e);
+}
+
 void TitreCourtGraphe(int32_t n, QString& T) {
   T.clear();
   if (!DocumentGrapheExiste(n)) return;

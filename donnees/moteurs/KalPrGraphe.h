@@ -49,6 +49,9 @@ int32_t NombreDocumentsDuChoix(uint8_t Documents);
 bool DocumentGrapheExiste(int32_t n);
 
 void TitrePageGraphe(int32_t n, QString& Texte);
+// Who document n shows: the student's "NOM Prénom" with the text that tells him from a homonym,
+// or the class's name; empty for a comparison or a document that does not exist.
+QString NomDocumentGraphe(int32_t n);
 void TitreCourtGraphe(int32_t n, QString& Texte);
 
 // Rebuilds DonneesGrapheImpression for document n; the number of plottable records.

@@ -267,11 +267,15 @@ struct PageSimulations {
     Remplir(h / 2, y - h / 5, Wt, y + R - h / 5, couleur);
   }
 
-  // A figure ending on the grid line that closes its cell.
+  // A figure ending a third of a line's height before the grid line that closes its cell (the
+  // entries' lines are 3 pixels wide), smaller when the cell cannot hold it clear of both lines.
   void Chiffre(int32_t x, int32_t Largeur, int32_t y, const QString& Texte, bool Gras) const {
     if (Texte.isEmpty()) return;
     Police(fh, Gras);
-    ImprimerTexte(x + Largeur - h / 2 - LargeurTexte(Texte), y, Texte);
+    const int32_t marge = std::max(h / 3, 3);
+    const int32_t place = Largeur - 2 * marge;
+    if (LargeurTexte(Texte) > place) ReduirePoliceALargeur(Texte, std::max(place, 1));
+    ImprimerTexte(x + Largeur - h / 2 - marge - LargeurTexte(Texte), y, Texte);
   }
 
   void ImprimerLigneEleveSimulations(int32_t y, uint8_t& Alternance) const {

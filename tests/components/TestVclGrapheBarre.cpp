@@ -2,6 +2,9 @@
 
 #include <QImage>
 
+#include "AjustementTexte.h"
+#include "VCLGraphique.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,9 +33,25 @@ TEST(VclGrapheBarre, Largeurs) {
     EXPECT_EQ(l.Multi, c.mW) << c.N << " " << c.Largeur;
     EXPECT_EQ(l.Note, c.nW) << c.N << " " << c.Largeur;
   }
-  EXPECT_EQ(LargeurColonneBarre({52, 26}, true, true, 3, 1), 25 + 3 * 27 + 53);
+  const int zone = LargeurZoneFoncee();
+  EXPECT_GE(zone, 25);
+  EXPECT_EQ(LargeurColonneBarre({52, 26}, true, true, 3, 1), zone + 3 * 27 + 53);
   EXPECT_EQ(LargeurColonneBarre({52, 26}, false, false, 3, 1), 3 * 27);
-  EXPECT_EQ(LargeurColonneBarre({52, 26}, true, true, 0, 0), 25);
+  EXPECT_EQ(LargeurColonneBarre({52, 26}, true, true, 0, 0), zone);
+}
+
+// The band reserved at the left of a column holds its level average whole: the widest one at
+// the band's font fits where the band writes it, left of the first bar.
+TEST(VclGrapheBarre, LaZoneFonceeTientSaMoyenneEntiere) {
+  QFont police = PolicePixels(QStringLiteral("Arial"), 11, true);
+  const QRect zone = ZoneTexteFond(40);
+  // The band widget starts a pixel into its column; the bars at the reserved width.
+  EXPECT_LE(1 + zone.x() + zone.width(), LargeurZoneFoncee());
+  for (const char* t : {"20,00", "12,33", "9,99", "18,88", "20.00"}) {
+    QFont f = police;
+    EXPECT_EQ(AjusterTexteLigne(f, nullptr, QString::fromLatin1(t), zone.width()), QString::fromLatin1(t)) << t;
+    EXPECT_EQ(f.pixelSize(), police.pixelSize()) << t;
+  }
 }
 
 TEST(VclGrapheBarre, HauteurDesValeurs) {
@@ -85,29 +104,30 @@ TEST_F(Barre, FormesEtLargeursDesColonnes) {
   ASSERT_NE(c0.ObjetFond, nullptr);
   const LargeursBarres l = g.Largeurs();
   EXPECT_EQ(l, CalculerLargeurs(8, 3, true, 2, true, 20, 700));
-  EXPECT_EQ(g.LargeurColonne(0), 25 + 5 * (l.Note + 1) + 2 * (l.Multi + 1));
+  EXPECT_EQ(g.LargeurColonne(0), LargeurZoneFoncee() + 5 * (l.Note + 1) + 2 * (l.Multi + 1));
   EXPECT_EQ(g.PositionColonne(1), g.LargeurColonne(0));
   // One upper title per multi-value bar, over its bar.
   const TObjetColonne* col0 = g.Colonne(0);
   ASSERT_EQ(col0->LibellesSup.size(), 2u);
-  EXPECT_EQ(col0->LibellesSup[1]->x(), 25 + 3 * (l.Note + 1) + (l.Multi + 1));
+  EXPECT_EQ(col0->LibellesSup[1]->x(), LargeurZoneFoncee() + 3 * (l.Note + 1) + (l.Multi + 1));
 }
 
 TEST_F(Barre, Placement) {
   const LargeursBarres l = g.Largeurs();
+  const int z = LargeurZoneFoncee();
   const int H = g.HauteurLigne(), base = 20 * H;
   const auto& c0 = *g.ObjetsFils()[0];
   // Multi-value bar 0 from level 18 down to 5, its label just above it.
-  EXPECT_EQ(c0.ListeObjetsMultiNote[0]->geometry(), QRect(25, 2 * H, l.Multi, 13 * H));
-  EXPECT_EQ(c0.ListeObjetsMultiNote[0]->Libelle->geometry(), QRect(25, 2 * H - 14, l.Multi, 14));
+  EXPECT_EQ(c0.ListeObjetsMultiNote[0]->geometry(), QRect(z, 2 * H, l.Multi, 13 * H));
+  EXPECT_EQ(c0.ListeObjetsMultiNote[0]->Libelle->geometry(), QRect(z, 2 * H - 14, l.Multi, 14));
   // Its three student bars follow, full height.
   for (int k = 0; k < 3; ++k)
-    EXPECT_EQ(c0.ListeObjetsNote[k]->geometry(), QRect(25 + l.Multi + 1 + k * (l.Note + 1), 0, l.Note, base));
+    EXPECT_EQ(c0.ListeObjetsNote[k]->geometry(), QRect(z + l.Multi + 1 + k * (l.Note + 1), 0, l.Note, base));
   // The second group starts after them.
-  EXPECT_EQ(c0.ListeObjetsMultiNote[1]->x(), 25 + l.Multi + 1 + 3 * (l.Note + 1));
+  EXPECT_EQ(c0.ListeObjetsMultiNote[1]->x(), z + l.Multi + 1 + 3 * (l.Note + 1));
   // The average marker runs from the middle of the multi-value bar over its students, centred on 12.00.
   EXPECT_EQ(c0.ListeObjetsMoyenne[0]->geometry(),
-            QRect(25 + l.Multi / 2, base - 12 * H - H, l.Multi / 2 + 3 * (l.Note + 1), 2 * H));
+            QRect(z + l.Multi / 2, base - 12 * H - H, l.Multi / 2 + 3 * (l.Note + 1), 2 * H));
   EXPECT_EQ(c0.ObjetFond->geometry(), QRect(1, base - 8 * H - H, g.LargeurColonne(0) - 2, 2 * H));
 }
 
@@ -148,7 +168,7 @@ TEST(VclGrapheBarreSansEvenement, RienSansInitialisation) {
   g.SetNombreColonnes(3);
   g.InitialiserObjetsFils();
   for (const auto& f : g.ObjetsFils()) EXPECT_TRUE(f->ListeObjetsNote.empty());
-  EXPECT_EQ(g.LargeurColonne(0), 25);
+  EXPECT_EQ(g.LargeurColonne(0), LargeurZoneFoncee());
   g.AvecZoneFoncee = 0;
   g.Reorganiser();
   EXPECT_EQ(g.LargeurColonne(0), 0);

@@ -162,7 +162,7 @@ TEST_F(FormeGraphes, PrefixeSurLeQuatriemeDocument) {
   for (const QString& t : Titres(f)) EXPECT_EQ(t, u"Bilan de "_s);
 }
 
-// "Tout imprimer": a titled PDF file per document, the screens' data untouched.
+// "Tout imprimer": a titled PDF file per document, named after its class, the screens' data untouched.
 TEST_F(FormeGraphes, ToutImprimer) {
   TableGrapheMatieres.push_back(GrapheEssai(u"Ecran"_s, 0, N(10), {{N(5), {}}}));
   Choisir({ClasseB, ClasseA, ClasseC}, {});
@@ -175,7 +175,7 @@ TEST_F(FormeGraphes, ToutImprimer) {
   EXPECT_TRUE(f.PagesRapports.empty());
   const QStringList attendus = {u"1ere C"_s, u"2nde A"_s, u"2nde B"_s};
   for (int n = 1; n <= 3; ++n) {
-    const QString fichier = Dossier.filePath(u"graphes-%1.pdf"_s.arg(n));
+    const QString fichier = Dossier.filePath(u"graphes - %1.pdf"_s.arg(attendus[n - 1]));
     ASSERT_TRUE(QFile::exists(fichier)) << fichier.toStdString();
     const QString texte = TextePdf(fichier);
     EXPECT_TRUE(texte.contains(u"Histogramme des moyennes de la classe : "_s + attendus[n - 1])) << texte.toStdString();
@@ -190,7 +190,7 @@ TEST_F(FormeGraphes, ToutImprimer) {
 }
 
 // "Tout imprimer" on the PDF printer, the file named in the save dialog: one document is
-// written under the name typed, several each in a numbered file; the message says where.
+// written under the name typed, several each in a file named after its class; the message says where.
 TEST_F(FormeGraphes, ToutImprimerEnPdfSousLeNomTapeEtLeMessageDitOu) {
   Imprimante.FichierPdf.clear();
   Choisir({ClasseA}, {});
@@ -216,8 +216,8 @@ TEST_F(FormeGraphes, ToutImprimerEnPdfSousLeNomTapeEtLeMessageDitOu) {
     QTest::mouseClick(f.BtnValider, Qt::LeftButton);
   }
   QStringList fichiers;
-  for (int n = 1; n <= 3; ++n) {
-    fichiers << Dossier.filePath(u"graphes-classes-%1.pdf"_s.arg(n));
+  for (const QString& classe : {u"1ere C"_s, u"2nde A"_s, u"2nde B"_s}) {
+    fichiers << Dossier.filePath(u"graphes-classes - %1.pdf"_s.arg(classe));
     EXPECT_TRUE(QFile::exists(fichiers.back())) << fichiers.back().toStdString();
   }
   ASSERT_EQ(Interaction.Messages.size(), 1u);
@@ -233,18 +233,18 @@ TEST_F(FormeGraphes, ToutImprimerInterrompu) {
   // Confirmed once the first file is written.
   QTimer guet;
   QObject::connect(&guet, &QTimer::timeout, [this] {
-    if (PatienterImp != nullptr && QFile::exists(Dossier.filePath(u"graphes-1.pdf"_s))) PatienterImp->Interrompu = 1;
+    if (PatienterImp != nullptr && QFile::exists(Dossier.filePath(u"graphes - 1ere C.pdf"_s))) PatienterImp->Interrompu = 1;
   });
   guet.start(0);
   f.BtnValider->click();
-  EXPECT_TRUE(QFile::exists(Dossier.filePath(u"graphes-1.pdf"_s)));
-  EXPECT_FALSE(QFile::exists(Dossier.filePath(u"graphes-2.pdf"_s)));
-  EXPECT_FALSE(QFile::exists(Dossier.filePath(u"graphes-3.pdf"_s)));
+  EXPECT_TRUE(QFile::exists(Dossier.filePath(u"graphes - 1ere C.pdf"_s)));
+  EXPECT_FALSE(QFile::exists(Dossier.filePath(u"graphes - 2nde A.pdf"_s)));
+  EXPECT_FALSE(QFile::exists(Dossier.filePath(u"graphes - 2nde B.pdf"_s)));
   // The interruption is said, with the documents finished before it.
   ASSERT_FALSE(Interaction.Messages.empty());
   EXPECT_EQ(Interaction.Messages.back(),
             u"Impression interrompue.\nLes documents terminés avant l'interruption sont enregistrés, un par fichier :\n"_s +
-                Dossier.filePath(u"graphes-1.pdf"_s));
+                Dossier.filePath(u"graphes - 1ere C.pdf"_s));
 }
 
 // The print dialog behind the graph kind's label: the second page alone.

@@ -40,6 +40,71 @@ TEST(LargeursSimulation, CoefficientsSousLeurFormeLaPlusCourte) {
   for (const Cas& c : cas) EXPECT_EQ(TexteCoefficientSimulation(c.Coefficient), QString::fromUtf8(c.Texte));
 }
 
+struct Mot {
+  QString Texte;
+  double X, Y, X2, Y2;
+};
+
+// Word boxes of pdftotext -bbox, page by page.
+std::vector<std::vector<Mot>> MotsDuFichier(const QString& Fichier) {
+  const QString html = SortieOutil(u"pdftotext"_s, {u"-bbox"_s, Fichier, u"-"_s});
+  std::vector<std::vector<Mot>> pages;
+  const QRegularExpression re(
+      uR"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"_s);
+  for (auto it = re.globalMatch(html); it.hasNext();) {
+    const auto m = it.next();
+    if (m.captured(0).startsWith(u"<page"))
+      pages.emplace_back();
+    else if (!pages.empty())
+      pages.back().push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                              m.captured(3).toDouble(), m.captured(4).toDouble()});
+  }
+  return pages;
+}
+
+// The figures of the first page of the file, each with a pixel column of air (a quarter of a
+// point) between its ink and the grid line on either side; the number of figures seen.
+int ChiffresDegagesDesLignes(const QString& Fichier, const QString& Image) {
+  const std::vector<std::vector<Mot>> mots = MotsDuFichier(Fichier);
+  if (mots.empty()) return 0;
+  // The page at 4 pixels a point.
+  SortieOutil(u"pdftoppm"_s, {u"-r"_s, u"288"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, u"-png"_s, u"-singlefile"_s, Fichier, Image});
+  const QImage image(Image + u".png"_s);
+  if (image.isNull()) return 0;
+  const auto sombre = [&image](int x, int y) {
+    const QColor p = image.pixelColor(x, y);
+    // Lines and ink, smoothed; neither the yellow nor the cyan background.
+    return std::max({p.red(), p.green(), p.blue()}) < 235;
+  };
+  int chiffres = 0;
+  for (const Mot& m : mots[0]) {
+    if (!QRegularExpression(u"^\\(?\\d+,\\d\\d\\)?$"_s).match(m.Texte).hasMatch()) continue;
+    ++chiffres;
+    // A grid line runs down the whole height of the word's box and past it; the ink does not.
+    const int haut = static_cast<int>(m.Y * 4) - 3, bas = static_cast<int>(m.Y2 * 4) + 3;
+    const auto ligne = [&](int x) {
+      for (int y = haut; y <= bas; ++y)
+        if (!sombre(x, y)) return false;
+      return true;
+    };
+    const int milieu = static_cast<int>((m.X + m.X2) / 2 * 4);
+    int apres = milieu, avant = milieu;
+    while (apres < image.width() - 1 && !ligne(apres)) ++apres;
+    while (avant > 0 && !ligne(avant)) --avant;
+    // The ink: dark within the box, in a column no line crosses above or below it.
+    int gauche = apres, droite = avant;
+    for (int x = avant + 1; x < apres; ++x)
+      for (int y = haut + 3; y <= bas - 3; ++y)
+        if (sombre(x, y) && !sombre(x, haut) && !sombre(x, bas)) {
+          gauche = std::min(gauche, x);
+          droite = std::max(droite, x);
+        }
+    EXPECT_GE(apres - droite - 1, 4) << m.Texte.toStdString() << " at " << m.X2;
+    EXPECT_GE(gauche - avant - 1, 4) << m.Texte.toStdString() << " at " << m.X;
+  }
+  return chiffres;
+}
+
 class SimulationsPdf : public SimulationsImprimees {
  protected:
   // The request of the results area for those classes of the class list, from the list Liste.
@@ -53,26 +118,7 @@ class SimulationsPdf : public SimulationsImprimees {
     ContexteSimulation.ColonneTri = 0;
     SimulationsImprimees::TearDown();
   }
-  struct Mot {
-    QString Texte;
-    double X, Y, X2, Y2;
-  };
-  // Word boxes of pdftotext -bbox, page by page.
-  std::vector<std::vector<Mot>> MotsParPage() const {
-    const QString html = SortieOutil(u"pdftotext"_s, {u"-bbox"_s, Fichier, u"-"_s});
-    std::vector<std::vector<Mot>> pages;
-    const QRegularExpression re(
-        uR"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"_s);
-    for (auto it = re.globalMatch(html); it.hasNext();) {
-      const auto m = it.next();
-      if (m.captured(0).startsWith(u"<page"))
-        pages.emplace_back();
-      else if (!pages.empty())
-        pages.back().push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(),
-                                m.captured(3).toDouble(), m.captured(4).toDouble()});
-    }
-    return pages;
-  }
+  std::vector<std::vector<Mot>> MotsParPage() const { return MotsDuFichier(Fichier); }
   static const Mot* Premier(const std::vector<Mot>& Mots, const QString& Texte) {
     for (const Mot& m : Mots)
       if (m.Texte == Texte) return &m;
@@ -165,6 +211,25 @@ TEST_F(SimulationsPdf, EnTeteEnEscalierEtMeilleuresMoyennesEnGras) {
   EXPECT_EQ(Rangee(u"Yann"_s), (QStringList{u"*12,00"_s, u"10,67"_s, u"10,00"_s, u"12,00"_s, u"8,00"_s}));
   EXPECT_EQ(Rangee(u"Anne"_s), (QStringList{u"*16,00"_s, u"15,33"_s, u"15,00"_s, u"16,00"_s, u"14,00"_s}));
   EXPECT_EQ(Rangee(u"Erwan"_s), (QStringList{u"*10,00"_s, u"*10,00"_s, u"10,00"_s, u"10,00"_s, u"10,00"_s}));
+}
+
+// Every average clear of the grid lines around its cell, at the default and the largest standard
+// size, in landscape and portrait: a pixel column of air between its ink and each line.
+TEST_F(SimulationsPdf, LesMoyennesNeTouchentPasLesLignesDeLaGrille) {
+  struct Cas {
+    int32_t Taille;
+    uint8_t Portrait;
+  } cas[] = {{6, 0}, {8, 0}, {6, 1}, {8, 1}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(testing::Message() << c.Taille << " " << int(c.Portrait));
+    ParametresImpressionSimulations.TailleStandard[3] = c.Taille;
+    ParametresImpressionSimulations.Portrait[3] = c.Portrait;
+    MoteurSimulations(Demande({ClasseA}));
+    ASSERT_EQ(MotsParPage().size(), 1u);
+    const int chiffres = ChiffresDegagesDesLignes(Fichier, Dossier.filePath(u"grille"_s));
+    // Three students and the class's row, each with its three entries and two subjects.
+    EXPECT_EQ(chiffres, 4 * 5);
+  }
 }
 
 TEST_F(SimulationsPdf, LeNomDuProfesseurSousLaMatiereAvecLOption) {
@@ -383,6 +448,17 @@ class SimulationsHomonymes : public EcoleHomonymes {
   QTemporaryDir Dossier;
   QString Fichier;
 };
+
+// The figures of the look-alike students' rows clear of the grid lines, at the default and the
+// largest standard size.
+TEST_F(SimulationsHomonymes, LesMoyennesNeTouchentPasLesLignesDeLaGrille) {
+  for (int32_t taille : {6, 8}) {
+    SCOPED_TRACE(taille);
+    ParametresImpressionSimulations.TailleStandard[3] = taille;
+    ImprimerSimulations(DemandeDe(OngletResultats, 3, {ClasseA}, ChoixSelection, 3));
+    EXPECT_GT(ChiffresDegagesDesLignes(Fichier, Dossier.filePath(u"grille"_s)), 20);
+  }
+}
 
 // Each look-alike student's whole name on a line of his own, each subject's whole title.
 TEST_F(SimulationsHomonymes, LesNomsSontImprimesEntiers) {

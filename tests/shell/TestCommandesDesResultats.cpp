@@ -42,6 +42,7 @@
 #include "KalTables.h"
 #include "TableInd.h"
 #include "VclGrapheBarre.h"
+#include "AjustementTexte.h"
 #include "VCLSelection.h"
 
 #include <QCheckBox>
@@ -364,6 +365,37 @@ void DeplacerPremiere(Marche& M, bool Descendre) {
 }
 
 // The widget of a kind of class graph.
+// Each column's level name and average written whole in the band left of its bars, at the
+// band's font: not cut, not lowered, not under the first bar. The graph kept for a look
+// (ESKOLAN_CAPTURES names the folder).
+void MoyennesDuNiveauEntieres(TVekGrapheBarre* G) {
+  ASSERT_NE(G, nullptr);
+  ASSERT_TRUE(G->AvecZoneFoncee);
+  if (const QString dossier = qEnvironmentVariable("ESKOLAN_CAPTURES"); !dossier.isEmpty())
+    G->grab().save(dossier + QStringLiteral("/graphe-niveau.png"));
+  QObject* s = G;
+  int vues = 0;
+  for (int c = 0; c < G->NombreColonnes(); ++c) {
+    const TObjetListeObjetFils& f = *G->ObjetsFils()[static_cast<std::size_t>(c)];
+    if (f.ObjetFond == nullptr || !f.ObjetFond->isVisible() || f.ListeObjetsMultiNote.empty()) continue;
+    const uint16_t v = G->SurDebutZoneFoncee(s, c);
+    QString moyenne;
+    ValeurEnTexte(v, false, moyenne);
+    const QRect zone = ZoneTexteFond(f.ObjetFond->height()).translated(f.ObjetFond->pos());
+    // The bars are drawn over the band: the text ends before the first of them.
+    EXPECT_LT(zone.x() + zone.width(), f.ListeObjetsMultiNote.front()->x()) << c;
+    // The average at the band's size; the level's name, of up to six letters, may be lowered.
+    for (const QString& texte : {moyenne, G->SurLibelleZoneFoncee(s, c)}) {
+      QFont police = PolicePixels(QStringLiteral("Arial"), 11, true);
+      const int avant = police.pixelSize();
+      EXPECT_EQ(AjusterTexteLigne(police, nullptr, texte, zone.width()), texte) << c << " " << texte.toStdString();
+      if (texte == moyenne) EXPECT_EQ(police.pixelSize(), avant) << c << " " << texte.toStdString();
+    }
+    ++vues;
+  }
+  EXPECT_GT(vues, 0);
+}
+
 QWidget* GrapheDuGenre(uint8_t Genre) {
   TFicheAffichageResultatClasseGraphique* f = FicheAffichageResultatClasseGraphique;
   switch (Genre) {
@@ -768,6 +800,9 @@ void CommandesDesEcrans::LesResultatsEtLesGraphes() {
          ASSERT_NO_FATAL_FAILURE(SurlignerClasse(m, PremiereClasse()));
        },
        [](Marche& m) { EXPECT_EQ(TitreGraphes(), QStringLiteral("Histogramme des moyennes : ") + NomClasse(m.Cible)); }},
+      {"Résultats › Classes, Graphiques: les moyennes du niveau entières", {},
+       [](Marche&) { ASSERT_EQ(AvecMoyenneNiveau, 1); },
+       [](Marche&) { MoyennesDuNiveauEntieres(FicheAffichageResultatClasseGraphique->GrapheBarre); }},
       // The button, checked enabled first; the graphs shown after, the last one's kind; a kind's
       // graph shown or not; the title, whole or its start.
       CliquerGraphe({"Résultats › Graphiques, Ajouter le profil", Plus, 1, true, 2, GenreProfil, GenreProfil,
