@@ -802,7 +802,7 @@ QString DefautsDesPages(const QString& Fichier) {
   int n = 0;
   for (const PageLue& page : LirePages(Fichier)) {
     ++n;
-    for (const MotLu& m : page.Mots) {
+    for (const ::MotLu& m : page.Mots) {
       if (marque.contains(m.Texte) && m.Boite.top() > page.Hauteur - 20) continue;
       if (const QString d = DefautDuMot(m, page, zone, 6); !d.isEmpty() && defauts.size() < 8)
         defauts << u"page %1, « %2 »: %3"_s.arg(n).arg(m.Texte, d);
@@ -948,7 +948,7 @@ TEST_F(FeuillesDeLEcoleAuxNomsPleins, LeNomLAnneeEtLesDatesDUnReleveEtDUnBulleti
                         .hasMatch())
             << ligne.toStdString();
       }
-      for (const MotLu& m : page.Mots) {
+      for (const ::MotLu& m : page.Mots) {
         if (date.match(m.Texte).hasMatch() && !f.Bulletins) {
           ++dates;
           EXPECT_GE(m.Taille(), 6 * 0.95) << m.Texte.toStdString();
