@@ -547,18 +547,7 @@ TEST_F(ImpressionsDeLEcoleHomonymes, EnPortraitLesChiffresRestentLisiblesEtLesHo
   VerifierPortrait("homonymes");
 }
 
-// The first school with names as long as their fields take.
-class ImpressionsDeLEcoleAuxNomsLongs : public ImpressionsDeLEcoleReelle {
- protected:
-  static void SetUpTestSuite() {
-    ParametresEcole p;
-    p.NombreEleves = 50;
-    p.NomsLongs = true;
-    Preparer(p);
-  }
-};
 
-TEST_F(ImpressionsDeLEcoleAuxNomsLongs, EnPortraitLesChiffresRestentLisiblesEtEntiers) { VerifierPortrait("noms-longs"); }
 
 // ---- The list prints: every column the user chose printed whole ----
 
@@ -788,6 +777,7 @@ class ImpressionsDeLEcoleAuxChampsPleins : public ImpressionsDeLEcoleReelle {
 };
 
 TEST_F(ImpressionsDeLEcoleAuxChampsPleins, ListesChaqueColonneChoisieEntiere) { VerifierListesDeLaClasse(*Ecole, Fichier); }
+TEST_F(ImpressionsDeLEcoleAuxChampsPleins, EnPortraitLesChiffresRestentLisiblesEtEntiers) { VerifierPortrait("noms-longs"); }
 
 }  // namespace
 
