@@ -383,6 +383,8 @@ class ImpressionsDeLEcoleReelle : public ::testing::Test {
     }
   }
 
+  static void VerifierChaqueImpression(const char* NomEcole);
+
   static inline InteractionReponses Interaction;
   static inline std::unique_ptr<EcoleGeneree> Ecole;
   static inline std::unique_ptr<QTemporaryDir> Dossier;
@@ -957,3 +959,158 @@ TEST_F(FeuillesDeLEcoleAuxNomsPleins, LeNomLAnneeEtLesDatesDUnReleveEtDUnBulleti
     }
   }
 }
+
+// ---- One check over every print ----
+
+namespace {
+
+// The faults the check finds that are left to mend: by document, word (a pattern over its
+// text), band of the page its top stands in (points from the page's top) and kind of fault. The
+// suite stays green over them and fails on any other.
+struct DefautConnu {
+  const char* Document;
+  const char* Mot;
+  double HautMin, HautMax;
+  const char* Defaut;
+};
+constexpr DefautConnu DefautsConnusAReparer[] = {
+    // The product mark, at about 4.6 pt at the foot of the page.
+    {"", "^(Eskolan|Etablissement|Édité|par|www\\..*)$", 550, 900, " pt"},
+    // The header line (school, date, time, page number) at about 5 pt at standard size 6, and at
+    // every size on the comment sheet.
+    {"résultats", ".", 0, 45, " pt"},
+    {"notes des services", ".", 0, 45, " pt"},
+    {"feuille d'appréciations", ".", 0, 45, " pt"},
+    // The slanted subject and assignment titles, read in pieces down to about 1.5 pt.
+    {"résultats", ".", 80, 260, ""},
+    {"notes des services", ".", 80, 260, ""},
+    // The list's title crossed by the frame line under it.
+    {"élèves de la classe", ".", 45, 135, "on a line"},
+};
+
+bool EstConnu(const QString& Document, const ::MotLu& Mot, const QString& Defaut) {
+  return std::any_of(std::begin(DefautsConnusAReparer), std::end(DefautsConnusAReparer), [&](const DefautConnu& d) {
+    return Document.contains(QString::fromUtf8(d.Document)) && Defaut.contains(QString::fromUtf8(d.Defaut)) &&
+           Mot.Boite.top() >= d.HautMin && Mot.Boite.top() < d.HautMax &&
+           QRegularExpression(QString::fromUtf8(d.Mot)).match(Mot.Texte).hasMatch();
+  });
+}
+
+// The engines the check prints, with the parameters their dialog leaves (orientation and
+// standard size of the variant printed) and the largest size the dialog offers.
+enum class Moteur { Resultats, Notes, Releves, Bulletins, Appreciations, ListeDeClasse };
+struct ImpressionControlee {
+  const char* Document;
+  Moteur Genre;
+  int32_t PlusGrandeTaille;
+};
+constexpr ImpressionControlee ImpressionsControlees[] = {
+    {"résultats de la classe", Moteur::Resultats, 10},
+    {"notes des services de la classe", Moteur::Notes, 10},
+    {"relevés de notes de la classe", Moteur::Releves, 8},
+    {"bulletins de la classe", Moteur::Bulletins, 10},
+    {"feuille d'appréciations", Moteur::Appreciations, 8},
+    {"élèves de la classe", Moteur::ListeDeClasse, 20},
+};
+
+// The orientation and standard size of the engine's variant.
+std::pair<uint8_t*, int32_t*> Reglages(Moteur Genre) {
+    switch (Genre) {
+      case Moteur::Resultats: return {&ParametresImpressionResultats.Portrait[3], &ParametresImpressionResultats.TailleStandard[3]};
+      case Moteur::Notes: return {&ParametresImpressionNotes.Portrait[3], &ParametresImpressionNotes.TailleStandard[3]};
+      case Moteur::Releves: return {&ParametresImpressionReleves.Portrait[3], &ParametresImpressionReleves.TailleStandard[3]};
+      case Moteur::Bulletins: return {&ParametresImpressionBulletins.Portrait[3], &ParametresImpressionBulletins.TailleStandard[3]};
+      case Moteur::Appreciations:
+        return {&ParametresImpressionAppreciations.Portrait[3], &ParametresImpressionAppreciations.TailleStandard[3]};
+      case Moteur::ListeDeClasse: return {&ParametresImpressionListes.Portrait[6], &ParametresImpressionListes.TailleStandard[6]};
+    }
+    return {};
+  }
+  // Every word of the PDF at the floor at least, inside the printable area and clear of every
+  // line, the known faults aside; the others, one a line.
+QString Defauts(const QString& Document, const QString& Fichier) {
+    const QRectF zone = Imprimante.Handle()->pageRect(QPrinter::Point);
+    QStringList defauts;
+    int n = 0;
+    for (const PageLue& page : LirePages(Fichier)) {
+      ++n;
+      for (const ::MotLu& m : page.Mots)
+        if (const QString d = DefautDuMot(m, page, zone, 6); !d.isEmpty() && !EstConnu(Document, m, d) && defauts.size() < 12)
+          defauts << u"page %1, « %2 » at (%3, %4): %5"_s.arg(n).arg(m.Texte).arg(m.Boite.left(), 0, 'f', 1).arg(m.Boite.top(), 0, 'f', 1).arg(d);
+    }
+    return defauts.join(u'\n');
+  }
+
+}  // namespace
+
+// Every engine in portrait and landscape at the default and the largest standard size, on the
+// first class: each word legible and inside the page and its frame, each student whole and
+// none printed as another; the tables' figures whole and clear of their neighbours, the lists'
+// chosen columns all printed.
+void ImpressionsDeLEcoleReelle::VerifierChaqueImpression(const char* NomEcole) {
+  const ClasseGeneree& premiere = Ecole->Classes.front();
+  const uint32_t classe = premiere.Classe;
+  const std::vector<uint32_t> eleves = ElevesDeLaClasse(classe);
+  ASSERT_FALSE(eleves.empty());
+  for (const ImpressionControlee& i : ImpressionsControlees)
+    for (const uint8_t portrait : {1, 0})
+      for (const bool plusGrande : {false, true}) {
+        InitialiserParametresImpression();
+        const auto [orientation, taille] = Reglages(i.Genre);
+        *orientation = portrait;
+        if (plusGrande) *taille = i.PlusGrandeTaille;
+        const QString document = u"%1, %2, %3, taille %4"_s.arg(QString::fromUtf8(i.Document), QString::fromUtf8(NomEcole),
+                                                              portrait != 0 ? u"portrait"_s : u"paysage"_s)
+                                     .arg(*taille);
+        SCOPED_TRACE(document.toStdString());
+        bool prenomsEntiers = true, tableau = false;
+        switch (i.Genre) {
+          case Moteur::Resultats:
+            Imprime([&] { ImprimerResultats(classe); });
+            prenomsEntiers = false;
+            tableau = true;
+            break;
+          case Moteur::Notes:
+            Imprime([&] {
+              OngletCourant = OngletNotes;
+              ListeRessourceCourante = 3;
+              VarianteNotes = 3;
+              MoteurListeNotes(DemandeDe(OngletNotes, 3, {classe}, ChoixExtraction), true);
+            });
+            prenomsEntiers = false;
+            tableau = true;
+            break;
+          case Moteur::Releves: Imprime([&] { ImprimerReleves(classe); }); break;
+          case Moteur::Bulletins: Imprime([&] { ImprimerBulletins(classe); }); break;
+          case Moteur::Appreciations:
+            Imprime([&] {
+              OngletCourant = OngletBulletins;
+              ListeRessourceCourante = 3;
+              TDemandeImpression d = DemandeDe(OngletBulletins, 3, {classe}, ChoixExtraction, 3);
+              d.ServiceChoisi = premiere.Services.front();
+              MoteurImpressionAppreciations(d, 0);
+            });
+            prenomsEntiers = false;
+            break;
+          case Moteur::ListeDeClasse:
+            // Every column chosen, whole; then the words of the same file.
+            VerifierListe(i.Document, 6, GenreElevesDesClasses, ColonnesChoisies::Toutes, *taille, eleves,
+                          [&] { ImprimerListeDeClasse(classe); }, Fichier);
+            break;
+        }
+        ASSERT_GE(InfoPdf(Fichier, u"Pages"_s).toInt(), 1);
+        const QString defauts = Defauts(document, Fichier);
+        EXPECT_TRUE(defauts.isEmpty()) << defauts.toStdString();
+        QStringList noms;
+        for (uint32_t e : eleves) noms << NomImprime(e, prenomsEntiers);
+        // The tables cut a long name as on screen, their rows checked apart by their own check.
+        if (tableau) {
+          EXPECT_GE(VerifierTableaux().Rangees, 10);
+        } else if (i.Genre != Moteur::ListeDeClasse) {
+          VerifierNoms(TexteEcrit(), noms);
+        }
+      }
+}
+
+TEST_F(ImpressionsDeLEcoleReelle, ChaqueImpressionLisibleEtEntiere) { VerifierChaqueImpression("réelle"); }
+TEST_F(ImpressionsDeLEcoleAuxChampsPleins, ChaqueImpressionLisibleEtEntiere) { VerifierChaqueImpression("champs pleins"); }
