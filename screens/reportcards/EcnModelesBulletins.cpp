@@ -201,7 +201,7 @@ void TFicheAffichageModelesBulletins::BtnCreerClick() {
 
 void TFicheAffichageModelesBulletins::PanelModelesPreResize() {
   const int W = PanelModeles->width(), H = PanelModeles->height();
-  PanelTitreModeles->setGeometry(2, 0, W, 20);
+  PanelTitreModeles->setGeometry(2, 0, std::max(0, W - 2), 20);
   const int hauteur = std::max(0, H - 28);
   const int largeurListe = std::max(0, (5 * W - 40) / 28);
   PanelFenetreListe->setGeometry(2, 28, largeurListe, hauteur);
@@ -251,7 +251,7 @@ void MasquerModelesBulletins() {
 void RetaillerModelesBulletins() {
   TFicheAffichageModelesBulletins* f = FicheAffichageModelesBulletins;
   if (!ModelesAffiches || f == nullptr) return;
-  f->PanelModeles->setGeometry(Marge, Marge, std::max(0, LargeurClient), std::max(0, HauteurUtile - Marge));
+  f->PanelModeles->setGeometry(Marge, Marge, std::max(0, LargeurClient - Marge), std::max(0, HauteurUtile - Marge));
   f->PanelModelesPreResize();
 }
 
@@ -676,17 +676,27 @@ void TFicheAffichageModelesBulletins::VekPanelParam2PreResize() {
   etiquette("LabelZone1", 4, y, gauche - 8);
   etiquette("LabelEnteteEleve", gauche + 2, y, droite - 6);
   y += t + 3;
+  // The header options go on two columns, each as wide as its texts, or on one when the two
+  // would not both be whole.
+  const int place = droite - 6;
+  int besoins[2] = {0, 0};
+  for (std::size_t i = 0; i < 7; ++i)
+    besoins[i / 4] = std::max(besoins[i / 4], OptionsEntete[i]->sizeHint().width());
+  const bool deuxColonnes = besoins[0] + besoins[1] + 16 <= place;
+  const int rangs = deuxColonnes ? 4 : 7;
   VekPanelEnteteEts->setGeometry(4, y, gauche - 8, 4 * z + 6);
-  VekPanelEnteteEleve->setGeometry(gauche + 2, y, droite - 6, 4 * z + 6);
+  VekPanelEnteteEleve->setGeometry(gauche + 2, y, place, rangs * z + 6);
   RadioButtonEnTete->setGeometry(6, 3, std::max(0, gauche - 20 - MargeBoutonZone), z);
   RadioButtonNom->setGeometry(6, 3 + z, std::max(0, gauche - 20 - MargeBoutonZone), z);
   VekPanelNom->setGeometry(24, 3 + 2 * z + 2, std::max(0, gauche - 40), z - 2);
   for (std::size_t i = 0; i < 7; ++i) {
-    const int colonne = static_cast<int>(i) / 4, rang = static_cast<int>(i) % 4;
-    const int largeur = (droite - 6) / 2;
-    OptionsEntete[i]->setGeometry(4 + colonne * largeur, 3 + rang * z, largeur - 4, z);
+    const int colonne = deuxColonnes ? static_cast<int>(i) / 4 : 0;
+    const int rang = deuxColonnes ? static_cast<int>(i) % 4 : static_cast<int>(i);
+    const int x = colonne == 0 ? 4 : besoins[0] + 12;
+    const int largeur = deuxColonnes && colonne == 0 ? besoins[0] + 4 : place - x - 4;
+    OptionsEntete[i]->setGeometry(x, 3 + rang * z, std::max(0, largeur), z);
   }
-  y += 4 * z + 6 + 6;
+  y += rangs * z + 6 + 6;
   etiquette("LabelZone2", 4, y, gauche - 8);
   etiquette("LabelPage", gauche + 2, y, droite - 6);
   y += t + 3;

@@ -148,7 +148,8 @@ void TFicheAffichageDonneeEleves::Retailler() {
   Vues.Vues[Vues.Courante].Retailler();
   PanelBoutons->move(LargeurClient - PanelBoutons->width() - 5, 0);
   PanelBoutons->raise();
-  PanelDonnee->setGeometry(LargeurClient - LargeurZoneDroite, 30, LargeurZoneDroite, std::max(0, HauteurUtile - 30));
+  const int32_t x = LargeurClient - LargeurZoneDroite;
+  PanelDonnee->setGeometry(x, 30, LargeurVueDroite(PanelDonnee->parentWidget(), x), std::max(0, HauteurUtile - 30));
   AppliquerRegleDisposition(LargeurZoneDroite);
   RetaillerListeElevesSelection();
   FRetaillerListe();

@@ -35,7 +35,7 @@ void Retailler(QWidget* Panel) {
   AppliquerRegleDisposition(Largeurs[static_cast<std::size_t>(std::clamp(ClasseLargeurEcran, 1, 4) - 1)]);
   HauteurZoneDroite = std::max(0, HauteurUtile - 20);
   // The whole right-hand part the data tab gives its views.
-  Panel->setGeometry(0, 0, LargeurZoneDroite, std::max(0, HauteurUtile - 30));
+  Panel->setGeometry(0, 0, LargeurVueDroite(Panel->parentWidget(), 0), std::max(0, HauteurUtile - 30));
   RetaillerListeRessource();
 }
 

@@ -956,11 +956,13 @@ void TFicheAffichageInfosEleveIdent::PanelEleveIdentPreResize() {
   const int hauteur = PanelEleveIdent->height();
   const int largeur = PanelEleveIdent->width();
   const int ligne = HauteursLigne[ClasseHauteur()];
-  int hc = 22, hl = 14;
+  // A label's line is never lower than its letters, or they would run under the field below.
+  const int lettres = LabelIdentite->fontMetrics().height();
+  int hc = 22, hl = std::max(14, lettres + 1);
   do {
     hc = std::max(16, hc - 1);
-    hl = std::max(12, hl - 1);
-  } while (11 * hl + 7 * hc + 4 * ligne + 54 >= hauteur && !(hc == 16 && hl == 12));
+    hl = std::max(lettres, hl - 1);
+  } while (11 * hl + 7 * hc + 4 * ligne + 54 >= hauteur && !(hc == 16 && hl == lettres));
   HauteurChamp = hc;
   HauteurLabel = hl;
   auto placer = [hc, hl](QWidget* w, int x, int y, int l) {

@@ -12,8 +12,10 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QLabel>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -144,6 +146,8 @@ TFicheAffichagePeriode::TFicheAffichagePeriode(QWidget* Parent) : QWidget(Parent
     d->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     d->setCalendarPopup(true);
   }
+  PanelCBPeriode->installEventFilter(this);
+  PanelDates->installEventFilter(this);
   connect(CBPeriode, &QComboBox::currentIndexChanged, this, [this](int) { CBPeriodeChange(); });
   connect(SaisieDateDebutPeriode, &QDateEdit::dateChanged, this, [this](QDate) { SaisieDateDebutPeriodeChange(); });
   connect(SaisieDateFinPeriode, &QDateEdit::dateChanged, this, [this](QDate) { SaisieDateFinPeriodeChange(); });
@@ -154,6 +158,21 @@ TFicheAffichagePeriode::TFicheAffichagePeriode(QWidget* Parent) : QWidget(Parent
   FixerTypeNotation(TypeNotationCourant);
   PanelPeriode->hide();
   FRafraichissement = false;
+}
+
+bool TFicheAffichagePeriode::eventFilter(QObject* Objet, QEvent* Evenement) {
+  if (Evenement->type() == QEvent::Resize && (Objet == PanelCBPeriode || Objet == PanelDates)) PlacerControles();
+  return QWidget::eventFilter(Objet, Evenement);
+}
+
+// The controls keep their height of 20 pixels, or take the bar's when it is lower, so that a
+// host's title bar never cuts them.
+void TFicheAffichagePeriode::PlacerControles() {
+  const int hauteur = std::min(20, PanelCBPeriode->height());
+  const int y = std::clamp((PanelCBPeriode->height() - hauteur) / 2, 0, 2);
+  CBPeriode->setGeometry(3, y, 162, hauteur);
+  const QList<QWidget*> dates = PanelDates->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  for (QWidget* w : dates) w->setGeometry(w->x(), y, w->width(), hauteur);
 }
 
 void TFicheAffichagePeriode::AfficherDates(bool Afficher) {

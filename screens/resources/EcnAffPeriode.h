@@ -37,8 +37,12 @@ class TFicheAffichagePeriode : public QWidget {
   void SaisieDateDebutPeriodeChange();
   void SaisieDateFinPeriodeChange();
 
+ protected:
+  bool eventFilter(QObject* Objet, QEvent* Evenement) override;
+
  private:
   void AfficherDates(bool Afficher);
+  void PlacerControles();
 
   uint8_t FTypeNotation = 0;
   bool FDatesAffichees = false;

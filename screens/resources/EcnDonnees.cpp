@@ -95,9 +95,15 @@ void EcrireCellule(TVekStringList* L, const QRect& R, const QString& Texte, Qt::
   EcrireTexteAligne(*p, R.adjusted(Marge, 0, -2, 0), Alignement | Qt::AlignVCenter | Qt::TextSingleLine, Texte);
 }
 
+int32_t LargeurVueDroite(const QWidget* Parent, int32_t X) {
+  if (Parent == nullptr || Parent->width() <= X) return std::max(0, LargeurZoneDroite);
+  return std::clamp(Parent->width() - X, 0, std::max(0, LargeurZoneDroite));
+}
+
 void PlacerVueDroite(QWidget* Vue) {
   if (Vue == nullptr) return;
-  Vue->setGeometry(LargeurClient - LargeurZoneDroite, 30, LargeurZoneDroite, HauteurUtile - 30);
+  const int32_t x = LargeurClient - LargeurZoneDroite;
+  Vue->setGeometry(x, 30, LargeurVueDroite(Vue->parentWidget(), x), HauteurUtile - 30);
 }
 
 // ---- Teachers' right-hand panel ----

@@ -45,6 +45,9 @@ void EcrireCellule(TVekStringList* L, const QRect& R, const QString& Texte, Qt::
                    int Marge, bool EnRouge = false);
 // The right-hand view's place.
 void PlacerVueDroite(QWidget* Vue);
+// The right-hand part's width for a view at X in Parent: the part's own, or what the parent
+// has left of it when its frame makes it narrower than the client area.
+int32_t LargeurVueDroite(const QWidget* Parent, int32_t X);
 
 
 // ---- The area ----

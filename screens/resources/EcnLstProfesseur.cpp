@@ -200,9 +200,15 @@ TFicheListeProfesseurs::TFicheListeProfesseurs(QWidget* Parent) : QWidget(Parent
   TVekStringList* l = ListeProfesseurs->Liste();
   l->SetFixedCols(0);
   l->SetVekOptions(AvecMultiSelec | AvecSuppression | AvecModification);
-  BtnExtraire = new QPushButton(
-      Traduire("EcnLstProfesseurExtraire", QString::fromUtf8("Extraire en fonction des matières d'équivalence")),
-      PanelFenetreProfesseurs);
+  BtnExtraire = new QPushButton(PanelFenetreProfesseurs);
+  BtnExtraire->setObjectName(QStringLiteral("BtnExtraire"));
+  TexteExtraire = new QLabel(
+      Traduire("EcnLstProfesseurExtraire", QString::fromUtf8("Extraire en fonction des matières d'équivalence")), BtnExtraire);
+  TexteExtraire->setObjectName(QStringLiteral("TexteExtraire"));
+  TexteExtraire->setWordWrap(true);
+  TexteExtraire->setAlignment(Qt::AlignCenter);
+  TexteExtraire->setAttribute(Qt::WA_TransparentForMouseEvents);
+  BtnExtraire->setAccessibleName(TexteExtraire->text());
   BtnExtraire->hide();
   connect(BtnExtraire, &QPushButton::clicked, this, [] { InterfaceEcrans().AfficherExtractionProfesseurs(); });
 
@@ -504,10 +510,14 @@ void RetaillerListeProfesseurs() {
     PlacerSelecteurPeriode();
   }
   const QSize fenetre = f->PanelFenetreProfesseurs->size();
-  const int bouton = OngletCourant == OngletResultats ? 40 : 0;
+  // The button grows to the lines its caption takes at the list's width.
+  constexpr int marge = 6;
+  const int lignes = f->TexteExtraire->heightForWidth(std::max(1, fenetre.width() - 2 * marge));
+  const int bouton = OngletCourant == OngletResultats ? std::max(40, lignes + 2 * marge) : 0;
   f->PanelListeProfesseurs->setGeometry(0, 0, fenetre.width(), std::max(0, fenetre.height() - bouton));
   liste->setGeometry(0, 0, fenetre.width(), std::max(0, fenetre.height() - bouton));
   f->BtnExtraire->setGeometry(0, std::max(0, fenetre.height() - bouton), fenetre.width(), bouton);
+  f->TexteExtraire->setGeometry(f->BtnExtraire->rect().adjusted(marge, marge, -marge, -marge));
   f->MettreAJourTitres();
 }
 

@@ -35,6 +35,7 @@ class TFicheListeProfesseurs : public QWidget {
   TVekPanel* PanelListeProfesseurs;
   TVekSortedStringList* ListeProfesseurs;
   QPushButton* BtnExtraire;
+  QLabel* TexteExtraire;  // the button's caption, set on as many lines as its width needs
   bool SelecteurPeriodeAffiche = false;
 
   // Columns for the current area and user.

@@ -207,15 +207,20 @@ QStringList ControlesRognes(QWidget* Fenetre) {
                         qobject_cast<QComboBox*>(w->parentWidget()) == nullptr);
     if (!texte || !vu(w)) continue;
     QRect z = w->rect();
-    for (const QWidget* p = w; p != Fenetre && p->parentWidget() != nullptr; p = p->parentWidget())
-      z = z.translated(p->pos()).intersected(p->parentWidget()->rect());
+    const QWidget* cadre = nullptr;  // the first container that cuts it
+    for (const QWidget* p = w; p != Fenetre && p->parentWidget() != nullptr; p = p->parentWidget()) {
+      const QRect avant = z.translated(p->pos());
+      z = avant.intersected(p->parentWidget()->rect());
+      if (cadre == nullptr && z != avant) cadre = p->parentWidget();
+    }
     if (z.size() != w->size())
-      r << QStringLiteral("%1 %2 coupé par son cadre : %3 x %4 vus de %5 x %6")
+      r << QStringLiteral("%1 %2 coupé par son cadre %7 : %3 x %4 vus de %5 x %6")
                .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
                .arg(z.width())
                .arg(z.height())
                .arg(w->width())
-               .arg(w->height());
+               .arg(w->height())
+               .arg(cadre != nullptr ? cadre->objectName() : QString());
   }
   // A caption or a label's text is not covered by a control beside it (nor runs under it).
   const auto texteOccupe = [](QWidget* W) -> QRect {
@@ -366,8 +371,7 @@ void TextesRognes::Regarder(QWidget* Fenetre, const QString& Lieu) {
     for (const auto& [visible, entiers] : visibles)
       if (entiers.size() > 1)
         Noter(QStringLiteral("« %1 » montré pour %2").arg(visible, QStringList(entiers.begin(), entiers.end()).join(u" / ")));
-  if (qobject_cast<QDialog*>(Fenetre) != nullptr)
-    for (const QString& t : ControlesRognes(Fenetre)) Noter(t);
+  for (const QString& t : ControlesRognes(Fenetre)) Noter(t);
   for (const QLabel* l : Fenetre->findChildren<QLabel*>()) {
     if (!l->isVisibleTo(Fenetre) || l->text().isEmpty() || Qt::mightBeRichText(l->text())) continue;
     const QRect zone = l->contentsRect();
