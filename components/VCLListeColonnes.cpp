@@ -1,6 +1,7 @@
 #include "VCLListeColonnes.h"
 
 #include "AjustementTexte.h"
+#include "LargeurTextes.h"
 #include "Interaction.h"
 
 #include <QPainter>

@@ -85,12 +85,6 @@ int AvanceTexte(const QFont& Police, const QPaintDevice* Support, const QString&
 // The width a line of text takes in the font on the device, as the fitting below measures
 // it: a box laid out at this width holds the text whole.
 int LargeurTexteLigne(const QFont& Police, const QPaintDevice* Support, const QString& Texte);
-// The widest of the texts by Mesure (LargeurTexteLigne or AvanceTexte), 0 for none: the
-// letters' advances, summed, bound each text, and only the texts that could reach the widest
-// are measured.
-using MesureTexte = int (*)(const QFont&, const QPaintDevice*, const QString&);
-int PlusGrandeLargeur(const QFont& Police, const QPaintDevice* Support, const QStringList& Textes,
-                      MesureTexte Mesure = LargeurTexteLigne);
 
 // The text to draw on one line in Largeur pixels: Police lowered, not below the floor, until the
 // text fits, else the text cut with "…" in the font at the floor (at its end, or where Coupe

@@ -14,6 +14,7 @@
 #include "KalTables.h"
 #include "TableInd.h"
 #include "AjustementTexte.h"
+#include "LargeurTextes.h"
 #include "VCLAlign.h"
 #include "VCLGraphique.h"
 

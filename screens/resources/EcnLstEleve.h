@@ -11,7 +11,6 @@
 #include "KalTextesListes.h"
 #include "VekSpeedButton.h"
 
-#include <QFont>
 #include <QString>
 
 #include <cstdint>
@@ -56,18 +55,6 @@ class TFicheListeEleves : public TFicheListeRessource {
   // cursors' columns).
   void ChargerLesEleves(std::vector<TypeLigneTri>& Rangees);
   bool FRemplissage = false;
-  // What the name, first-name and class texts of the rows need, margins included: measured once
-  // per fill in a font, again once the rows, the students or the classes change.
-  struct LargeursTextes {
-    bool Valides = false;
-    QFont Police;
-    int Dpi = 0;
-    uint64_t Eleves = 0, Classes = 0;
-    std::size_t Lignes = 0;
-    int32_t Nom = 0, Prenom = 0, Classe = 0;
-  };
-  const LargeursTextes& LargeursDesTextes();
-  LargeursTextes FLargeurs;
 };
 
 inline TFicheListeEleves* FicheListeEleves = nullptr;
