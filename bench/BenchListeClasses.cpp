@@ -2,8 +2,8 @@
 // 32,000 students (25 a class, classes named by level):
 // - BM_AfficherListeClasses: the menu command given while the subjects are shown, up to the
 //   screen painted (the list filled and fitted, the area's resize pass, the idle pass), no class
-//   selected; BM_AfficherGrilleNotes: the same with the first class selected, up to its grade
-//   grid painted, ready for a grade;
+//   selected; BM_AfficherGrilleNotes: the same once the first class, trimester 1 and its first
+//   service were chosen, up to the grade grid painted, ready for a grade;
 // - BM_RemplirListeClasses: a refresh (the rows filled again); BM_PeindreListeClasses: one
 //   paint of its visible rows.
 // Past 2,000 students each gives rapport_2000, its time over the same benchmark's at 2,000
@@ -12,7 +12,9 @@
 #include "ProgrammeEcole.h"
 
 #include "EcnAffNote.h"
+#include "EcnAffPeriode.h"
 #include "EcnLstClasse.h"
+#include "EcnLstService.h"
 
 #include <QImage>
 
@@ -48,14 +50,21 @@ void Compter(benchmark::State& Etat, const std::string& Nom, double Secondes, do
   }
 }
 
-// The class selection: none, or the first row of the list.
+// The class selection: none, or as a user readies the grid, by clicks: the list's first class,
+// trimester 1 and the first service offered.
 void Selectionner(bool Premiere) {
   ProgrammeEcole::Menu(Notes);
-  TVekSortedStringList* l = FicheListeClasses->Liste;
-  l->ViderSelection();
-  if (Premiere) l->SelectionnerLigne(1);
-  FicheListeClasses->SurSelection();
-  ProgrammeEcole::Peindre();
+  if (!Premiere) {
+    FicheListeClasses->Liste->ViderSelection();
+    FicheListeClasses->SurSelection();
+    ProgrammeEcole::Peindre();
+    return;
+  }
+  TVekStringList* classes = FicheListeClasses->Liste->Liste();
+  ProgrammeEcole::Cliquer(classes, classes->FixedRows());
+  if (FicheAffichagePeriode != nullptr) ProgrammeEcole::Choisir(FicheAffichagePeriode->CBPeriode, QStringLiteral("Trimestre 1"));
+  TVekStringList* services = FicheListeServicesSelection->ListeServicesSelection->Liste();
+  if (services->RowCount() > services->FixedRows()) ProgrammeEcole::Cliquer(services, services->FixedRows());
 }
 
 void Afficher(benchmark::State& Etat, bool AvecClasse, const std::string& Nom) {

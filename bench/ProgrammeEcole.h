@@ -16,9 +16,13 @@
 #include "KalShell.h"
 #include "TableInd.h"
 #include "VekMessage.h"
+#include "VCLListeColonnes.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -26,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -99,6 +104,27 @@ class ProgrammeEcole {
     QApplication::processEvents();
     QApplication::processEvents();
     FicheMenus->GererInactivite();
+  }
+  // A click on a row of a list, as the user gives it.
+  static void Cliquer(TVekStringList* L, int32_t Ligne) {
+    L->SetTopRow(std::max(L->FixedRows(), std::min(Ligne, L->RowCount() - 1)));
+    const QPointF p(10, L->CellRect(0, Ligne).top() + 5);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent e(type, p, L->viewport()->mapToGlobal(p), Qt::LeftButton,
+                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(L->viewport(), &e);
+    }
+    Peindre();
+  }
+  // A combo box's item chosen with the keyboard: Down or Up until it shows.
+  static void Choisir(QComboBox* Boite, const QString& Texte) {
+    Boite->setFocus(Qt::OtherFocusReason);
+    const int cible = Boite->findText(Texte);
+    for (int i = 0; i < Boite->count() && cible >= 0 && Boite->currentIndex() != cible; ++i) {
+      QKeyEvent e(QEvent::KeyPress, Boite->currentIndex() < cible ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);
+      QApplication::sendEvent(Boite, &e);
+    }
+    Peindre();
   }
   static void Attendre() {
     QEventLoop boucle;
