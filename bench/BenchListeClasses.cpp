@@ -1,19 +1,20 @@
-// The class list as the grade-entry area shows it, on schools of 2,000 to 32,000 students (25 a
-// class): its display from another list (the rows filled), a refresh (the rows filled again),
-// and one paint of its visible rows. Past 2,000 students each gives rapport_2000, its time over
-// the same benchmark's at 2,000 students in the same run, beside rapport_lignes for the rows:
-// a fill grows as its rows do, a paint of the visible rows stays flat.
-#include "Bancs.h"
-#include "GenerateurEcole.h"
+// The class list in the program itself, in NOTES › Saisie par classes, on schools of 2,000 to
+// 32,000 students (25 a class, classes named by level):
+// - BM_AfficherListeClasses: the menu command given while the subjects are shown, up to the
+//   screen painted (the list filled and fitted, the area's resize pass, the idle pass), no class
+//   selected; BM_AfficherGrilleNotes: the same once the first class, trimester 1 and its first
+//   service were chosen, up to the grade grid painted, ready for a grade;
+// - BM_RemplirListeClasses: a refresh (the rows filled again); BM_PeindreListeClasses: one
+//   paint of its visible rows.
+// Past 2,000 students each gives rapport_2000, its time over the same benchmark's at 2,000
+// students in the same run, beside rapport_lignes for the rows: a fill grows as its rows do, a
+// paint of the visible rows stays flat.
+#include "ProgrammeEcole.h"
 
-#include "EcnDonnees.h"
+#include "EcnAffNote.h"
+#include "EcnAffPeriode.h"
 #include "EcnLstClasse.h"
-#include "EcnOnglets.h"
-#include "EcnVide.h"
-#include "KalClasse.h"
-#include "KalColon.h"
-#include "KalProfesseur.h"
-#include "TableInd.h"
+#include "EcnLstService.h"
 
 #include <QImage>
 
@@ -22,50 +23,12 @@
 
 namespace {
 
-// The class list docked in the grade-entry area, on the school generated last.
-struct Banc {
-  TVekPanel Hote;
-  uint32_t Eleves = 0;
-  Banc() {
-    ConstruireCatalogueColonnes();
-    ProfesseurCourant = 0;
-    ClasseLargeurEcran = 4;
-    FicheListeClasses = new TFicheListeClasses;
-    InstallerListeClasses();
-    InitialiserEnsemble(DescripteursListesRessources[3].Selection);
-    InitialiserEnsemble(DescripteursListesRessources[5].Selection);
-    DescripteursListesRessources[3].Liste = ZoneListeRessource(3)->Liste();
-    Hote.resize(600, 800);
-  }
-  // The school of Nombre students, its classes shown in the list.
-  void Ecole(uint32_t Nombre) {
-    if (Eleves == Nombre) return;
-    FermerListeRessource();
-    ParametresEcole p{Nombre, 1};
-    p.ClassesParNiveau = true;
-    GenererEcole(p);
-    for (uint32_t c = 1; c <= NumeroMaximalTable(TableClasses); ++c) {
-      AllerAEnregistrement(TableClasses, c);
-      if (StatutTable != StatutTrouve) continue;
-      TableClasses->Visible = 1;
-      TableClasses->Extraite = 1;
-      ModifierEnregistrement(TableClasses);
-    }
-    Eleves = Nombre;
-    OngletCourant = OngletNotes;
-    Afficher();
-  }
-  void Afficher() {
-    PermuterListeRessource(3, &Hote, 0);
-    FicheListeClasses->PanelFenetre->setGeometry(0, 30, 600, 770);
-    FicheListeClasses->Liste->setGeometry(0, 0, 600, 770);
-  }
-};
+constexpr const char* Notes = "MenuAfficherNotesSaisieClasse";
+constexpr const char* Matieres = "MenuAfficherDonneesMatieres";
 
-Banc& LeBanc(uint32_t Eleves) {
-  Banc& b = BancUnique<Banc>();
-  b.Ecole(Eleves);
-  return b;
+void Programme(benchmark::State& Etat) {
+  if (!BancUnique<ProgrammeEcole>().Ouvrir(static_cast<uint32_t>(Etat.range(0)), true))
+    Etat.SkipWithError("programme non démarré");
 }
 
 // Each benchmark's mean time per iteration and its rows at 2,000 students.
@@ -74,7 +37,7 @@ std::map<std::string, std::pair<double, double>>& Debuts() {
   return d;
 }
 
-// The counters of a run: its rows, and at 16,000 students its ratios to the run at 2,000.
+// The counters of a run: its rows, and past 2,000 students its ratios to the run at 2,000.
 void Compter(benchmark::State& Etat, const std::string& Nom, double Secondes, double Lignes) {
   Etat.counters["lignes"] = Lignes;
   if (Etat.iterations() == 0) return;
@@ -87,22 +50,46 @@ void Compter(benchmark::State& Etat, const std::string& Nom, double Secondes, do
   }
 }
 
-void BM_AfficherListeClasses(benchmark::State& Etat) {
-  Banc& b = LeBanc(static_cast<uint32_t>(Etat.range(0)));
-  double total = 0;
-  for (auto _ : Etat) {
-    Etat.PauseTiming();
-    FermerListeRessource();
-    Etat.ResumeTiming();
-    const double debut = TempsMonotone();
-    b.Afficher();
-    total += TempsMonotone() - debut;
+// The class selection: none, or as a user readies the grid, by clicks: the list's first class,
+// trimester 1 and the first service offered.
+void Selectionner(bool Premiere) {
+  ProgrammeEcole::Menu(Notes);
+  if (!Premiere) {
+    FicheListeClasses->Liste->ViderSelection();
+    FicheListeClasses->SurSelection();
+    ProgrammeEcole::Peindre();
+    return;
   }
-  Compter(Etat, "afficher", total, static_cast<double>(FicheListeClasses->Lignes.size()));
+  TVekStringList* classes = FicheListeClasses->Liste->Liste();
+  ProgrammeEcole::Cliquer(classes, classes->FixedRows());
+  if (FicheAffichagePeriode != nullptr) ProgrammeEcole::Choisir(FicheAffichagePeriode->CBPeriode, QStringLiteral("Trimestre 1"));
+  TVekStringList* services = FicheListeServicesSelection->ListeServicesSelection->Liste();
+  if (services->RowCount() > services->FixedRows()) ProgrammeEcole::Cliquer(services, services->FixedRows());
 }
 
+void Afficher(benchmark::State& Etat, bool AvecClasse, const std::string& Nom) {
+  Programme(Etat);
+  Selectionner(AvecClasse);
+  double total = 0;
+  for (auto _ : Etat) {
+    ProgrammeEcole::Menu(Matieres);
+    const double debut = TempsMonotone();
+    ProgrammeEcole::Menu(Notes);
+    const double duree = TempsMonotone() - debut;
+    Etat.SetIterationTime(duree);
+    total += duree;
+  }
+  Compter(Etat, Nom, total, static_cast<double>(FicheListeClasses->Lignes.size()));
+  if (AvecClasse && FicheAffichageNote != nullptr)
+    Etat.counters["lignes_grille"] = static_cast<double>(FicheAffichageNote->ListeEleves->Liste()->RowCount());
+}
+
+void BM_AfficherListeClasses(benchmark::State& Etat) { Afficher(Etat, false, "afficher"); }
+void BM_AfficherGrilleNotes(benchmark::State& Etat) { Afficher(Etat, true, "grille"); }
+
 void BM_RemplirListeClasses(benchmark::State& Etat) {
-  LeBanc(static_cast<uint32_t>(Etat.range(0)));
+  Programme(Etat);
+  ProgrammeEcole::Menu(Notes);
   double total = 0;
   for (auto _ : Etat) {
     const double debut = TempsMonotone();
@@ -113,7 +100,8 @@ void BM_RemplirListeClasses(benchmark::State& Etat) {
 }
 
 void BM_PeindreListeClasses(benchmark::State& Etat) {
-  LeBanc(static_cast<uint32_t>(Etat.range(0)));
+  Programme(Etat);
+  ProgrammeEcole::Menu(Notes);
   TVekStringList* l = FicheListeClasses->Liste->Liste();
   QImage image(l->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
   double total = 0;
@@ -126,10 +114,11 @@ void BM_PeindreListeClasses(benchmark::State& Etat) {
   Compter(Etat, "peindre", total, static_cast<double>(l->VisibleRowCount()));
 }
 
-// Each size's benchmarks together: its school is generated once.
+// Each size's benchmarks together: its school is generated and the program started once.
 const bool Enregistres = [] {
-  for (int64_t eleves : {2000, 8000, 16000, 32000}) {
-    benchmark::RegisterBenchmark("BM_AfficherListeClasses", BM_AfficherListeClasses)->Unit(benchmark::kMillisecond)->Arg(eleves);
+  for (int64_t eleves : {2000, 16000, 32000}) {
+    benchmark::RegisterBenchmark("BM_AfficherListeClasses", BM_AfficherListeClasses)->UseManualTime()->Unit(benchmark::kMillisecond)->Arg(eleves);
+    benchmark::RegisterBenchmark("BM_AfficherGrilleNotes", BM_AfficherGrilleNotes)->UseManualTime()->Unit(benchmark::kMillisecond)->Arg(eleves);
     benchmark::RegisterBenchmark("BM_RemplirListeClasses", BM_RemplirListeClasses)->Unit(benchmark::kMillisecond)->Arg(eleves);
     benchmark::RegisterBenchmark("BM_PeindreListeClasses", BM_PeindreListeClasses)->Unit(benchmark::kMillisecond)->Arg(eleves);
   }

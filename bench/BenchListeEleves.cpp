@@ -1,70 +1,41 @@
-// The student list on schools of 2,000 and 16,000 students with all twenty columns shown: a
-// refresh (sort table, groups cache, keys), a move of a sort cursor, and one screen of rows
-// painted. The refresh's floor, timed in the same loop right after each refresh: the rows' sort
-// keys as the refresh left them, copied and sorted (rapport_tri: the refresh's time over the
-// floor's, both summed over the iterations).
-#include "Bancs.h"
-#include "GenerateurEcole.h"
+// The student list in the program itself, on schools of 2,000 to 32,000 students (25 a class):
+// each benchmark starts from the user's gesture (a menu command, a resize of the main window)
+// and ends with the screen painted and the idle pass done, through the program's own calls.
+// - BM_AfficherListeEleves: RESSOURCES › Elèves chosen while the subjects are shown;
+//   BM_RafraichirListeEleves: the list filled again as after a change, with the area's resize
+//   pass, up to the screen painted. Each has
+//   its floor timed in the same loop: the rows' sort keys as the fill left them, copied and
+//   sorted (rapport_tri: the command's time over the floor's, both summed over the iterations).
+// - BM_RetaillerListeEleves: the window made narrower or wider by 40 pixels with the list shown,
+//   and in the same loop the same resize with the subjects shown (ecart_ms: the difference).
+// - BM_AfficherServicesParEleve, BM_RetaillerServicesParEleve: the same in SERVICES › Par
+//   élèves (the student list docked beside the services), against SERVICES › Par professeurs.
+// - BM_DeplacerCurseurTri: a sort cursor moved; BM_PeindreEcranEleves: one screen of rows painted.
+#include "ProgrammeEcole.h"
 
-#include "EcnDonnees.h"
 #include "EcnLstEleve.h"
 #include "EcnOnglets.h"
-#include "EcnVide.h"
-#include "KalColon.h"
-#include "KalProfesseur.h"
-#include "KalShell.h"
 #include "TableInd.h"
 
 #include <QImage>
 
 #include <algorithm>
-#include <cstring>
-#include <memory>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// Built once: the list docked in area 1 with every column shown, on the school generated last.
-struct Banc {
-  TVekPanel Hote;
-  uint32_t Eleves = 0;
-  Banc() {
-    ConstruireCatalogueColonnes();
-    ProfesseurCourant = 0;
-    OngletCourant = OngletRessources;
-    ClasseLargeurEcran = 4;
-    for (const QString& nom : NomsColonnesGenre(GenreElevesEcran)) {
-      ModifierDrapeauxColonne(GenreElevesEcran, nom, true, ColonneAutorisee | ColonneAffichee);
-      AfficherColonneCatalogue(GenreElevesEcran, nom, true);
-    }
-    FicheListeEleves = new TFicheListeEleves;
-    InstallerListeEleves();
-    InitialiserEnsemble(DescripteursListesRessources[5].Selection);
-    DescripteursListesRessources[5].Liste = ZoneListeRessource(5)->Liste();
-    Hote.resize(1600, 800);
-  }
-  void Ecole(uint32_t Nombre) {
-    if (Eleves == Nombre) return;
-    FermerListeRessource();
-    GenererEcole(ParametresEcole{Nombre, 1});
-    Eleves = Nombre;
-    PermuterListeRessource(5, &Hote, 0);
-    RafraichirListeEleves();
-    FicheListeEleves->PanelFenetre->setGeometry(0, 30, 1600, 770);
-    FicheListeEleves->Liste->setGeometry(0, 0, 1600, 770);
-  }
-};
-
-Banc& LeBanc(benchmark::State& Etat) {
-  Banc& b = BancUnique<Banc>();
-  b.Ecole(static_cast<uint32_t>(Etat.range(0)));
-  return b;
+ProgrammeEcole& Programme(benchmark::State& Etat) {
+  ProgrammeEcole& p = BancUnique<ProgrammeEcole>();
+  if (!p.Ouvrir(static_cast<uint32_t>(Etat.range(0)))) Etat.SkipWithError("programme non démarré");
+  return p;
 }
 
 // The floor: the sort records' keys copied and sorted, key after key, then by record.
 std::size_t TrierLesCles() {
   std::vector<TypeLigneTri> lignes;
-  const uint32_t nombre = NumeroMaximalTable(TableTriEleves);
+  const uint32_t nombre = TableTriEleves != nullptr ? NumeroMaximalTable(TableTriEleves) : 0;
   lignes.reserve(nombre);
   for (uint32_t i = 1; i <= nombre; ++i)
     if (const auto* r = static_cast<const TypeLigneTri*>(EnregistrementStocke(TableTriEleves, i))) lignes.push_back(*r);
@@ -78,27 +49,88 @@ std::size_t TrierLesCles() {
   return lignes.size();
 }
 
-void BM_RafraichirListeEleves(benchmark::State& Etat) {
-  LeBanc(Etat);
-  double liste = 0, plancher = 0;
+// A gesture timed, from the screen Avant (untimed when given), with the sort floor after it.
+void AfficherContrePlancher(benchmark::State& Etat, const char* Avant, const std::function<void()>& Geste) {
+  Programme(Etat);
+  double commande = 0, plancher = 0;
+  Geste();
   for (auto _ : Etat) {
+    if (Avant != nullptr) ProgrammeEcole::Menu(Avant);
     const double debut = TempsMonotone();
-    RafraichirListeEleves();
+    Geste();
     const double milieu = TempsMonotone();
     benchmark::DoNotOptimize(TrierLesCles());
-    plancher += TempsMonotone() - milieu;
-    liste += milieu - debut;
+    const double fin = TempsMonotone();
+    Etat.SetIterationTime(milieu - debut);
+    commande += milieu - debut;
+    plancher += fin - milieu;
   }
   Etat.counters["eleves"] = static_cast<double>(FicheListeEleves->Lignes.size());
-  Etat.counters["colonnes"] = static_cast<double>(FicheListeEleves->Liste->NombreColonnes());
   if (Etat.iterations() == 0 || plancher <= 0) return;
-  Etat.counters["liste_ms"] = liste / static_cast<double>(Etat.iterations()) * 1e3;
-  Etat.counters["plancher_ms"] = plancher / static_cast<double>(Etat.iterations()) * 1e3;
-  Etat.counters["rapport_tri"] = liste / plancher;
+  const auto n = static_cast<double>(Etat.iterations());
+  Etat.counters["plancher_ms"] = plancher / n * 1e3;
+  Etat.counters["rapport_tri"] = commande / plancher;
+}
+
+void BM_AfficherListeEleves(benchmark::State& Etat) {
+  AfficherContrePlancher(Etat, "MenuAfficherDonneesMatieres", [] { ProgrammeEcole::Menu("MenuAfficherDonneesElevesListe"); });
+}
+
+// The list filled again as after a change, with the area's resize pass, up to the screen painted.
+void RafraichirListe() {
+  RafraichirListeEleves();
+  RetaillerAffichage();
+  ProgrammeEcole::Peindre();
+}
+
+void BM_RafraichirListeEleves(benchmark::State& Etat) {
+  Programme(Etat);
+  ProgrammeEcole::Menu("MenuAfficherDonneesElevesListe");
+  AfficherContrePlancher(Etat, nullptr, RafraichirListe);
+}
+
+void BM_AfficherServicesParEleve(benchmark::State& Etat) {
+  AfficherContrePlancher(Etat, "MenuAfficherServicesParProfesseurs", [] { ProgrammeEcole::Menu("MenuAfficherServicesParEleves"); });
+}
+
+// One resize with the list of Commande shown, against the same resize with the short list of
+// Court shown, in the same loop.
+void RetaillerContreListeCourte(benchmark::State& Etat, const char* Commande, const char* Court) {
+  Programme(Etat);
+  double longue = 0, courte = 0;
+  int largeur = 1280;
+  const auto retailler = [&largeur] {
+    largeur = largeur == 1280 ? 1240 : 1280;
+    const double debut = TempsMonotone();
+    ProgrammeEcole::Largeur(largeur);
+    return TempsMonotone() - debut;
+  };
+  for (auto _ : Etat) {
+    ProgrammeEcole::Menu(Commande);
+    const double l = retailler();
+    ProgrammeEcole::Menu(Court);
+    courte += retailler();
+    longue += l;
+    Etat.SetIterationTime(l);
+  }
+  ProgrammeEcole::Largeur(1280);
+  if (Etat.iterations() == 0) return;
+  const auto n = static_cast<double>(Etat.iterations());
+  Etat.counters["courte_ms"] = courte / n * 1e3;
+  Etat.counters["ecart_ms"] = (longue - courte) / n * 1e3;
+}
+
+void BM_RetaillerListeEleves(benchmark::State& Etat) {
+  RetaillerContreListeCourte(Etat, "MenuAfficherDonneesElevesListe", "MenuAfficherDonneesMatieres");
+}
+
+void BM_RetaillerServicesParEleve(benchmark::State& Etat) {
+  RetaillerContreListeCourte(Etat, "MenuAfficherServicesParEleves", "MenuAfficherServicesParProfesseurs");
 }
 
 void BM_DeplacerCurseurTri(benchmark::State& Etat) {
-  LeBanc(Etat);
+  Programme(Etat);
+  ProgrammeEcole::Menu("MenuAfficherDonneesElevesListe");
   TVekSortedStringList* l = FicheListeEleves->Liste;
   bool classe = false;
   for (auto _ : Etat) {
@@ -106,10 +138,12 @@ void BM_DeplacerCurseurTri(benchmark::State& Etat) {
     // The cursor's move sorts the list (its SurTrierColonnes event).
     l->PlacerTri(1, classe ? QStringLiteral("ColEleveClasse") : QStringLiteral("ColEleveNom"));
   }
+  l->PlacerTri(1, QStringLiteral("ColEleveNom"));
 }
 
 void BM_PeindreEcranEleves(benchmark::State& Etat) {
-  LeBanc(Etat);
+  Programme(Etat);
+  ProgrammeEcole::Menu("MenuAfficherDonneesElevesListe");
   TVekStringList* l = FicheListeEleves->Liste->Liste();
   QImage Image(l->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
   for (auto _ : Etat) {
@@ -119,13 +153,22 @@ void BM_PeindreEcranEleves(benchmark::State& Etat) {
   Etat.counters["lignes"] = static_cast<double>(l->VisibleRowCount());
 }
 
-// Each size's benchmarks together: its school is generated once.
-BENCHMARK(BM_RafraichirListeEleves)->Unit(benchmark::kMillisecond)->Arg(2000);
-BENCHMARK(BM_DeplacerCurseurTri)->Unit(benchmark::kMillisecond)->Arg(2000);
-BENCHMARK(BM_PeindreEcranEleves)->Unit(benchmark::kMillisecond)->Arg(2000);
-BENCHMARK(BM_RafraichirListeEleves)->Unit(benchmark::kMillisecond)->Arg(16000);
-BENCHMARK(BM_DeplacerCurseurTri)->Unit(benchmark::kMillisecond)->Arg(16000);
-BENCHMARK(BM_PeindreEcranEleves)->Unit(benchmark::kMillisecond)->Arg(16000);
+// Each size's benchmarks together: its school is generated and the program started once.
+const bool Enregistres = [] {
+  for (int64_t eleves : {2000, 16000, 32000}) {
+    using Banc = void (*)(benchmark::State&);
+    const std::pair<const char*, Banc> actions[] = {{"BM_AfficherListeEleves", BM_AfficherListeEleves},
+                                                    {"BM_RafraichirListeEleves", BM_RafraichirListeEleves},
+                                                    {"BM_RetaillerListeEleves", BM_RetaillerListeEleves},
+                                                    {"BM_AfficherServicesParEleve", BM_AfficherServicesParEleve},
+                                                    {"BM_RetaillerServicesParEleve", BM_RetaillerServicesParEleve}};
+    for (const auto& [nom, banc] : actions)
+      benchmark::RegisterBenchmark(nom, banc)->UseManualTime()->Unit(benchmark::kMillisecond)->Arg(eleves);
+    benchmark::RegisterBenchmark("BM_DeplacerCurseurTri", BM_DeplacerCurseurTri)->Unit(benchmark::kMillisecond)->Arg(eleves);
+    benchmark::RegisterBenchmark("BM_PeindreEcranEleves", BM_PeindreEcranEleves)->Unit(benchmark::kMillisecond)->Arg(eleves);
+  }
+  return true;
+}();
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "VCLListeColonnes.h"
 
 #include "AjustementTexte.h"
+#include "LargeurTextes.h"
 #include "Interaction.h"
 
 #include <QPainter>
@@ -401,9 +402,7 @@ void DessinerColonneVide(TVekStringList* List, int32_t, int32_t, QRect& Rect, TL
 }
 
 int32_t LargeurNecessaire(const QFont& Police, const QPaintDevice* Support, const QStringList& Textes, int32_t Marges) {
-  int32_t largeur = 0;
-  for (const QString& t : Textes) largeur = std::max(largeur, LargeurTexteLigne(Police, Support, t));
-  return largeur + Marges;
+  return PlusGrandeLargeur(Police, Support, Textes) + Marges;
 }
 
 void DonnerLargeursNecessaires(TVekStringList* Liste, const std::vector<BesoinColonne>& Besoins, int32_t Place,

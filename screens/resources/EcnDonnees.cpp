@@ -14,6 +14,7 @@
 #include "KalTables.h"
 #include "TableInd.h"
 #include "AjustementTexte.h"
+#include "LargeurTextes.h"
 #include "VCLAlign.h"
 #include "VCLGraphique.h"
 
@@ -73,13 +74,12 @@ void ElargirColonnes(TVekStringList* Liste, const QList<TexteColonne>& Colonnes)
   if (Liste == nullptr) return;
   QFont Gras = Liste->font();
   Gras.setBold(true);
-  const QFontMetrics Titres(Gras), Valeurs(Liste->font());
+  const QFont Valeurs = Liste->font();
   constexpr int Marges = 10;
   for (const TexteColonne& c : Colonnes) {
     const int32_t n = Liste->NumeroColonne(c.Nom);
     if (n <= 0) continue;
-    int32_t Largeur = Titres.horizontalAdvance(c.Titre) + Marges;
-    for (const QString& v : c.Valeurs) Largeur = std::max(Largeur, Valeurs.horizontalAdvance(v) + Marges);
+    const int32_t Largeur = std::max(AvanceTexte(Gras, nullptr, c.Titre), PlusGrandeLargeur(Valeurs, nullptr, c.Valeurs, AvanceTexte)) + Marges;
     if (Largeur > Liste->LargeurColonne(n)) Liste->FixerLargeurColonne(n, Largeur);
   }
 }

@@ -167,6 +167,55 @@ QImage ImageColonnes() {
   return image;
 }
 
+// What the name, first-name and class texts of the list's rows need, margins included:
+// measured once per fill in a font, again once the rows, the students or the classes change.
+// The form is resident and alone: one record of it.
+struct LargeursTextes {
+  bool Valides = false;
+  QFont Police;
+  int Dpi = 0;
+  uint64_t Eleves = 0, Classes = 0;
+  std::size_t Lignes = 0;
+  int32_t Nom = 0, Prenom = 0, Classe = 0;
+};
+LargeursTextes LargeursEleves;
+
+const LargeursTextes& LargeursDesTextes(const TFicheListeEleves* Fiche) {
+  TVekStringList* l = Fiche->Liste->Liste();
+  const std::vector<uint32_t>& lignes = Fiche->Lignes;
+  const QFont police = l->font();
+  const int dpi = l->viewport()->logicalDpiX();
+  const uint64_t eleves = TableEleves != nullptr ? VersionTable(TableEleves) : 0;
+  const uint64_t classes = TableClasses != nullptr ? VersionTable(TableClasses) : 0;
+  LargeursTextes& c = LargeursEleves;
+  if (c.Valides && c.Police == police && c.Dpi == dpi && c.Eleves == eleves && c.Classes == classes && c.Lignes == lignes.size())
+    return c;
+  QStringList noms, prenoms, nomsClasses;
+  // A class's name once, however many of its students the list shows.
+  std::vector<bool> classesVues;
+  if (TableEleves != nullptr) {
+    noms.reserve(static_cast<qsizetype>(lignes.size()));
+    prenoms.reserve(static_cast<qsizetype>(lignes.size()));
+    GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
+    for (uint32_t n : lignes) {
+      if (!Aller(TableEleves, n)) continue;
+      noms << TableEleves->Nom.EnQString();
+      prenoms << TableEleves->Prenoms.EnQString();
+      const uint32_t classe = TableEleves->Annees[1].Classe;
+      if (classe >= classesVues.size()) classesVues.resize(classe + 1, false);
+      if (classe == 0 || classesVues[classe]) continue;
+      classesVues[classe] = true;
+      QString t;
+      TexteEleveClasse(t);
+      nomsClasses << t;
+    }
+  }
+  c = {true, police, dpi, eleves, classes, lignes.size(), LargeurNecessaire(police, l->viewport(), noms, 2 * MargeCellule),
+       LargeurNecessaire(police, l->viewport(), prenoms, 2 * MargeCellule),
+       LargeurNecessaire(police, l->viewport(), nomsClasses, 2 * MargeCellule)};
+  return c;
+}
+
 }  // namespace
 
 bool CleTriEleve(uint8_t Numero, ChaineCourte<40>& Cle) {
@@ -273,31 +322,13 @@ void TFicheListeEleves::AjusterLargeurs() {
   TVekStringList* l = Liste->Liste();
   if (!AvecCatalogue())
     for (const QString& nom : {ColNom, ColPrenom, ColClasse}) l->FixerLargeurColonneNommee(nom, LargeurColonneParDefaut);
-  QStringList noms, prenoms, classes;
-  if (TableEleves != nullptr) {
-    GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
-    for (uint32_t n : Lignes) {
-      if (!Aller(TableEleves, n)) continue;
-      QString t;
-      TexteEleveNom(t);
-      noms << t;
-      TexteElevePrenom(t);
-      prenoms << t;
-      TexteEleveClasse(t);
-      classes << t;
-    }
-  }
+  const LargeursTextes& besoins = LargeursDesTextes(this);
   // The room the layout rule gives the columns, less the list's frame and lines.
   int32_t colonnes = 0;
   for (int32_t i = 0; i < l->ColCount(); ++i) colonnes += l->ColWidths(i) + l->Geometrie().LV;
   const DispositionDonnees d = CalculerDispositionDonnees(LargeurClient, HauteurUtile, LargeurZoneDroite, LargeurDefilement, 0);
   const int32_t place = d.LargeurMaxColonnes - (l->LargeurTotale() - colonnes);
-  const QFont police = l->font();
-  DonnerLargeursNecessaires(l,
-                            {{ColNom, LargeurNecessaire(police, l->viewport(), noms, 2 * MargeCellule)},
-                             {ColPrenom, LargeurNecessaire(police, l->viewport(), prenoms, 2 * MargeCellule)},
-                             {ColClasse, LargeurNecessaire(police, l->viewport(), classes, 2 * MargeCellule)}},
-                            place);
+  DonnerLargeursNecessaires(l, {{ColNom, besoins.Nom}, {ColPrenom, besoins.Prenom}, {ColClasse, besoins.Classe}}, place);
 }
 
 QString TFicheListeEleves::TexteTitre() const {
@@ -401,9 +432,11 @@ void TFicheListeEleves::LibererTri() {
   DetruireTableTri(TableTriEleves);
   DetruireCacheGroupesEleves();
   Lignes.clear();
+  LargeursEleves.Valides = false;
 }
 
 void TFicheListeEleves::RemplirLignes() {
+  LargeursEleves.Valides = false;
   // A cursor moved by the catalogue's columns sorts nothing: the fill sorts at its end.
   FRemplissage = true;
   if (AvecCatalogue()) AppliquerColonnesCatalogue(Liste, GenreCatalogue());
@@ -426,6 +459,8 @@ void TFicheListeEleves::RemplirLignes() {
   }
   CreerTableTri(TableTriEleves);
   ChargerLesEleves(lignes);
+  // The catalogue's widths given back above, then the rows' texts measured once for this fill.
+  AjusterLargeurs();
 }
 
 void TFicheListeEleves::TrierLesEleves() {

@@ -7,6 +7,7 @@
 #include "EcnOnglets.h"
 #include "EcnSelection.h"
 #include "EcnVide.h"
+#include "AjustementTexte.h"
 #include "ClavierAzerty.h"
 #include "InteractionScriptee.h"
 #include "KalAffEleve.h"
@@ -551,6 +552,43 @@ TEST_F(ListeEleves, MarcheDeModification) {
   NoterSelectionEleves();
   L()->ModifierLigne({colonne, ligne});
   EXPECT_EQ(Lire(bruno).Sexe, 1);
+}
+
+// The name column follows its texts: a name typed longer widens it, a resize keeps that width,
+// and once the long name is gone a fill and a resize give the column back its own width.
+TEST_F(ListeEleves, LaColonneDesNomsSuitLesNomsSaisis) {
+  const uint32_t albert = Eleve("ALBERT", "Jo");
+  Eleve("BRUNO", "Jo");
+  // The room of a main window.
+  LargeurClient = 1600;
+  HauteurUtile = 600;
+  Ouvrir();
+  RetaillerListeRessource();
+  const auto largeurNom = [this] { return L()->LargeurColonne(L()->NumeroColonne(QStringLiteral("ColEleveNom"))); };
+  const int32_t avant = largeurNom();
+  const QString long_ = QStringLiteral("WWWWWWWWWWWWWWWWWWWW");
+  const int32_t besoin = LargeurTexteLigne(L()->font(), L()->viewport(), long_) + 2 * 3;
+  ASSERT_GT(besoin, avant);
+
+  L()->SelectionnerLigne(1);
+  NoterSelectionEleves();
+  int etape = 0;
+  Saisir({"<Azerty>" + long_, "<Echap>"}, etape);
+  L()->ModifierLigne({0, L()->FixedRows()});
+  ArreterSaisies();
+  EXPECT_EQ(etape, 2);
+  EXPECT_EQ(Lire(albert).Nom.EnQString(), long_);
+  EXPECT_EQ(Noms(), (QStringList{"BRUNO", long_}));
+  EXPECT_EQ(largeurNom(), besoin);
+  RetaillerListeRessource();
+  EXPECT_EQ(largeurNom(), besoin);
+
+  SupprimerEleveNumero(albert);
+  RafraichirListeEleves();
+  RetaillerListeRessource();
+  EXPECT_EQ(largeurNom(), avant);
+  LargeurClient = 0;
+  HauteurUtile = 0;
 }
 
 // The name field refuses, typed or pasted, a character the base cannot hold, naming it and the
