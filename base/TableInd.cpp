@@ -834,6 +834,8 @@ struct EnteteTable {
   BlocEntrees EntreesEnFin;            // scratch of AjouterLotEnFin
   uint64_t Version = 0;
   bool Chargement = false;  // loading: the non-unique indexes are sorted once at the end
+  uint64_t Creation = 0;    // the rank of its creation among the process's tables
+  static inline uint64_t DerniereCreation = 0;
 
   void Changee() { Version = ++DerniereVersion; }
   static inline uint64_t DerniereVersion = 0;
@@ -881,6 +883,9 @@ struct EnteteTable {
 
   // Free numbers below n.
   uint32_t LibresAvant(uint32_t n) const { return PositionDansEnsemble(n, Libres) - 1; }
+
+  // Live records below number n: the rank record n takes in storage order.
+  uint32_t VivantsAvant(uint32_t n) const { return n > PlusHautVivant() ? Nombre : (n - 1) - LibresAvant(n); }
 
   // The record at a position (1..Nombre) of index 0: the p-th live number.
   uint32_t NumeroAPositionZero(uint32_t p) const {
@@ -1299,21 +1304,22 @@ struct EnteteTable {
     c->Jusque = Premier + Lot - 1;
   }
 
-  // Before record Cle is added as Candidat (the lowest free number or the next one), with Rangs
-  // its ranks in the unique indexes: the indexes without entries where it would not go at that
-  // number's rank get them, the table not yet changed.
+  // Before record Cle is added as Candidat, with Rangs its ranks in the unique indexes: the
+  // indexes without entries where it would not go at that number's rank get them, the table
+  // not yet changed.
   void EntreesAvantAjout(const uint8_t* Cle, uint32_t Candidat, const std::vector<uint32_t>& Rangs) {
+    const uint32_t enStockage = VivantsAvant(Candidat);
     for (uint32_t i = 1; i <= NombreIndex; ++i) {
       const DescripteurIndex& d = Index[i];
       if (!d.SansEntrees || Attend(i)) continue;
       const uint32_t rang = d.Unique ? Rangs[i] : Rang(i, Cle, Candidat);
-      if (rang != Candidat - 1) FaireEntrees(i);
+      if (rang != enStockage) FaireEntrees(i);
     }
   }
 
-  // Added record Candidat, stored at Emplacement, entered into index i (at RangUnique in a
-  // unique index) or left for the end of the load. Candidat is the lowest free number or the
-  // next one: the index keeps following storage when the record goes at that number's rank.
+  // Added record Candidat, stored at Emplacement (its number no longer free, not yet counted),
+  // entered into index i (at RangUnique in a unique index) or left for the end of the load: the
+  // index keeps following storage when the record goes at that number's rank.
   void EntrerDansIndex(uint32_t i, const uint8_t* Emplacement, uint32_t Candidat, uint32_t RangUnique) {
     DescripteurIndex& d = Index[i];
     if (Attend(i)) {
@@ -1326,8 +1332,35 @@ struct EnteteTable {
     // Left without entries by EntreesAvantAjout: the record goes at its number's rank.
     if (d.SansEntrees) return;
     const uint32_t rang = d.Unique ? RangUnique : Rang(i, Emplacement, Candidat);
-    if (rang != Candidat - 1) d.VersionStockage = 0;
+    if (rang != VivantsAvant(Candidat)) d.VersionStockage = 0;
     d.Ordre.Inserer(rang, {Prefixe(i, Emplacement), Candidat});
+  }
+
+  // The buffer stored as record n, a number not live (free, or above the highest live one:
+  // the numbers between then free), with Rangs its ranks in the unique indexes (Doublon).
+  void Placer(uint32_t n, const std::vector<uint32_t>& Rangs) {
+    Courant = n;
+    // The indexes that take the record now are built from the live records before its number
+    // is taken from the free ones.
+    IndexPretsSaufEnAttente();
+    EntreesAvantAjout(Tampon, n, Rangs);
+    const uint64_t avant = AvantChangement();
+    uint32_t position = 0;
+    if (ContientElement(n, Libres, position))
+      SupprimerPosition(position, Libres);
+    else
+      for (uint32_t f = PlusHautVivant() + 1; f < n; ++f) AjouterElementEnFin(f, Libres);
+    while (n > Emplacements()) AjouterBloc();
+
+    uint8_t* emplacement = Emplacement(n);
+    std::memcpy(emplacement, Tampon, Taille());
+    ++Blocs[(n - 1) / EnregistrementsParBloc].Vivants;
+    for (uint32_t i = 1; i <= NombreIndex; ++i) EntrerDansIndex(i, emplacement, n, Rangs[i]);
+    ++Nombre;
+
+    CopieStockee = emplacement;
+    IndexCourant = -1;
+    ApresChangement(avant);
   }
 
   void ViderTampon() { std::memset(Tampon, 0, Taille()); }
@@ -1970,6 +2003,80 @@ EnteteTable& Table(const void* Tampon) {
 
 bool IndexValide(const EnteteTable& t, uint32_t i) { return i <= t.NombreIndex; }
 
+// ---- Journal of changes ----
+
+enum class GenreChangement : uint8_t { Ajout, Modification, Suppression };
+
+// One change of a journaled table: Nombre records added from Numero on, or record Numero
+// updated or deleted, its former content at Octets in the journal's store.
+struct Changement {
+  EnteteTable* Table;
+  GenreChangement Genre;
+  uint32_t Numero;
+  uint32_t Nombre;
+  std::size_t Octets;
+};
+
+// A table's current record and buffer as a journal found them.
+struct Curseur {
+  uint32_t Courant = 0;
+  uint32_t Position = 0;
+  int32_t IndexCourant = -1;
+  bool Stockee = false;
+  std::vector<uint8_t> Tampon;
+};
+
+}  // namespace
+
+struct JournalTables::Donnees {
+  uint64_t Debut = 0;  // the tables created before are its own
+  std::vector<Changement> Changements;
+  std::vector<uint8_t> Anciens;
+  std::unordered_map<const EnteteTable*, Curseur> Curseurs;
+  bool Rompu = false;  // changes were lost on the way
+  bool Fini = false;
+  JournalTables::Donnees* Englobant = nullptr;
+
+  bool Suit(const EnteteTable& t) const { return t.Creation <= Debut; }
+};
+
+namespace {
+
+JournalTables::Donnees* JournalActif = nullptr;
+
+// The change about to be made (or, for adds, just made) to table t, in the innermost journal
+// that follows it.
+void Noter(EnteteTable& t, GenreChangement Genre, uint32_t Numero, uint32_t Nombre = 1) {
+  JournalTables::Donnees* j = JournalActif;
+  if (j == nullptr || !j->Suit(t)) return;
+  std::size_t octets = 0;
+  if (Genre != GenreChangement::Ajout) {
+    const uint8_t* e = t.Emplacement(Numero);
+    // An update that changes nothing is no change to undo.
+    if (Genre == GenreChangement::Modification && std::memcmp(e, t.Tampon, t.Taille()) == 0) return;
+    octets = j->Anciens.size();
+    j->Anciens.insert(j->Anciens.end(), e, e + t.Taille());
+  } else if (!j->Changements.empty()) {
+    // Adds one after the other go as one run.
+    Changement& c = j->Changements.back();
+    if (c.Table == &t && c.Genre == GenreChangement::Ajout && c.Numero + c.Nombre == Numero) {
+      c.Nombre += Nombre;
+      return;
+    }
+  }
+  j->Changements.push_back({&t, Genre, Numero, Nombre, octets});
+}
+
+// Table t about to be destroyed: no journal keeps anything of it.
+void OublierTable(const EnteteTable& t) {
+  for (JournalTables::Donnees* j = JournalActif; j != nullptr; j = j->Englobant) {
+    if (!j->Suit(t)) continue;
+    std::erase_if(j->Changements, [&t](const Changement& c) { return c.Table == &t; });
+    j->Curseurs.erase(&t);
+  }
+}
+
+
 }  // namespace
 
 void CreerTable(void*& Tampon, int32_t MaxEnregistrements, int32_t TailleEnregistrement, uint32_t NombreIndex,
@@ -1993,6 +2100,7 @@ void CreerTable(void*& Tampon, int32_t MaxEnregistrements, int32_t TailleEnregis
   InitialiserEnsemble(t->Libres);
   Tampon = t->Tampon;
   t->Changee();
+  t->Creation = ++EnteteTable::DerniereCreation;
   Tables()[Tampon] = std::move(t);
   StatutTable = StatutAucun;
 }
@@ -2025,6 +2133,7 @@ void DetruireTable(void* Tampon) {
   if (Tampon == nullptr) return;
   auto it = Tables().find(Tampon);
   if (it == Tables().end()) return;
+  OublierTable(*it->second);
   std::memset(it->second->ZoneTampon.get(), 0, AvantTampon);
   Tables().erase(it);
   ++EnteteTable::DerniereVersion;
@@ -2110,24 +2219,8 @@ void AjouterEnregistrement(void* Tampon) {
     t.Courant = ancien;
     return;
   }
-  t.Courant = candidat;
-  // The indexes that take the record now are built from the live records before its number
-  // is taken from the free ones.
-  t.IndexPretsSaufEnAttente();
-  t.EntreesAvantAjout(t.Tampon, candidat, rangs);
-  const uint64_t avant = t.AvantChangement();
-  if (t.Libres.Nombre > 0) SupprimerPosition(1, t.Libres);
-  while (candidat > t.Emplacements()) t.AjouterBloc();
-
-  uint8_t* emplacement = t.Emplacement(candidat);
-  std::memcpy(emplacement, t.Tampon, t.Taille());
-  ++t.Blocs[(candidat - 1) / t.EnregistrementsParBloc].Vivants;
-  for (uint32_t i = 1; i <= t.NombreIndex; ++i) t.EntrerDansIndex(i, emplacement, candidat, rangs[i]);
-  ++t.Nombre;
-
-  t.CopieStockee = emplacement;
-  t.IndexCourant = -1;
-  t.ApresChangement(avant);
+  Noter(t, GenreChangement::Ajout, candidat);
+  t.Placer(candidat, rangs);
   StatutTable = StatutTrouve;
 }
 
@@ -2138,6 +2231,7 @@ void SupprimerEnregistrement(void* Tampon) {
     StatutTable = StatutSuppressionSansCourant;
     return;
   }
+  Noter(t, GenreChangement::Suppression, n);
   t.IndexPretsSaufEnAttente();
   // A record taken out of an index in storage order leaves it in storage order.
   const uint64_t avant = t.AvantChangement();
@@ -2182,6 +2276,7 @@ void ModifierEnregistrement(void* Tampon) {
     StatutTable = StatutModificationDoublon;
     return;
   }
+  Noter(t, GenreChangement::Modification, n);
   t.IndexPretsSaufEnAttente();
   // A key that changes moves its record in the index: entries first.
   for (uint32_t i = 1; i <= t.NombreIndex; ++i)
@@ -2228,7 +2323,9 @@ uint32_t AjouterEnregistrements(void* Tampon, const void* Enregistrements, uint3
     }
     return ajoutes;
   }
+  const uint32_t premier = t.Nombre + 1;
   if (t.AjouterLotEnFin(source, Nombre)) {
+    Noter(t, GenreChangement::Ajout, premier, Nombre);
     if (Statuts != nullptr) std::fill(Statuts, Statuts + Nombre, StatutTrouve);
     return Nombre;
   }
@@ -2249,6 +2346,7 @@ uint32_t AjouterEnregistrements(void* Tampon, const void* Enregistrements, uint3
       statut = StatutDoublon;
     } else {
       statut = StatutTrouve;
+      Noter(t, GenreChangement::Ajout, candidat);
       t.EntreesAvantAjout(r, candidat, rangs);
       t.Courant = candidat;
       if (t.Libres.Nombre > 0) SupprimerPosition(1, t.Libres);
@@ -2488,6 +2586,127 @@ void PreparerChangements(void* Tampon) {
 }
 
 uint64_t VersionTable(void* Tampon) { return Table(Tampon).Version; }
+
+JournalTables::JournalTables() : D(std::make_unique<Donnees>()) {
+  D->Debut = EnteteTable::DerniereCreation;
+  for (const auto& [tampon, t] : Tables()) {
+    Curseur& c = D->Curseurs[t.get()];
+    c.Courant = t->Courant;
+    c.Position = t->Position;
+    c.IndexCourant = t->IndexCourant;
+    c.Stockee = t->CopieStockee != nullptr;
+    c.Tampon.assign(t->Tampon, t->Tampon + t->Taille());
+  }
+  D->Englobant = JournalActif;
+  JournalActif = D.get();
+}
+
+namespace {
+
+// Journal J taken out of the chain of journals under way.
+void Detacher(JournalTables::Donnees* J) {
+  for (JournalTables::Donnees** p = &JournalActif; *p != nullptr; p = &(*p)->Englobant)
+    if (*p == J) {
+      *p = J->Englobant;
+      return;
+    }
+}
+
+}  // namespace
+
+JournalTables::~JournalTables() {
+  if (D->Fini) return;
+  Detacher(D.get());
+  JournalTables::Donnees* e = D->Englobant;
+  if (e == nullptr) return;
+  // The changes kept go to the journal around, for the tables it follows.
+  try {
+    for (Changement c : D->Changements) {
+      if (!e->Suit(*c.Table)) continue;
+      if (c.Genre != GenreChangement::Ajout) {
+        const std::size_t octets = e->Anciens.size();
+        const auto debut = D->Anciens.begin() + static_cast<std::ptrdiff_t>(c.Octets);
+        e->Anciens.insert(e->Anciens.end(), debut, debut + c.Table->Taille());
+        c.Octets = octets;
+      }
+      e->Changements.push_back(c);
+    }
+  } catch (const std::bad_alloc&) {
+    e->Rompu = true;
+  }
+}
+
+std::size_t JournalTables::NombreChangements() const { return D->Changements.size(); }
+
+bool JournalTables::Suit(const void* Tampon) const {
+  if (Tampon == nullptr || D->Fini) return false;
+  const auto it = Tables().find(Tampon);
+  return it != Tables().end() && D->Suit(*it->second) && D->Curseurs.contains(it->second.get());
+}
+
+bool JournalTables::Annuler() {
+  if (D->Fini) return false;
+  D->Fini = true;
+  Detacher(D.get());
+  // The undoing is no one's change: the journals around never saw what it undoes.
+  JournalTables::Donnees* autour = JournalActif;
+  JournalActif = nullptr;
+  const int32_t statut = StatutTable;
+  bool complet = !D->Rompu;
+  try {
+    for (auto c = D->Changements.rbegin(); c != D->Changements.rend(); ++c) {
+      EnteteTable& t = *c->Table;
+      const uint8_t* ancien = D->Anciens.data() + c->Octets;
+      switch (c->Genre) {
+        case GenreChangement::Ajout:
+          for (uint32_t n = c->Numero + c->Nombre; n-- > c->Numero;) {
+            t.Courant = n;
+            SupprimerEnregistrement(t.Tampon);
+            complet = complet && StatutTable == StatutAucun;
+          }
+          break;
+        case GenreChangement::Modification:
+          if (!t.EstVivant(c->Numero)) {
+            complet = false;
+            break;
+          }
+          std::memcpy(t.Tampon, ancien, t.Taille());
+          t.Courant = c->Numero;
+          t.CopieStockee = t.Emplacement(c->Numero);
+          ModifierEnregistrement(t.Tampon);
+          complet = complet && StatutTable == StatutAucun;
+          break;
+        case GenreChangement::Suppression: {
+          std::memcpy(t.Tampon, ancien, t.Taille());
+          std::vector<uint32_t>& rangs = t.RangsUniques;
+          rangs.assign(t.NombreIndex + 1, 0);
+          if (t.EstVivant(c->Numero) || t.Doublon(c->Numero, &rangs)) {
+            complet = false;
+            break;
+          }
+          t.Placer(c->Numero, rangs);
+          break;
+        }
+      }
+    }
+    for (const auto& [entete, c] : D->Curseurs) {
+      auto& t = const_cast<EnteteTable&>(*entete);
+      t.Courant = c.Courant;
+      t.Position = c.Position;
+      t.IndexCourant = c.IndexCourant;
+      std::memcpy(t.Tampon, c.Tampon.data(), t.Taille());
+      t.CopieStockee = c.Stockee && t.EstVivant(c.Courant) ? t.Emplacement(c.Courant) : nullptr;
+    }
+  } catch (const std::exception&) {
+    complet = false;
+  }
+  JournalActif = autour;
+  StatutTable = statut;
+  D->Changements = {};
+  D->Anciens = {};
+  D->Curseurs = {};
+  return complet;
+}
 
 uint64_t DerniereVersionTables() { return EnteteTable::DerniereVersion; }
 

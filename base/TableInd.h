@@ -8,6 +8,7 @@
 #include "Stockage.h"
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 extern int32_t StatutTable;
@@ -135,6 +136,33 @@ uint64_t VersionTable(void* Tampon);
 // their first use are built, and those that follow storage get their entries, so that no change
 // of the run has to go through the whole table. Nothing a reader sees changes.
 void PreparerChangements(void* Tampon);
+
+// The changes made to the tables that exist when it begins (each add, update and delete of their
+// records, through the calls above), kept so that they can be undone: Annuler puts each such
+// table back as it was then, records, record numbers, free numbers, current record and buffer,
+// undoing the changes in reverse order; it costs what the changes cost, whatever the tables
+// hold. Tables created meanwhile are not its own, and one destroyed meanwhile is forgotten. A
+// journal ended without Annuler keeps the changes, and hands them to the journal begun before
+// it, if any (journals end in reverse order).
+class JournalTables {
+ public:
+  JournalTables();
+  ~JournalTables();
+  JournalTables(const JournalTables&) = delete;
+  JournalTables& operator=(const JournalTables&) = delete;
+  // Ends the journal, its changes undone; false when a change could not be undone (the others
+  // are). The status is left as it was.
+  bool Annuler();
+  // How many changes it holds (a run of adds counts once).
+  std::size_t NombreChangements() const;
+  // Whether the table of this buffer is one the journal follows: there since its beginning.
+  bool Suit(const void* Tampon) const;
+
+  struct Donnees;
+
+ private:
+  std::unique_ptr<Donnees> D;
+};
 
 // Layout figures of a table, for the units that size their files from them.
 int32_t TailleEnregistrementTable(void* Tampon);     // the size asked for, rounded up to even

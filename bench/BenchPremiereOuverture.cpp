@@ -16,12 +16,16 @@
 // BM_PremiereNote: the first grade of a student who arrived during the year, typed into his
 // empty cell without the grid shown, then his second one (seconde_ms).
 // BM_ImportUneLigne: a one-line text import.
+// BM_FusionCopieProfesseur: one teacher's copy of the school, made with it, merged into it.
+// Past 2,000 students, rapport_2000 gives the median's ratio to the same benchmark's at 2,000
+// students in the same run.
 #include "DemarrageModele.h"
 #include "GenerateurEcole.h"
 #include "Lancement.h"
 
 #include "KalFichier.h"
 #include "KalProfesseur.h"
+#include "KalService.h"
 #include "KalShell.h"
 
 #include "Dates.h"
@@ -40,6 +44,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <utility>
@@ -51,6 +56,7 @@ struct Contexte {
   std::unique_ptr<QTemporaryDir> Dossier;
   QString Chemin;
   std::map<uint32_t, QString> Ecoles;  // by number of students
+  std::map<uint32_t, QString> Copies;  // a teacher's copy of each, by number of students
 };
 
 Contexte& LeContexte() {
@@ -72,13 +78,31 @@ bool PreparerDossier() {
 
 // A school generated and saved as Nom in the folder, with the establishment password of the
 // account the program will read; empty when it could not be saved.
-QString EcoleSauvee(const ParametresEcole& Parametres, const QString& Nom) {
+// Copie, when given, receives the path of a teacher's copy, written with it (empty when none
+// could be).
+QString EcoleSauvee(const ParametresEcole& Parametres, const QString& Nom, QString* Copie = nullptr) {
   GenererEcole(Parametres);
   AllerAEnregistrement(TableProfesseurs, 1);
   LireMotDePasseEtablissement(TableProfesseurs->MotDePasse);
   ModifierEnregistrement(TableProfesseurs);
-  const QString chemin = LeContexte().Dossier->path() + u'/' + Nom;
-  const bool ecrite = EcrireBase(chemin, false);
+  const QString dossier = LeContexte().Dossier->path();
+  const QString chemin = dossier + u'/' + Nom;
+  bool ecrite = EcrireBase(chemin, false);
+  if (Copie != nullptr && ecrite) {
+    Copie->clear();
+    // The first teacher of a service whose copy is written (some copies of the larger schools
+    // are not: their write is refused).
+    std::set<uint32_t> essayes;
+    for (uint32_t s = 1; s <= NumeroMaximalTable(TableServices) && Copie->isEmpty() && essayes.size() < 10; ++s) {
+      const auto* service = static_cast<const TypeService*>(EnregistrementStocke(TableServices, s));
+      if (service == nullptr || service->Professeur <= 1 || !essayes.insert(service->Professeur).second) continue;
+      AllerAEnregistrement(TableProfesseurs, service->Professeur);
+      QString nom;
+      if (GenererCopieProfesseur(dossier, nom)) *Copie = dossier + u'/' + nom + QStringLiteral(".tut");
+    }
+    // The teacher's copy counter as the copy left it.
+    ecrite = EcrireBase(chemin, false) && !Copie->isEmpty();
+  }
   LibererBase();
   return ecrite ? chemin : QString();
 }
@@ -101,8 +125,12 @@ QString Ecole(uint32_t Eleves) {
   ParametresEcole p{Eleves, 1};
   p.ClassesParNiveau = true;
   p.NotesDansLOrdreDeSaisie = true;
-  const QString chemin = EcoleSauvee(p, QStringLiteral("College%1.kal").arg(Eleves));
-  if (!chemin.isEmpty()) c.Ecoles[Eleves] = chemin;
+  QString copie;
+  const QString chemin = EcoleSauvee(p, QStringLiteral("College%1.kal").arg(Eleves), &copie);
+  if (!chemin.isEmpty()) {
+    c.Ecoles[Eleves] = chemin;
+    c.Copies[Eleves] = copie;
+  }
   return chemin;
 }
 
@@ -157,8 +185,10 @@ bool TravailApresOuverture(uint32_t Eleves, const char* Mode, double (&Temps)[3]
   const QByteArray chemin = QFile::encodeName(base);
   const QByteArray dossier = QFile::encodeName(LeContexte().Dossier->path());
   std::string mode = Mode;
+  const QByteArray copie = QFile::encodeName(LeContexte().Copies[Eleves]);
   char* arguments[] = {const_cast<char*>(programme.constData()), const_cast<char*>(chemin.constData()),
-                       const_cast<char*>(dossier.constData()), mode.data(), nullptr};
+                       const_cast<char*>(dossier.constData()), mode.data(), const_cast<char*>(copie.constData()),
+                       nullptr};
   const Lancement l = Lancer(programme, arguments);
   return l.Reussi && std::sscanf(l.Sortie.constData(), "%lf %lf %lf", &Temps[0], &Temps[1], &Temps[2]) == 3;
 }
@@ -255,6 +285,12 @@ void TravailPuisSauvegarde(benchmark::State& Etat, const char* Mode, const char*
   Etat.counters["travail_ms_max"] = *std::max_element(travail.begin(), travail.end()) * 1e3;
   Etat.counters["sauvegarde_ms"] = s * 1e3;
   if (s > 0) Etat.counters["rapport_sauvegarde"] = w / s;
+  // Each mode's median at 2,000 students, for the larger schools' ratio to it.
+  static std::map<std::string, double> debuts;
+  if (eleves == 2000)
+    debuts[Mode] = w;
+  else if (const auto d = debuts.find(Mode); d != debuts.end() && d->second > 0)
+    Etat.counters["rapport_2000"] = w / d->second;
   if (Troisieme != nullptr) Etat.counters[Troisieme] = Mediane(troisieme) * Echelle;
 }
 
@@ -264,11 +300,14 @@ void BM_PremiereNote(benchmark::State& Etat) { TravailPuisSauvegarde(Etat, "note
 
 void BM_ImportUneLigne(benchmark::State& Etat) { TravailPuisSauvegarde(Etat, "import", nullptr, 1); }
 
+void BM_FusionCopieProfesseur(benchmark::State& Etat) { TravailPuisSauvegarde(Etat, "fusion", "copie_octets", 1); }
+
 }  // namespace
 
 BENCHMARK(BM_PremiereGrille)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(2000)->Arg(8000)->Arg(16000)->Arg(32000);
 BENCHMARK(BM_PremiereNote)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(2000)->Arg(8000)->Arg(16000)->Arg(32000);
 BENCHMARK(BM_ImportUneLigne)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(2000)->Arg(8000)->Arg(16000)->Arg(32000);
+BENCHMARK(BM_FusionCopieProfesseur)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(2000)->Arg(16000)->Arg(32000);
 BENCHMARK(BM_PremiereOuverture)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_CroissanceOuverture)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

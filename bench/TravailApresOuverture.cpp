@@ -1,8 +1,10 @@
 // Opens a base in a fresh process, then times what a user does next and waits for, and then a
 // save of the base to a scratch file (the floor the benchmarks compare it with):
 //   TravailApresOuverture <base> <dossier du programme> import
-//     a one-line text import of a new student (the import first guards the whole base):
+//     a one-line text import of a new student (the import guards the base as it writes):
 //     "<import s> <sauvegarde s> 0";
+//   TravailApresOuverture <base> <dossier du programme> fusion <copie>
+//     one teacher's copy of that base merged into it: "<fusion s> <sauvegarde s> <octets de la copie>";
 //   TravailApresOuverture <base> <dossier du programme> grille
 //     ten students arrive during the year in the first student's class, then the grade grid of
 //     one of its services is shown as the grade-entry screen shows it (its rows, its statistics,
@@ -125,6 +127,14 @@ bool Importer(double (&Temps)[3]) {
   return faites == 1;
 }
 
+bool Fusionner(const QString& Copie, double (&Temps)[3]) {
+  Temps[2] = static_cast<double>(QFile(Copie).size());
+  const double debut = TempsMonotone();
+  const bool fusionnee = ImporterCopieProfesseur(Copie);
+  Temps[0] = TempsMonotone() - debut;
+  return fusionnee && !EchecChargement;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,7 +152,10 @@ int main(int argc, char** argv) {
   }
   double temps[3] = {};
   const QString& mode = arguments[3];
-  bool fait = mode == u"note" ? Noter(temps) : mode == u"grille" ? AfficherGrille(temps) : Importer(temps);
+  bool fait = mode == u"note"     ? Noter(temps)
+              : mode == u"grille" ? AfficherGrille(temps)
+              : mode == u"fusion" ? arguments.size() > 4 && Fusionner(arguments[4], temps)
+                                  : Importer(temps);
   fait = fait && Sauver(dossier, temps[1]);
   if (!fait) std::fprintf(stderr, "TravailApresOuverture : %s non fait\n", qPrintable(mode));
   std::printf("%.9f %.9f %.9f\n", temps[0], temps[1], temps[2]);

@@ -291,8 +291,16 @@ class MiseDeCoteAbsences {
   }
   void Valider() {
     if (Active) ReprendreIdentifiantsAbsences(AbsencesMisesDeCoteGEP, CompteurAvant);
+    Validee = true;
   }
   ~MiseDeCoteAbsences() {
+    // An import that fails puts the absences set aside back in their place.
+    if (Active && !Validee && AbsencesMisesDeCoteGEP != nullptr) {
+      DetruireTableAbsences();
+      TableAbsences = AbsencesMisesDeCoteGEP;
+      AbsencesMisesDeCoteGEP = nullptr;
+      CompteurAbsences = CompteurAvant;
+    }
     DetruireTable(AbsencesMisesDeCoteGEP);
     AbsencesMisesDeCoteGEP = nullptr;
   }
@@ -301,6 +309,7 @@ class MiseDeCoteAbsences {
 
  private:
   bool Active;
+  bool Validee = false;
   int32_t CompteurAvant;
 };
 

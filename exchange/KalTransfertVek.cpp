@@ -634,8 +634,9 @@ bool ConstruireBaseDepuisVek(const QString& Chemin) {
     echec(e);
     return false;
   }
-  // The open base comes back whole when the file turns out damaged past its header.
-  GardeBaseImport garde;
+  // The open base comes back whole when the file turns out damaged past its header: it is closed
+  // for the new one, so the guard keeps an image of it.
+  GardeBaseImport garde(EtendueImport::BaseEntiere);
   if (!FermerBase()) {
     garde.Valider();
     return false;

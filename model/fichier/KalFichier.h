@@ -304,22 +304,32 @@ OctetsBruts ImageBase();
 bool RestaurerImageBase(std::span<const uint8_t> Image);
 
 // The open base as an import found it, put back whole when the import does not reach Valider
-// (an error left it): its tables and settings, its file name and its modified marks, also when
-// the import had closed it to build another. With no base open before, what the import left
-// is freed.
+// (an error left it): its tables and settings, its file name and its modified marks. With no
+// base open before, what the import left is freed. An import into the open base keeps a journal
+// of the records it writes and undoes them (Ecritures: it costs what the import changes); one
+// that closes the base to build another keeps an image of the whole base (BaseEntiere), put back
+// also when the base was closed.
+enum class EtendueImport { Ecritures, BaseEntiere };
+
 class GardeBaseImport {
  public:
-  GardeBaseImport();
+  explicit GardeBaseImport(EtendueImport Etendue = EtendueImport::Ecritures);
   ~GardeBaseImport();
-  void Valider() { Validee = true; }
+  void Valider();
+  // The base put back now, as the guard's end would; false when that failed (no base is then
+  // loaded, EchecChargement set). Nothing is done after Valider or a first Remettre.
+  bool Remettre();
   GardeBaseImport(const GardeBaseImport&) = delete;
   GardeBaseImport& operator=(const GardeBaseImport&) = delete;
 
  private:
   bool Validee = false;
   bool Ouverte = false;
-  OctetsBruts Image;
+  std::unique_ptr<JournalTables> Journal;
+  std::array<void*, NombreSections> Tables{};  // the base's, which the journal follows
+  OctetsBruts Image;  // the whole base, or with a journal its header alone
   BlocCompteurs Derniers;
+  uint32_t Professeur = 0;
   bool Chargee = false, Modifiee = false, SauvegardeModifiee = false;
   QString Nom, Repertoire, NomDeBase;
 };

@@ -227,13 +227,12 @@ void ExaminerCopieProfesseur(const QString& Chemin, InfoCopieProfesseur& Info, u
 bool ImporterCopieProfesseur(const QString& Chemin) {
   const uint32_t s = ProfesseurCourant;
   RegenererCopie = RegenererParDefaut;
-  // The school base as it is, put back when the copy fails halfway through.
-  const OctetsBruts image = ImageBase();
+  // The school base as it is, put back when the copy fails halfway through: the records the
+  // merge writes are journaled and undone.
+  GardeBaseImport garde;
   const uint32_t proprietaireAvant = IdentifiantProprietaire;
   const bool copieAvant = EstCopieProfesseur;
   const BlocCompteurs originesAvant = DerniersIdentifiantsOrigine;
-  const bool modifieeAvant = FichierKAL.Modifie();
-  const bool sauvegardeAvant = FichierSauvegarde.Modifie();
   CreerTableCorrespondances();
   ModeCopieProfesseur = true;
   EstCopieProfesseur = true;
@@ -255,7 +254,8 @@ bool ImporterCopieProfesseur(const QString& Chemin) {
     IdentifiantProprietaire = proprietaireAvant;
     EstCopieProfesseur = copieAvant;
     DerniersIdentifiantsOrigine = originesAvant;
-    const bool remise = RestaurerImageBase(image);
+    const bool remise = garde.Remettre();
+    if (remise) EchecChargement = false;
     // The message names the copy; the base was put back, so no reload is asked unless that failed.
     QString texte = QStringLiteral("Une erreur s'est produite pendant la lecture d'une base professeur.") +
                     QStringLiteral("\r\n") + QStringLiteral("Le fichier '") + QFileInfo(Chemin).fileName() +
@@ -271,9 +271,8 @@ bool ImporterCopieProfesseur(const QString& Chemin) {
     ProfesseurCourant = s;
     IdentifiantProprietaire = proprietaireAvant;
     DerniersIdentifiantsOrigine = originesAvant;
-    if (RestaurerImageBase(image)) {
-      FichierKAL.FixerModifie(modifieeAvant);
-      FichierSauvegarde.FixerModifie(sauvegardeAvant);
+    if (garde.Remettre()) {
+      EchecChargement = false;
     } else {
       EchecChargement = true;
       AfficherMessage(true,
@@ -284,6 +283,7 @@ bool ImporterCopieProfesseur(const QString& Chemin) {
     }
     return false;
   }
+  garde.Valider();
   if (fusionnee && !RefusChargement && RegenererCopie && proprietaire != 0) {
     const QString dossier = QFileInfo(Chemin).absolutePath();
     GardePosition garde(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);

@@ -1423,11 +1423,64 @@ bool RestaurerImageBase(std::span<const uint8_t> Image) {
   return true;
 }
 
-GardeBaseImport::GardeBaseImport() {
+namespace {
+
+// The open base's header as its file would hold it.
+OctetsBruts ImageEntete() {
+  OctetsBruts octets;
+  const bool mode = ModeCopieProfesseur;
+  const BlocCompteurs nombres = NombresEnregistrements;
+  ModeCopieProfesseur = false;
+  {
+    TFluxEcriture flux(octets);
+    EcrireEnteteBase(flux);
+    flux.Vider();
+  }
+  ModeCopieProfesseur = mode;
+  NombresEnregistrements = nombres;
+  return octets;
+}
+
+// The settings of a header image put back in the open base, which keeps what RestaurerImageBase
+// keeps (its owner, its teacher's rights, its current teacher, the counters of its copy).
+bool RestaurerEntete(std::span<const uint8_t> Image) {
+  if (std::ranges::equal(Image, ImageEntete())) return true;
+  const uint32_t professeur = ProfesseurCourant;
+  const uint32_t proprietaire = IdentifiantProprietaire;
+  const bool copie = EstCopieProfesseur;
+  const bool principal = EstProfesseurPrincipal;
+  const bool mode = ModeCopieProfesseur;
+  const BlocCompteurs nombres = NombresEnregistrements;
+  const BlocCompteurs origines = DerniersIdentifiantsOrigine;
+  ModeCopieProfesseur = false;
+  TFluxLecture flux(Image.data(), Image.size());
+  ContexteLecture contexte;
+  uint32_t erreurs = 0;
+  const bool lu = LireEnteteBase(flux, contexte, true, erreurs);
+  ModeCopieProfesseur = mode;
+  ProfesseurCourant = professeur;
+  IdentifiantProprietaire = proprietaire;
+  EstCopieProfesseur = copie;
+  EstProfesseurPrincipal = principal;
+  NombresEnregistrements = nombres;
+  DerniersIdentifiantsOrigine = origines;
+  return lu;
+}
+
+}  // namespace
+
+GardeBaseImport::GardeBaseImport(EtendueImport Etendue) {
   Ouverte = TableEleves != nullptr;
   if (!Ouverte) return;
-  Image = ImageBase();
+  if (Etendue == EtendueImport::Ecritures) {
+    Image = ImageEntete();
+    for (int32_t t = 1; t <= NombreSections; ++t) Tables[static_cast<std::size_t>(t - 1)] = TamponSection(t);
+    Journal = std::make_unique<JournalTables>();
+  } else {
+    Image = ImageBase();
+  }
   Derniers = DerniersIdentifiants;
+  Professeur = ProfesseurCourant;
   Chargee = FichierKAL.Charge();
   Modifiee = FichierKAL.Modifie();
   SauvegardeModifiee = FichierSauvegarde.Modifie();
@@ -1436,20 +1489,49 @@ GardeBaseImport::GardeBaseImport() {
   NomDeBase = NomBase;
 }
 
-GardeBaseImport::~GardeBaseImport() {
-  if (Validee) return;
+void GardeBaseImport::Valider() {
+  Validee = true;
+  // The changes are kept: the journal ends, handing them to one begun before, if any.
+  Journal.reset();
+  Image = {};
+}
+
+bool GardeBaseImport::Remettre() {
+  if (Validee) return true;
+  Validee = true;
   try {
     if (!Ouverte) {
       LibererBase();
-      return;
+      return true;
     }
     // A base closed by the import had its side files saved as it closed: they are read again.
     const bool fermee = Chargee && !FichierKAL.Charge();
-    if (TableEleves == nullptr) CreerToutesTables();
-    if (!RestaurerImageBase(Image)) return;
-    // The default records the read adds were there: their refused adds took no identifier.
-    DerniersIdentifiants = Derniers;
-    AjusterDerniersIdentifiants();
+    if (Journal != nullptr) {
+      // Undone record by record; the header's settings put back after.
+      // The base's tables must be those the journal followed from the start.
+      bool annule = true;
+      for (int32_t t = 1; t <= NombreSections; ++t) {
+        void* table = TamponSection(t);
+        annule = annule && table == Tables[static_cast<std::size_t>(t - 1)] && Journal->Suit(table);
+      }
+      annule = Journal->Annuler() && annule;
+      Journal.reset();
+      if (!annule || !RestaurerEntete(Image)) {
+        ProfesseurCourant = 0;
+        LibererBase();
+        EchecChargement = true;
+        return false;
+      }
+      ProfesseurCourant = Professeur;
+      DerniersIdentifiants = Derniers;
+      EchecChargement = false;
+    } else {
+      if (TableEleves == nullptr) CreerToutesTables();
+      if (!RestaurerImageBase(Image)) return false;
+      // The default records the read adds were there: their refused adds took no identifier.
+      DerniersIdentifiants = Derniers;
+      AjusterDerniersIdentifiants();
+    }
     FichierKAL.FixerRepertoire(Repertoire);
     FichierKAL.FixerNomFichier(Nom);
     FichierKAL.FixerCharge(Chargee);
@@ -1462,11 +1544,17 @@ GardeBaseImport::~GardeBaseImport() {
       ChargerAppreciationsGeneriques(RepertoireProgramme());
     }
     MettreAJourTitre();
+    return true;
   } catch (const std::exception&) {
     // Out of memory while putting it back: no half base stays open.
+    Journal.reset();
     LibererBase();
+    EchecChargement = true;
+    return false;
   }
 }
+
+GardeBaseImport::~GardeBaseImport() { Remettre(); }
 
 bool FichierBaseLisible(const QString& Chemin) {
   return QFileInfo(Chemin).isFile() && RelireFichier(Chemin) == Relecture::Lisible;

@@ -2512,4 +2512,152 @@ TEST(TableInd, DesIndexSeConstruisentJustesQuelQueSoitLOrdreDArrivee) {
   }
 }
 
+
+namespace {
+
+// What a table holds and shows, for comparing two states of it: every number up to the highest
+// live one with its stored bytes (empty for a free number), each index's order, the current
+// record and the buffer.
+struct EtatTable {
+  std::vector<std::vector<uint8_t>> Stockes;
+  std::vector<std::vector<uint32_t>> Ordres;
+  uint32_t Courant = 0;
+  std::vector<uint8_t> Tampon;
+  bool operator==(const EtatTable&) const = default;
+};
+
+EtatTable Etat(void* T) {
+  EtatTable e;
+  const auto taille = static_cast<std::size_t>(TailleEnregistrementTable(T));
+  for (uint32_t n = 1; n <= NumeroMaximalTable(T); ++n) {
+    const auto* r = static_cast<const uint8_t*>(EnregistrementStocke(T, n));
+    e.Stockes.emplace_back(r != nullptr ? std::vector<uint8_t>(r, r + taille) : std::vector<uint8_t>{});
+  }
+  const uint32_t nombre = NombreEnregistrements(T);
+  for (uint32_t i = 0; i <= NombreIndexTable(T); ++i) {
+    std::vector<uint32_t> ordre;
+    for (uint32_t p = 1; p <= nombre; ++p) ordre.push_back(NumeroAPositionIndex(T, i, p));
+    e.Ordres.push_back(ordre);
+  }
+  e.Courant = NumeroEnregistrement(T);
+  const auto* tampon = static_cast<const uint8_t*>(T);
+  e.Tampon.assign(tampon, tampon + taille);
+  return e;
+}
+
+}  // namespace
+
+// Random runs of every kind of change (adds at the end, into free numbers and by lots, deletes
+// of the highest records and of others, key changes), undone: the table is back record for record,
+// number for number, index for index, and takes the next records as it would have.
+TEST_F(TableFiches, UnJournalAnnuleRemetLaTableCommeElleEtait) {
+  std::mt19937 alea(20261217);
+  auto tirer = [&](uint32_t n) { return std::uniform_int_distribution<uint32_t>(0, n - 1)(alea); };
+  for (int serie = 0; serie < 40; ++serie) {
+    SCOPED_TRACE(serie);
+    DetruireTable(T);
+    SetUp();
+    uint32_t prochain = 1;
+    for (; prochain <= 4 * 900; prochain += 4) Ajouter(prochain, prochain / 3);
+    // Free numbers, a few below the highest record.
+    for (uint32_t k = 0; k < 30; ++k) Supprimer(1 + tirer(NumeroMaximalTable(T)));
+    if (serie % 2 == 1) PreparerChangements(T);
+    AllerAEnregistrement(T, NumeroMaximalTable(T) / 2);
+    const EtatTable avant = Etat(T);
+    const int32_t statut = StatutTable;
+    {
+      JournalTables journal;
+      for (int pas = 0; pas < 12; ++pas) {
+        const uint32_t nombre = NombreEnregistrements(T);
+        switch (tirer(6)) {
+          case 0: {
+            std::vector<Fiche> lot;
+            for (uint32_t k = 0, n = 1 + tirer(300); k < n; ++k, prochain += 4) lot.push_back({prochain, prochain / 3, k});
+            AjouterEnregistrements(T, lot.data(), static_cast<uint32_t>(lot.size()), sizeof(Fiche));
+            break;
+          }
+          case 1:
+            Ajouter(tirer(2) == 0 ? (prochain += 4) : 4 * tirer(nombre) + 2, tirer(2000));
+            break;
+          case 2:  // the highest records, leaving the free numbers below them
+            for (uint32_t k = 0, n = 1 + tirer(60); k < n && NombreEnregistrements(T) > 0; ++k)
+              Supprimer(NumeroMaximalTable(T));
+            break;
+          case 3:
+            for (uint32_t k = 0, n = 1 + tirer(40); k < n; ++k) Supprimer(1 + tirer(NumeroMaximalTable(T)));
+            break;
+          default:
+            AllerAEnregistrement(T, 1 + tirer(NumeroMaximalTable(T)));
+            if (StatutTable != StatutTrouve) break;
+            if (tirer(2) == 0) T->Cle = tirer(2000);
+            if (tirer(3) == 0) T->Id = 4 * tirer(nombre) + 3;
+            T->Valeur = tirer(100);
+            ModifierEnregistrement(T);
+        }
+      }
+      StatutTable = statut;
+      EXPECT_TRUE(journal.Annuler());
+    }
+    EXPECT_EQ(StatutTable, statut);
+    EXPECT_TRUE(Etat(T) == avant);
+    for (uint32_t index = 0; index <= 2; ++index) ParcoursCommeLesPositions(T, index);
+    // The same numbers taken next, and the same refusals.
+    std::vector<uint32_t> numeros;
+    for (uint32_t k = 0; k < 40; ++k) numeros.push_back(Ajouter(prochain += 4, k));
+    std::vector<uint32_t> attendus;
+    for (uint32_t n = 1; attendus.size() < 40; ++n)
+      if (n > avant.Stockes.size() || avant.Stockes[n - 1].empty()) attendus.push_back(n);
+    EXPECT_EQ(numeros, attendus);
+  }
+}
+
+// A journal follows the tables there when it begins: one created since is left as it is, one
+// destroyed since is forgotten; a journal kept hands its changes to the one around it, one undone
+// takes back only its own.
+TEST(TableInd, UnJournalSuitLesTablesQuiLePrecedentEtSEmboite) {
+  Fiche* a = nullptr;
+  CreerTable(a, 0, 1);
+  DefinirIndex(a, 1, 1, true);
+  DefinirCle(a, 1, 1, &a->Id, 4, ComparaisonCardinaux);
+  const auto ajouter = [](Fiche* t, uint32_t Id) {
+    *t = {Id, 0, 0};
+    AjouterEnregistrement(t);
+  };
+  for (uint32_t i = 1; i <= 5; ++i) ajouter(a, i);
+  const EtatTable debut = Etat(a);
+  Fiche* b = nullptr;
+  {
+    JournalTables exterieur;
+    Fiche* c = nullptr;
+    CreerTable(c, 0, 0);
+    ajouter(c, 1);
+    {
+      JournalTables interieur;
+      EXPECT_TRUE(interieur.Suit(a));
+      EXPECT_TRUE(interieur.Suit(c));
+      ajouter(a, 6);
+      ajouter(c, 2);
+    }
+    const EtatTable milieu = Etat(a);
+    {
+      JournalTables interieur;
+      ajouter(a, 7);
+      CreerTable(b, 0, 0);
+      ajouter(b, 1);
+      EXPECT_FALSE(interieur.Suit(b));
+      EXPECT_TRUE(interieur.Annuler());
+    }
+    EXPECT_TRUE(Etat(a) == milieu);
+    EXPECT_EQ(NombreEnregistrements(b), 1u);
+    // c goes: the outer journal forgets it.
+    DetruireTable(c);
+    EXPECT_FALSE(exterieur.Suit(c));
+    EXPECT_TRUE(exterieur.Annuler());
+  }
+  EXPECT_TRUE(Etat(a) == debut);
+  EXPECT_EQ(NombreEnregistrements(b), 1u);
+  DetruireTable(a);
+  DetruireTable(b);
+}
+
 }  // namespace

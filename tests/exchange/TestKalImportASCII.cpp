@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -380,6 +381,54 @@ TEST_F(KalImportASCIITest, OptionsEtResponsables) {
   EXPECT_EQ(r.Parties[0].Destinataire, 1);
   EXPECT_EQ(r.Parties[1].Ville.EnQString(), "Lyon");
   EXPECT_EQ(r.Parties[1].Destinataire, 1);  // its own address, another postcode
+}
+
+// An import stopped at its last line, every line before it applied (students added and moved to
+// other classes, classes, places, subjects, guardians and groups created, options and group
+// members added), leaves the base as it was: saved, the same bytes as before; and with its
+// modified mark as it was. Run to its end, the same import changes the base.
+TEST_F(KalImportASCIITest, UneImportationArreteeASaDerniereLigneLaisseLaBaseOctetPourOctet) {
+  Choisir({"Nom", "Prenom", "Naissance", "Classe"});
+  ASSERT_EQ(ImporterTexte("PETIT;Jean;05/06/2011;4B\nGRAND;Paul;01/02/2011;4B\nMOYEN;Luc;03/03/2011;4A\n"
+                          "LONG;Eva;04/04/2011;4A\n",
+                          ImportEleves, ';', false),
+            4);
+  ASSERT_EQ(ImporterTexte("PETIT;Jean;05/06/2011;Latin\nLONG;Eva;04/04/2011;Latin;Chorale\n", ImportLiensGroupes, ';', false), 2);
+  QTemporaryDir dossier;
+  const struct {
+    const char* Nom;
+    uint8_t Genre;
+    QStringList Champs;
+    const char* Texte;
+  } cas[] = {
+      {"élèves", ImportEleves, {"Nom", "Prenom", "Naissance", "Classe", "Lieu", "Option1", "Resp1Nom", "Resp1CP"},
+       "PETIT;Jean;05/06/2011;4A;Brest;Breton;PETIT;29200\n"
+       "NEUF;Zoé;02/02/2011;5C;Quimper;Latin;NEUF;29000\n"
+       "GRAND;Paul;01/02/2011;4A;Brest;;;\n"
+       "LONG;Eva;04/04/2011;3D;Rennes;Grec;LONG;35000\n"},
+      {"liens", ImportLiensGroupes, {}, "GRAND;Paul;01/02/2011;Latin;Chorale\nNEUF;Léo;03/05/2011;Théâtre\nMOYEN;Luc;03/03/2011;Échecs\n"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    if (!c.Champs.isEmpty()) Choisir(c.Champs);
+    // Saved under one name: the header holds it.
+    const QByteArray avant = EnregistrerOctetsBase(dossier.filePath("ecole.kal"));
+    EXPECT_FALSE(FichierKAL.Modifie());
+    int derniere = 0;
+    EXPECT_THROW(ImporterTexte(QString::fromUtf8(c.Texte), c.Genre, ';', false,
+                               [&derniere](int p) {
+                                 if (p == 100) {
+                                   ++derniere;
+                                   throw std::runtime_error("arrêt à la dernière ligne");
+                                 }
+                               }),
+                 std::runtime_error);
+    EXPECT_EQ(derniere, 1);
+    EXPECT_FALSE(FichierKAL.Modifie());
+    EXPECT_OCTETS_EGAUX(EnregistrerOctetsBase(dossier.filePath("ecole.kal")), avant);
+    EXPECT_GT(ImporterTexte(QString::fromUtf8(c.Texte), c.Genre, ';', false), 0);
+    EXPECT_NE(EnregistrerOctetsBase(dossier.filePath("ecole.kal")), avant);
+  }
 }
 
 TEST(KalImportASCII, MessagesDeFin) {

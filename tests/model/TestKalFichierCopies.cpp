@@ -9,6 +9,7 @@
 #include "KalFichier.h"
 #include "KalMoyenne.h"
 #include "KalShell.h"
+#include "OctetsBase.h"
 
 #include "ParamRegistre.h"
 
@@ -455,6 +456,45 @@ TEST_F(CopiesProfesseurs, UneCopieTronqueeArreteLImportationEtLaisseLEcoleCharge
   QString dossier;
   LireParametreSession(QStringLiteral("Base importation professeur"), dossier);
   EXPECT_EQ(dossier, Bases + u'/');
+  VerifierReouverture();
+}
+
+// A copy whose sections all read but which goes on with bytes no base holds: the merge fails
+// once its last record is merged. The school is put back as it was, saved byte for byte as
+// before, still marked modified; the same copy without those bytes changes it.
+TEST_F(CopiesProfesseurs, UneFusionQuiEchoueApresSonDernierEnregistrementLaisseLEcoleOctetPourOctet) {
+  OuvrirCopie(CopieT);
+  ASSERT_TRUE(AjouterAppreciation(Numero(SectionEleves, M->Eleve1), Numero(SectionServices, M->ServiceT), 1,
+                                  Numero(SectionPeriodes, M->Trimestre3), QStringLiteral("Progrès.")));
+  NouveauDevoir(M->ServiceT, M->Trimestre1, M->Eleve0, 45650);
+  EnregistrerCopie();
+  const QByteArray copie = LireFichier(CopieT);
+  Ecrire(CopieT, copie + QByteArray(9, '\x55'));
+
+  OuvrirEcole();
+  // Unsaved work at school: the other teacher's comment deleted.
+  ASSERT_EQ(EnregistrerAppreciation(Numero(SectionEleves, M->Eleve0), Numero(SectionServices, M->ServiceU), 1,
+                                    Numero(SectionPeriodes, M->Trimestre1), QString(), 255),
+            AppreciationEcrite);
+  const uint32_t devoirs = NombreDevoirs();
+  // Saved under one name: the header holds it.
+  const QString enregistree = Bases + QStringLiteral("/Enregistrée.kal");
+  const QByteArray avant = EnregistrerOctetsBase(enregistree);
+  MarquerBaseModifiee();
+  Interaction.Messages.clear();
+  EXPECT_FALSE(ImporterCopieProfesseur(CopieT));
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_TRUE(Interaction.Messages[0].endsWith(QStringLiteral("' n'a pas été fusionné."))) << Interaction.Messages[0].toStdString();
+  EXPECT_FALSE(EchecChargement);
+  EXPECT_TRUE(FichierKAL.Charge());
+  EXPECT_TRUE(FichierKAL.Modifie());
+  EXPECT_EQ(NombreDevoirs(), devoirs);
+  EXPECT_OCTETS_EGAUX(EnregistrerOctetsBase(enregistree), avant);
+
+  Ecrire(CopieT, copie);
+  EXPECT_TRUE(ImporterCopieProfesseur(CopieT));
+  EXPECT_EQ(NombreDevoirs(), devoirs + 1);
+  EXPECT_EQ(Appreciation(M->Eleve1, M->ServiceT, M->Trimestre3), "Progrès.");
   VerifierReouverture();
 }
 
