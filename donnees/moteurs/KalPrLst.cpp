@@ -167,15 +167,7 @@ struct Page {
     Police(h(), false, false);
     const QString droite = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat) + u"  "_s +
                            Traduire("KalPrLstPage", u"Page"_s) + u' ' + QString::number(Numero);
-    const QString gauche = NomEtablissement.EnQString();
-    const QString ligne = gauche + u"  "_s + droite;
-    if (LargeurTexte(ligne) > W) {
-      ReduirePoliceALargeur(ligne, W);
-      ImprimerTexte(0, 0, ligne);
-    } else {
-      ImprimerTexte(W - LargeurTexte(droite), 0, droite);
-      ImprimerTexte(0, 0, gauche);
-    }
+    ImprimerLigneEnTete(0, W, 0, NomEtablissement.EnQString(), droite);
     Police(2 * h(), false, true);
     ReduirePoliceALargeur(Titre, W);
     ImprimerTexte((W - LargeurTexte(Titre)) / 2, 2 * h(), Titre);

@@ -240,11 +240,12 @@ class ImpressionsDeLEcoleReelle : public ::testing::Test {
     EXPECT_FALSE(mots.empty());
     const double k = 72.0 / Imprimante.ResolutionX();
     const int32_t u = TaillePolice;
-    // The school's name at two thirds of the standard height gives the words' height per point.
+    // The school's name at two thirds of the standard height, the legible floor at least, gives
+    // the words' height per point.
     double parPoint = 0, x0 = 0;
     for (const MotLu& m : mots)
       if (m.Page == 1 && m.Texte == u"Lycée"_s) {
-        parPoint = (m.Y2 - m.Y1) / ((2 * u / 3) * k);
+        parPoint = (m.Y2 - m.Y1) / (std::max(2 * u / 3, HauteurPlancherImprimee()) * k);
         x0 = m.X1;
         break;
       }
@@ -974,13 +975,6 @@ struct DefautConnu {
   const char* Defaut;
 };
 constexpr DefautConnu DefautsConnusAReparer[] = {
-    // The product mark, at about 4.6 pt at the foot of the page.
-    {"", "^(Eskolan|Etablissement|Édité|par|www\\..*)$", 550, 900, " pt"},
-    // The header line (school, date, time, page number) at about 5 pt at standard size 6, and at
-    // every size on the comment sheet.
-    {"résultats", ".", 0, 45, " pt"},
-    {"notes des services", ".", 0, 45, " pt"},
-    {"feuille d'appréciations", ".", 0, 45, " pt"},
     // The slanted subject and assignment titles, read in pieces down to about 1.5 pt.
     {"résultats", ".", 80, 260, ""},
     {"notes des services", ".", 80, 260, ""},
