@@ -1025,7 +1025,7 @@ std::pair<uint8_t*, int32_t*> Reglages(Moteur Genre) {
       case Moteur::Releves: return {&ParametresImpressionReleves.Portrait[3], &ParametresImpressionReleves.TailleStandard[3]};
       case Moteur::Bulletins: return {&ParametresImpressionBulletins.Portrait[3], &ParametresImpressionBulletins.TailleStandard[3]};
       case Moteur::Appreciations:
-        return {&ParametresImpressionAppreciations.Portrait[3], &ParametresImpressionAppreciations.TailleStandard[3]};
+        return {&ParametresImpressionAppreciations.Portrait[0], &ParametresImpressionAppreciations.TailleStandard[0]};
       case Moteur::ListeDeClasse: return {&ParametresImpressionListes.Portrait[6], &ParametresImpressionListes.TailleStandard[6]};
     }
     return {};
@@ -1107,6 +1107,10 @@ void ImpressionsDeLEcoleReelle::VerifierChaqueImpression(const char* NomEcole) {
             break;
         }
         ASSERT_GE(InfoPdf(Fichier, u"Pages"_s).toInt(), 1);
+        // The page set as the orientation chosen: taller than wide in portrait.
+        const QStringList format = InfoPdf(Fichier, u"Page size"_s).split(u' ');
+        ASSERT_GE(format.size(), 3);
+        EXPECT_EQ(format[0].toDouble() < format[2].toDouble(), portrait != 0) << format.join(u' ').toStdString();
         const QString defauts = Defauts(document, Fichier);
         EXPECT_TRUE(defauts.isEmpty()) << defauts.toStdString();
         QStringList noms;
