@@ -975,9 +975,6 @@ struct DefautConnu {
   const char* Defaut;
 };
 constexpr DefautConnu DefautsConnusAReparer[] = {
-    // The slanted subject and assignment titles, read in pieces down to about 1.5 pt.
-    {"résultats", ".", 80, 260, ""},
-    {"notes des services", ".", 80, 260, ""},
     // The list's title crossed by the frame line under it.
     {"élèves de la classe", ".", 45, 135, "on a line"},
     // On the tidy school in portrait, the list's "Nom" column prints the 25 names of the class
@@ -1042,6 +1039,8 @@ QString Defauts(const QString& Document, const QString& Fichier) {
         if (const QString d = DefautDuMot(m, page, zone, 6); !d.isEmpty() && !EstConnu(Document, m, d) && defauts.size() < 12)
           defauts << u"page %1, « %2 » at (%3, %4): %5"_s.arg(n).arg(m.Texte).arg(m.Boite.left(), 0, 'f', 1).arg(m.Boite.top(), 0, 'f', 1).arg(d);
     }
+    for (const double t : TaillesInclinees(Fichier))
+      if (t < 6 * 0.95 && defauts.size() < 12) defauts << u"a slanted text at %1 pt"_s.arg(t, 0, 'f', 1);
     return defauts.join(u'\n');
   }
 
@@ -1118,6 +1117,8 @@ void ImpressionsDeLEcoleReelle::VerifierChaqueImpression(const char* NomEcole) {
         // The tables cut a long name as on screen, their rows checked apart by their own check.
         if (tableau) {
           EXPECT_GE(VerifierTableaux().Rangees, 10);
+          // Their subject titles slanted, read with their size.
+          EXPECT_GE(TaillesInclinees(Fichier).size(), 10u);
         } else if (i.Genre != Moteur::ListeDeClasse) {
           VerifierNoms(TexteEcrit(), noms);
         }
