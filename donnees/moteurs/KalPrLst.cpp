@@ -168,9 +168,12 @@ struct Page {
     const QString droite = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat) + u"  "_s +
                            Traduire("KalPrLstPage", u"Page"_s) + u' ' + QString::number(Numero);
     ImprimerLigneEnTete(0, W, 0, NomEtablissement.EnQString(), droite);
-    Police(2 * h(), false, true);
+    Police(2 * h(), false, false);
     ReduirePoliceALargeur(Titre, W);
-    ImprimerTexte((W - LargeurTexte(Titre)) / 2, 2 * h(), Titre);
+    const int32_t x = (W - LargeurTexte(Titre)) / 2;
+    ImprimerTexte(x, 2 * h(), Titre);
+    // Underlined below its descenders, the line clear of its letters.
+    if (!Titre.isEmpty()) DessinerLigne(x, x + LargeurTexte(Titre), 2 * h() + HauteurTexte(Titre));
     Police(h(), false, false);
   }
 

@@ -975,8 +975,6 @@ struct DefautConnu {
   const char* Defaut;
 };
 constexpr DefautConnu DefautsConnusAReparer[] = {
-    // The list's title crossed by the frame line under it.
-    {"élèves de la classe", ".", 45, 135, "on a line"},
     // On the tidy school in portrait, the list's "Nom" column prints the 25 names of the class
     // as 10 texts: students printed alike. The columns' check is left out of that case.
     {"élèves de la classe, rangée, portrait", ".", 0, 0, "colonnes"},
