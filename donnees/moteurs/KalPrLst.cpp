@@ -30,6 +30,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QSet>
 
 #include <algorithm>
 #include <cstring>
@@ -196,6 +197,26 @@ struct Page {
     return besoin + Jeu + Retrait;
   }
 
+  // The narrowest width from De to A at which the column's names, cut as on screen, print no
+  // two alike (A when no narrower one does).
+  static int32_t LargeurNomsDistincts(ColonneImprimee& Colonne, const QStringList& Textes, int32_t De, int32_t A) {
+    const auto distincts = [&](int32_t Largeur) {
+      const TColonneDeNoms noms(&Colonne.Noms, nullptr);
+      QSet<QString> formes;
+      for (const QString& t : Textes) {
+        QFont police;
+        formes.insert(TexteAjuste(t, Largeur - 2 * Retrait, police, CoupeNom));
+      }
+      return formes.size() == Textes.size();
+    };
+    if (distincts(De)) return De;
+    while (A - De > 1) {
+      const int32_t milieu = De + (A - De) / 2;
+      (distincts(milieu) ? A : De) = milieu;
+    }
+    return A;
+  }
+
   // The bands and widths of the columns for these rows, from what their titles and texts need
   // in the list's font and at the legible floor.
   void Disposer(const std::vector<uint32_t>& Records, const RangeeCourante& Courant) {
@@ -225,9 +246,12 @@ struct Page {
         b.Plancher = std::max(b.Plancher, LargeurTexteAuPlancher(t) + Jeu + 2 * Retrait);
       }
       // Names may be cut as on screen down to two thirds of what they need whole, never past
-      // their title.
+      // their title nor so far that two of them print alike.
       b.Minimum = c.Nomme ? std::max(titre, 2 * b.Plancher / 3) : b.Plancher;
-      if (c.Nomme) c.Noms.Fixer(textes[i]);
+      if (c.Nomme) {
+        c.Noms.Fixer(textes[i]);
+        b.Minimum = LargeurNomsDistincts(c, textes[i], b.Minimum, std::max(b.Minimum, b.Plancher));
+      }
     }
     Bandes = BandesColonnesListe(besoins, LargeurUtile);
     Bande = 0;

@@ -974,14 +974,10 @@ struct DefautConnu {
   double HautMin, HautMax;
   const char* Defaut;
 };
-constexpr DefautConnu DefautsConnusAReparer[] = {
-    // On the tidy school in portrait, the list's "Nom" column prints the 25 names of the class
-    // as 10 texts: students printed alike. The columns' check is left out of that case.
-    {"élèves de la classe, rangée, portrait", ".", 0, 0, "colonnes"},
-};
+const std::vector<DefautConnu> DefautsConnusAReparer = {};
 
 bool EstConnu(const QString& Document, const ::MotLu& Mot, const QString& Defaut) {
-  return std::any_of(std::begin(DefautsConnusAReparer), std::end(DefautsConnusAReparer), [&](const DefautConnu& d) {
+  return std::any_of(DefautsConnusAReparer.begin(), DefautsConnusAReparer.end(), [&](const DefautConnu& d) {
     return Document.contains(QString::fromUtf8(d.Document)) && Defaut.contains(QString::fromUtf8(d.Defaut)) &&
            Mot.Boite.top() >= d.HautMin && Mot.Boite.top() < d.HautMax &&
            QRegularExpression(QString::fromUtf8(d.Mot)).match(Mot.Texte).hasMatch();
@@ -990,7 +986,7 @@ bool EstConnu(const QString& Document, const ::MotLu& Mot, const QString& Defaut
 
 // The list cases whose columns' check is left out, a fault left to mend.
 bool ColonnesConnues(const QString& Document) {
-  return std::any_of(std::begin(DefautsConnusAReparer), std::end(DefautsConnusAReparer), [&](const DefautConnu& d) {
+  return std::any_of(DefautsConnusAReparer.begin(), DefautsConnusAReparer.end(), [&](const DefautConnu& d) {
     return QString::fromUtf8(d.Defaut) == u"colonnes"_s && Document.startsWith(QString::fromUtf8(d.Document));
   });
 }
