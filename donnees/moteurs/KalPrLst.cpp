@@ -171,10 +171,11 @@ struct Page {
     ImprimerLigneEnTete(0, W, 0, NomEtablissement.EnQString(), droite);
     Police(2 * h(), false, false);
     ReduirePoliceALargeur(Titre, W);
-    const int32_t x = (W - LargeurTexte(Titre)) / 2;
-    ImprimerTexte(x, 2 * h(), Titre);
-    // Underlined below its descenders, the line clear of its letters.
-    if (!Titre.isEmpty()) DessinerLigne(x, x + LargeurTexte(Titre), 2 * h() + HauteurTexte(Titre));
+    // Underlined below its descenders, the line clear of its letters and of the column titles
+    // under it: the title a quarter of a line higher for it.
+    const int32_t x = (W - LargeurTexte(Titre)) / 2, y = 2 * h() - h() / 4;
+    ImprimerTexte(x, y, Titre);
+    if (!Titre.isEmpty()) DessinerLigne(x, x + LargeurTexte(Titre), y + HauteurTexte(Titre));
     Police(h(), false, false);
   }
 
