@@ -104,16 +104,10 @@ struct MoteurAppreciations {
 
   void EnTete() {
     ++Page;
-    int32_t hp = 2 * H / 3;
-    PolicePage(hp, false);
+    PolicePage(2 * H / 3, false);
     const QString date = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat) + u"  "_s +
                          Traduire("KalPrBulletinClientPage", u"Page :"_s) + u' ' + QString::number(Page);
-    if (LargeurTexte(date) > W) {
-      while (LargeurTexte(date) > W && hp > 1) PolicePage(--hp, false);
-      ImprimerTexte(0, 0, date);
-    } else {
-      ImprimerTexte(W - LargeurTexte(date), 0, date);
-    }
+    ImprimerLigneEnTete(0, W, 0, QString(), date);
     const QString appreciations = Traduire("KalPrBulletinClientAppreciation", u"APPRECIATIONS"_s);
     PolicePage(PoliceTitre, true);
     ImprimerTexte(0, m / 32, appreciations);

@@ -73,12 +73,7 @@ struct PageEleves {
     const QString page = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat) + u"  "_s +
                          Traduire("KalPrElePage", u"Page :"_s) + u' ' + QString::number(Page);
     PolicePage(2 * T / 3, false);
-    if (LargeurTexte(u"  "_s + page) > xDroite - x0) {
-      ReduirePoliceALargeur(page, xDroite - x0);
-      ImprimerTexte(x0, yEnTete, page);
-    } else {
-      ImprimerTexte(xDroite - LargeurTexte(page), yEnTete, page);
-    }
+    ImprimerLigneEnTete(x0, xDroite - x0, yEnTete, QString(), page);
     const QString titre = ParametresImpressionEleves.TitreDePage.EnQString();
     int32_t h = hTitre;
     PolicePage(h, false);

@@ -30,6 +30,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QSet>
 
 #include <algorithm>
 #include <cstring>
@@ -167,18 +168,14 @@ struct Page {
     Police(h(), false, false);
     const QString droite = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat) + u"  "_s +
                            Traduire("KalPrLstPage", u"Page"_s) + u' ' + QString::number(Numero);
-    const QString gauche = NomEtablissement.EnQString();
-    const QString ligne = gauche + u"  "_s + droite;
-    if (LargeurTexte(ligne) > W) {
-      ReduirePoliceALargeur(ligne, W);
-      ImprimerTexte(0, 0, ligne);
-    } else {
-      ImprimerTexte(W - LargeurTexte(droite), 0, droite);
-      ImprimerTexte(0, 0, gauche);
-    }
-    Police(2 * h(), false, true);
+    ImprimerLigneEnTete(0, W, 0, NomEtablissement.EnQString(), droite);
+    Police(2 * h(), false, false);
     ReduirePoliceALargeur(Titre, W);
-    ImprimerTexte((W - LargeurTexte(Titre)) / 2, 2 * h(), Titre);
+    // Underlined below its descenders, the line clear of its letters and of the column titles
+    // under it: the title a quarter of a line higher for it.
+    const int32_t x = (W - LargeurTexte(Titre)) / 2, y = 2 * h() - h() / 4;
+    ImprimerTexte(x, y, Titre);
+    if (!Titre.isEmpty()) DessinerLigne(x, x + LargeurTexte(Titre), y + HauteurTexte(Titre));
     Police(h(), false, false);
   }
 
@@ -199,6 +196,26 @@ struct Page {
         if (!a.isEmpty() && !b.isEmpty()) besoin = std::min(besoin, std::max(largeur(a), largeur(b)));
       }
     return besoin + Jeu + Retrait;
+  }
+
+  // The narrowest width from De to A at which the column's names, cut as on screen, print no
+  // two alike (A when no narrower one does).
+  static int32_t LargeurNomsDistincts(ColonneImprimee& Colonne, const QStringList& Textes, int32_t De, int32_t A) {
+    const auto distincts = [&](int32_t Largeur) {
+      const TColonneDeNoms noms(&Colonne.Noms, nullptr);
+      QSet<QString> formes;
+      for (const QString& t : Textes) {
+        QFont police;
+        formes.insert(TexteAjuste(t, Largeur - 2 * Retrait, police, CoupeNom));
+      }
+      return formes.size() == Textes.size();
+    };
+    if (distincts(De)) return De;
+    while (A - De > 1) {
+      const int32_t milieu = De + (A - De) / 2;
+      (distincts(milieu) ? A : De) = milieu;
+    }
+    return A;
   }
 
   // The bands and widths of the columns for these rows, from what their titles and texts need
@@ -230,9 +247,12 @@ struct Page {
         b.Plancher = std::max(b.Plancher, LargeurTexteAuPlancher(t) + Jeu + 2 * Retrait);
       }
       // Names may be cut as on screen down to two thirds of what they need whole, never past
-      // their title.
+      // their title nor so far that two of them print alike.
       b.Minimum = c.Nomme ? std::max(titre, 2 * b.Plancher / 3) : b.Plancher;
-      if (c.Nomme) c.Noms.Fixer(textes[i]);
+      if (c.Nomme) {
+        c.Noms.Fixer(textes[i]);
+        b.Minimum = LargeurNomsDistincts(c, textes[i], b.Minimum, std::max(b.Minimum, b.Plancher));
+      }
     }
     Bandes = BandesColonnesListe(besoins, LargeurUtile);
     Bande = 0;

@@ -79,19 +79,11 @@ struct MoteurNotes {
 
   void EnTete() {
     ++Page;
-    int32_t hp = (2 * u) / 3;
-    PolicePage(hp, false);
+    PolicePage(2 * u / 3, false);
     const QString a = NomEtablissement.EnQString();
     const QString b = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat) + u"  "_s +
                       Traduire("KalPrNotPage", u"Page :"_s) + u' ' + QString::number(Page);
-    const QString ab = a + u"  "_s + b;
-    if (LargeurTexte(ab) > W) {
-      while (LargeurTexte(ab) > W && hp > 1) PolicePage(--hp, false);
-      ImprimerTexte(0, 0, ab);
-    } else {
-      ImprimerTexte(W - LargeurTexte(b), 0, b);
-      ImprimerTexte(0, 0, a);
-    }
+    ImprimerLigneEnTete(0, W, 0, a, b);
     int32_t ht = 2 * u;
     PolicePage(ht, false);
     const QString titre = R().TitreDePage[v].EnQString();

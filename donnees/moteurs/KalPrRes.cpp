@@ -207,14 +207,7 @@ struct PageResultats {
     const QString nom = NomEtablissement.EnQString();
     const QString page = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat) + u"  "_s +
                          Traduire("KalPrResPage", u"Page :"_s) + u' ' + QString::number(Page);
-    if (LargeurTexte(nom) + LargeurTexte(page) > W) {
-      const QString joint = nom + u"  "_s + page;
-      ReduirePoliceALargeur(joint, W);
-      ImprimerTexte(0, 0, joint);
-    } else {
-      ImprimerTexte(0, 0, nom);
-      ImprimerADroite(W, 0, page);
-    }
+    ImprimerLigneEnTete(0, W, 0, nom, page);
     QString titre = P().TitreDePage[v].EnQString() + u' ';
     TextePeriodeImprimee(titre, true);
     int32_t h = T;

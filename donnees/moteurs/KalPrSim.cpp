@@ -126,12 +126,7 @@ struct PageSimulations {
     const QString droite = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat) + u"  "_s +
                            Traduire("WinPrAb2Page", u"Page :"_s) + u' ' + QString::number(Page);
     Police(2 * h / 3, false);
-    if (LargeurTexte(u"  "_s + droite) > W) {
-      ReduirePoliceALargeur(u"  "_s + droite, W);
-      ImprimerTexte(0, 0, u"  "_s + droite);
-    } else {
-      ImprimerTexte(W - LargeurTexte(droite), 0, droite);
-    }
+    ImprimerLigneEnTete(0, W, 0, QString(), droite);
     N = S + C + 1;
     int32_t L = 0;
     for (uint32_t i = 1; i <= S + 2; ++i)

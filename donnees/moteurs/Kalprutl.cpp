@@ -325,6 +325,16 @@ void ImprimerTexteTronqueADroite(int32_t Largeur, int32_t XDroite, int32_t Y, co
   ImprimerEnPolice(XDroite - QFontMetrics(police, AppareilMesures()).horizontalAdvance(t), Y, t, police);
 }
 
+void ImprimerLigneEnTete(int32_t X, int32_t Largeur, int32_t Y, const QString& Gauche, const QString& Droite) {
+  AppliquerHauteurPolice(std::max(HauteurPolice, HauteurPlancherImprimee()));
+  const QString blanc = u"  "_s;
+  if (LargeurTexte(Gauche + blanc + Droite) > Largeur) ReduirePoliceAuPlancher(Gauche + blanc + Droite, Largeur);
+  const int32_t droite = std::min(LargeurTexte(Droite), Largeur);
+  ImprimerTexteTronqueADroite(Largeur, X + Largeur, Y, Droite);
+  const int32_t place = Largeur - droite - LargeurTexte(blanc);
+  if (!Gauche.isEmpty() && place > 0) ImprimerTexteTronque(place, X, Y, Gauche);
+}
+
 int32_t ImprimerTitreColonne(int32_t Largeur, int32_t X, int32_t Y, int32_t Interligne, const QString& Texte) {
   QFont police;
   const QString t = TexteAjuste(Texte, Largeur, police);
@@ -430,7 +440,8 @@ void ReduirePoliceAHauteur(const QString& Texte, int32_t Hauteur) {
 void ImprimerMarqueProduit() {
   const int32_t memoire = HauteurPolice;
   const int32_t H = HauteurPage();
-  const int32_t h = Imprimante.Orientation() == 1 ? H / 122 : H / 180;
+  // Its height follows the page's, never under the legible floor.
+  const int32_t h = std::max(Imprimante.Orientation() == 1 ? H / 122 : H / 180, HauteurPlancherImprimee());
   AppliquerHauteurPolice(std::max(h, 1));
   VekCanvasDestination.TextOut(LargeurPage() - LargeurTexte(TexteMarqueProduit), H - h, TexteMarqueProduit);
   AppliquerHauteurPolice(memoire);

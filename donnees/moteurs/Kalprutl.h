@@ -78,6 +78,10 @@ void ImprimerTexteTronque(int32_t Largeur, int32_t X, int32_t Y, const QString& 
                           Qt::TextElideMode Coupe = Qt::ElideRight);
 // The same ending at XDroite.
 void ImprimerTexteTronqueADroite(int32_t Largeur, int32_t XDroite, int32_t Y, const QString& Texte);
+// A page's header line at Y in Largeur pixels from X: Gauche (the school) at X, Droite (date and
+// page) ending at X + Largeur, in the current font raised to the legible floor; when the two do
+// not fit, the font lowered to the floor, then Gauche cut with "…" before Droite.
+void ImprimerLigneEnTete(int32_t X, int32_t Largeur, int32_t Y, const QString& Gauche, const QString& Droite);
 // A column title: on one line as above when it is whole there; else, when it has blanks, on
 // two lines in the font of the largest size at which both are whole, the second at Y and the
 // first at most Interligne above. Returns the number of lines.

@@ -1,10 +1,14 @@
-// A printed PDF read back page by page: its words with their boxes (pdftotext -bbox) and the
+// A printed PDF read back page by page: its upright words with their boxes (pdftotext -bbox), the
 // straight lines it strokes (pdftocairo -svg), in points from each page's top-left corner, and
-// the check that every word is legible, on its page and clear of every line.
+// the check that every word is legible, on its page and clear of every line; the size of its
+// slanted texts, read from its pages' drawing (pdftotext reads them as pieces of no size).
 #pragma once
 
 #include "OutilsPdf.h"
 
+#include <QFile>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QRectF>
 #include <QRegularExpression>
 #include <QString>
@@ -34,7 +38,8 @@ struct PageLue {
 
 inline std::vector<PageLue> LirePages(const QString& Fichier) {
   std::vector<PageLue> pages;
-  const QString html = SortieOutil(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), Fichier, QStringLiteral("-")});
+  const QString html =
+      SortieOutil(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-nodiag"), Fichier, QStringLiteral("-")});
   const QRegularExpression page(QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)">)re"));
   const QRegularExpression mot(
       QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
@@ -114,4 +119,74 @@ inline QString DefautDuMot(const MotLu& Mot, const PageLue& Page, const QRectF& 
     }
   }
   return {};
+}
+
+// The heights (points, as a word's box gives them for an upright word of the same font size in
+// Arial) of the texts the file draws slanted, neither upright nor turned a quarter: the size set
+// for each text (Tf) through the transforms in force (cm, Tm) in its drawing streams.
+inline std::vector<double> TaillesInclinees(const QString& Fichier) {
+  std::vector<double> tailles;
+  QFile f(Fichier);
+  if (!f.open(QIODevice::ReadOnly)) return tailles;
+  const QByteArray pdf = f.readAll();
+  QFont arial(QStringLiteral("Arial"));
+  arial.setPixelSize(1000);
+  const QFontMetricsF fm(arial);
+  const double boite = (fm.ascent() + fm.descent()) / 1000.0;
+  struct Matrice {
+    double a = 1, b = 0, c = 0, d = 1;
+    Matrice fois(const Matrice& m) const {
+      return {a * m.a + b * m.c, a * m.b + b * m.d, c * m.a + d * m.c, c * m.b + d * m.d};
+    }
+  };
+  for (qsizetype i = pdf.indexOf("stream"); i >= 0; i = pdf.indexOf("stream", i + 6)) {
+    if (i >= 3 && pdf.mid(i - 3, 3) == "end") continue;
+    qsizetype debut = i + 6;
+    if (debut < pdf.size() && pdf[debut] == '\r') ++debut;
+    if (debut < pdf.size() && pdf[debut] == '\n') ++debut;
+    const qsizetype fin = pdf.indexOf("endstream", debut);
+    if (fin < 0) break;
+    // The drawing streams: compressed, neither an image nor a font.
+    const QByteArray dictionnaire = pdf.mid(std::max<qsizetype>(0, pdf.lastIndexOf(" obj", i)), i - pdf.lastIndexOf(" obj", i));
+    if (!dictionnaire.contains("/FlateDecode") || dictionnaire.contains("/Image") || dictionnaire.contains("/Length1")) continue;
+    // A zlib stream: qUncompress wants its size ahead, as a guess it grows from.
+    QByteArray z(4, 0);
+    const quint32 guess = static_cast<quint32>(std::min<qsizetype>((fin - debut) * 20, 1 << 26));
+    z[0] = char(guess >> 24), z[1] = char(guess >> 16), z[2] = char(guess >> 8), z[3] = char(guess);
+    const QByteArray texte = qUncompress(z + pdf.mid(debut, fin - debut));
+    if (!texte.contains(" Tf")) continue;
+    std::vector<Matrice> pile;
+    Matrice ctm, tm;
+    double taille = 0;
+    std::vector<double> nombres;
+    for (const QByteArray& jeton : texte.simplified().split(' ')) {
+      bool nombre = false;
+      const double v = jeton.toDouble(&nombre);
+      if (nombre) {
+        nombres.push_back(v);
+        continue;
+      }
+      if (jeton == "q") {
+        pile.push_back(ctm);
+      } else if (jeton == "Q") {
+        if (!pile.empty()) ctm = pile.back(), pile.pop_back();
+      } else if (jeton == "cm" && nombres.size() >= 6) {
+        const std::size_t n = nombres.size();
+        ctm = Matrice{nombres[n - 6], nombres[n - 5], nombres[n - 4], nombres[n - 3]}.fois(ctm);
+      } else if (jeton == "Tm" && nombres.size() >= 6) {
+        const std::size_t n = nombres.size();
+        tm = {nombres[n - 6], nombres[n - 5], nombres[n - 4], nombres[n - 3]};
+      } else if (jeton == "BT") {
+        tm = {};
+      } else if (jeton == "Tf" && !nombres.empty()) {
+        taille = nombres.back();
+      } else if (jeton.endsWith("Tj") || jeton.endsWith("TJ")) {
+        const Matrice m = tm.fois(ctm);
+        const bool droit = (std::abs(m.b) < 1e-6 && std::abs(m.c) < 1e-6) || (std::abs(m.a) < 1e-6 && std::abs(m.d) < 1e-6);
+        if (!droit) tailles.push_back(taille * std::sqrt(std::abs(m.a * m.d - m.b * m.c)) * boite);
+      }
+      if (!jeton.isEmpty() && !nombre) nombres.clear();
+    }
+  }
+  return tailles;
 }

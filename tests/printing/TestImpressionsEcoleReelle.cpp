@@ -240,11 +240,12 @@ class ImpressionsDeLEcoleReelle : public ::testing::Test {
     EXPECT_FALSE(mots.empty());
     const double k = 72.0 / Imprimante.ResolutionX();
     const int32_t u = TaillePolice;
-    // The school's name at two thirds of the standard height gives the words' height per point.
+    // The school's name at two thirds of the standard height, the legible floor at least, gives
+    // the words' height per point.
     double parPoint = 0, x0 = 0;
     for (const MotLu& m : mots)
       if (m.Page == 1 && m.Texte == u"Lycée"_s) {
-        parPoint = (m.Y2 - m.Y1) / ((2 * u / 3) * k);
+        parPoint = (m.Y2 - m.Y1) / (std::max(2 * u / 3, HauteurPlancherImprimee()) * k);
         x0 = m.X1;
         break;
       }
@@ -973,26 +974,10 @@ struct DefautConnu {
   double HautMin, HautMax;
   const char* Defaut;
 };
-constexpr DefautConnu DefautsConnusAReparer[] = {
-    // The product mark, at about 4.6 pt at the foot of the page.
-    {"", "^(Eskolan|Etablissement|Édité|par|www\\..*)$", 550, 900, " pt"},
-    // The header line (school, date, time, page number) at about 5 pt at standard size 6, and at
-    // every size on the comment sheet.
-    {"résultats", ".", 0, 45, " pt"},
-    {"notes des services", ".", 0, 45, " pt"},
-    {"feuille d'appréciations", ".", 0, 45, " pt"},
-    // The slanted subject and assignment titles, read in pieces down to about 1.5 pt.
-    {"résultats", ".", 80, 260, ""},
-    {"notes des services", ".", 80, 260, ""},
-    // The list's title crossed by the frame line under it.
-    {"élèves de la classe", ".", 45, 135, "on a line"},
-    // On the tidy school in portrait, the list's "Nom" column prints the 25 names of the class
-    // as 10 texts: students printed alike. The columns' check is left out of that case.
-    {"élèves de la classe, rangée, portrait", ".", 0, 0, "colonnes"},
-};
+const std::vector<DefautConnu> DefautsConnusAReparer = {};
 
 bool EstConnu(const QString& Document, const ::MotLu& Mot, const QString& Defaut) {
-  return std::any_of(std::begin(DefautsConnusAReparer), std::end(DefautsConnusAReparer), [&](const DefautConnu& d) {
+  return std::any_of(DefautsConnusAReparer.begin(), DefautsConnusAReparer.end(), [&](const DefautConnu& d) {
     return Document.contains(QString::fromUtf8(d.Document)) && Defaut.contains(QString::fromUtf8(d.Defaut)) &&
            Mot.Boite.top() >= d.HautMin && Mot.Boite.top() < d.HautMax &&
            QRegularExpression(QString::fromUtf8(d.Mot)).match(Mot.Texte).hasMatch();
@@ -1001,7 +986,7 @@ bool EstConnu(const QString& Document, const ::MotLu& Mot, const QString& Defaut
 
 // The list cases whose columns' check is left out, a fault left to mend.
 bool ColonnesConnues(const QString& Document) {
-  return std::any_of(std::begin(DefautsConnusAReparer), std::end(DefautsConnusAReparer), [&](const DefautConnu& d) {
+  return std::any_of(DefautsConnusAReparer.begin(), DefautsConnusAReparer.end(), [&](const DefautConnu& d) {
     return QString::fromUtf8(d.Defaut) == u"colonnes"_s && Document.startsWith(QString::fromUtf8(d.Document));
   });
 }
@@ -1031,7 +1016,7 @@ std::pair<uint8_t*, int32_t*> Reglages(Moteur Genre) {
       case Moteur::Releves: return {&ParametresImpressionReleves.Portrait[3], &ParametresImpressionReleves.TailleStandard[3]};
       case Moteur::Bulletins: return {&ParametresImpressionBulletins.Portrait[3], &ParametresImpressionBulletins.TailleStandard[3]};
       case Moteur::Appreciations:
-        return {&ParametresImpressionAppreciations.Portrait[3], &ParametresImpressionAppreciations.TailleStandard[3]};
+        return {&ParametresImpressionAppreciations.Portrait[0], &ParametresImpressionAppreciations.TailleStandard[0]};
       case Moteur::ListeDeClasse: return {&ParametresImpressionListes.Portrait[6], &ParametresImpressionListes.TailleStandard[6]};
     }
     return {};
@@ -1048,6 +1033,8 @@ QString Defauts(const QString& Document, const QString& Fichier) {
         if (const QString d = DefautDuMot(m, page, zone, 6); !d.isEmpty() && !EstConnu(Document, m, d) && defauts.size() < 12)
           defauts << u"page %1, « %2 » at (%3, %4): %5"_s.arg(n).arg(m.Texte).arg(m.Boite.left(), 0, 'f', 1).arg(m.Boite.top(), 0, 'f', 1).arg(d);
     }
+    for (const double t : TaillesInclinees(Fichier))
+      if (t < 6 * 0.95 && defauts.size() < 12) defauts << u"a slanted text at %1 pt"_s.arg(t, 0, 'f', 1);
     return defauts.join(u'\n');
   }
 
@@ -1113,6 +1100,10 @@ void ImpressionsDeLEcoleReelle::VerifierChaqueImpression(const char* NomEcole) {
             break;
         }
         ASSERT_GE(InfoPdf(Fichier, u"Pages"_s).toInt(), 1);
+        // The page set as the orientation chosen: taller than wide in portrait.
+        const QStringList format = InfoPdf(Fichier, u"Page size"_s).split(u' ');
+        ASSERT_GE(format.size(), 3);
+        EXPECT_EQ(format[0].toDouble() < format[2].toDouble(), portrait != 0) << format.join(u' ').toStdString();
         const QString defauts = Defauts(document, Fichier);
         EXPECT_TRUE(defauts.isEmpty()) << defauts.toStdString();
         QStringList noms;
@@ -1120,6 +1111,8 @@ void ImpressionsDeLEcoleReelle::VerifierChaqueImpression(const char* NomEcole) {
         // The tables cut a long name as on screen, their rows checked apart by their own check.
         if (tableau) {
           EXPECT_GE(VerifierTableaux().Rangees, 10);
+          // Their subject titles slanted, read with their size.
+          EXPECT_GE(TaillesInclinees(Fichier).size(), 10u);
         } else if (i.Genre != Moteur::ListeDeClasse) {
           VerifierNoms(TexteEcrit(), noms);
         }
