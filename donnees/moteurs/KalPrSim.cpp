@@ -262,7 +262,7 @@ struct PageSimulations {
     int32_t c0 = (W + h - Biais - nw) / static_cast<int32_t>(n0 - 1);
     // The names' column as wide as the widest name at the legible floor (at the standard height
     // when it fits), as far as every other column keeps its figures whole at the floor; a name
-    // still too wide is cut in its middle.
+    // still too wide is cut where it parts from the class's other names.
     Premiere = 0;
     {
       QStringList noms;
