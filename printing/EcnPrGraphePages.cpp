@@ -209,6 +209,9 @@ struct Barres {
     TQRLabel* legende = Vertical(P, d, QLatin1Char(' ') + Legende + QLatin1Char(' '));
     legende->Left = Reelle(g) ? X + 15 - legende->Width / 2 : pas->Left + pas->Width;
     legende->Top = Bas() - 5 - legende->Height;
+    // A bar too short for its legend under its value shows the value above the legend.
+    if (Reelle(g) && legende->Top < valeur->Top + valeur->Height)
+      valeur->Top = std::min(Bas() - v, legende->Top) - valeur->Height;
     P.Liste1.push_back(legende);
   }
 
@@ -503,6 +506,11 @@ void CreerQRAraignee(PageGraphe& P) {
     TQRLabel* valeur = Libelle(P, d, Note(s.Valeur), 8);
     valeur->Top = a.y() + 6;
     valeur->Left = angle >= 180 ? a.x() - 6 - 1 - valeur->Width : a.x() + 6 + 1;
+    // A value over the scale's figures (a spoke along the scale) goes to the disc's other side.
+    const auto rectangle = [](const TQRElement* e) { return QRect(e->Left, e->Top, e->Width, e->Height); };
+    if (std::any_of(P.Echelle.begin(), P.Echelle.end(),
+                    [&](const TQRLabel* l) { return rectangle(l).intersects(rectangle(valeur)); }))
+      valeur->Left = angle >= 180 ? a.x() + 6 + 1 : a.x() - 6 - 1 - valeur->Width;
   }
 }
 

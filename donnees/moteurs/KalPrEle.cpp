@@ -20,6 +20,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <vector>
 #include <cstring>
 
 using namespace Qt::StringLiterals;
@@ -81,13 +82,13 @@ struct PageEleves {
     ImprimerTexte(x0 + (xDroite - x0 - LargeurTexte(titre)) / 2, 2 * T, titre);
   }
 
-  // A label in normal style, then its value in bold right after it.
-  void Rubrique(int32_t x, int32_t y, const QString& Libelle, const QString& Valeur) {
+  // A label in normal style, then its value in bold right after it, in Largeur pixels from x.
+  void Rubrique(int32_t x, int32_t y, const QString& Libelle, const QString& Valeur, int32_t Largeur) {
     PolicePage(T, false);
-    ImprimerTexteTronque(LargeurUtile, x, y, Libelle);
+    ImprimerTexteTronque(Largeur, x, y, Libelle);
     const int32_t l = LargeurTexte(Libelle);
     PolicePage(T, true);
-    ImprimerTexteTronque(LargeurUtile, x + l, y, Valeur);
+    ImprimerTexteTronque(std::max(Largeur - l, 1), x + l, y, Valeur);
     PolicePage(T, false);
   }
 
@@ -97,40 +98,64 @@ struct PageEleves {
     return t;
   }
 
+  struct Champ {
+    int Colonne;
+    QString Libelle, Valeur;
+  };
+  // One line of the sheet, each label at its column; when a value would run into the next label
+  // (or past the page), each label of the line goes on a line of its own from the first column.
+  // y is below the line(s) after.
+  void Ligne(int32_t& y, const std::vector<Champ>& Champs) {
+    const int32_t saut = 3 * T / 2;
+    bool tiennent = true;
+    for (std::size_t k = 0; k < Champs.size(); ++k) {
+      const int32_t fin = k + 1 < Champs.size() ? Col[Champs[k + 1].Colonne] - T / 2 : xDroite;
+      PolicePage(T, false);
+      int32_t l = LargeurTexte(Champs[k].Libelle);
+      PolicePage(T, true);
+      l += LargeurTexte(Champs[k].Valeur);
+      if (Col[Champs[k].Colonne] + l > fin) tiennent = false;
+    }
+    PolicePage(T, false);
+    for (std::size_t k = 0; k < Champs.size(); ++k) {
+      if (tiennent) {
+        const int32_t fin = k + 1 < Champs.size() ? Col[Champs[k + 1].Colonne] - T / 2 : xDroite;
+        Rubrique(Col[Champs[k].Colonne], y, Champs[k].Libelle, Champs[k].Valeur, fin - Col[Champs[k].Colonne]);
+      } else {
+        Rubrique(Col[0], y, Champs[k].Libelle, Champs[k].Valeur, xDroite - Col[0]);
+        if (k + 1 < Champs.size()) y += saut;
+      }
+    }
+    y += saut;
+  }
+
   void Fiche(int32_t& y) {
     const int32_t saut = 3 * T / 2;
     PolicePage(T, false);
     const int32_t yIdentite = y;
     ImprimerTexteTronque(LargeurUtile, x0, y, Traduire("KalPrEleIdentité", u"IDENTITE"_s));
     y += saut;
-    Rubrique(Col[0], y, Traduire("KalPrEleNom", u"Nom : "_s), Valeur(TexteEleveNom));
-    Rubrique(Col[3], y, Traduire("KalPrElePrenom", u"Prénom : "_s), Valeur(TexteElevePrenom));
-    y += saut;
-    Rubrique(Col[0], y, Traduire("KalPrEleSexe", u"Sexe : "_s), Valeur(TexteEleveSexe));
-    Rubrique(Col[1], y, Traduire("KalPrEleDatedenaissance", u"Date de naissance : "_s), Valeur(TexteEleveNaissance));
-    Rubrique(Col[3], y, Traduire("KalPrEleLieudenaissance", u"Lieu de naissance : "_s), Valeur(TexteEleveLieu));
-    y += saut;
-    Rubrique(Col[0], y, Traduire("KalPrEleMajeur", u"Majeur : "_s),
-             Valeur(TexteEleveMajeur).isEmpty() ? u"Non"_s : u"Oui"_s);
-    Rubrique(Col[1], y, Traduire("KalPrEleNationalite", u"Nationalité : "_s), Valeur(TexteEleveNation));
-    Rubrique(Col[3], y, Traduire("KalPrEleNumeroNational", u"Numero National : "_s), Valeur(TexteEleveNoNation));
-    y += saut;
-    Rubrique(Col[0], y, Traduire("KalPrEleDatedentree", u"Date d'entrée : "_s), Valeur(TexteEleveDateEntree));
-    Rubrique(Col[2], y, Traduire("KalPrEleDernierétablissementfrequente", u"Dernier établis. fréq. : "_s),
-             Valeur(TexteEleveDernEtb));
-    y += saut;
+    Ligne(y, {{0, Traduire("KalPrEleNom", u"Nom : "_s), Valeur(TexteEleveNom)},
+              {3, Traduire("KalPrElePrenom", u"Prénom : "_s), Valeur(TexteElevePrenom)}});
+    Ligne(y, {{0, Traduire("KalPrEleSexe", u"Sexe : "_s), Valeur(TexteEleveSexe)},
+              {1, Traduire("KalPrEleDatedenaissance", u"Date de naissance : "_s), Valeur(TexteEleveNaissance)},
+              {3, Traduire("KalPrEleLieudenaissance", u"Lieu de naissance : "_s), Valeur(TexteEleveLieu)}});
+    Ligne(y, {{0, Traduire("KalPrEleMajeur", u"Majeur : "_s), Valeur(TexteEleveMajeur).isEmpty() ? u"Non"_s : u"Oui"_s},
+              {1, Traduire("KalPrEleNationalite", u"Nationalité : "_s), Valeur(TexteEleveNation)},
+              {3, Traduire("KalPrEleNumeroNational", u"Numero National : "_s), Valeur(TexteEleveNoNation)}});
+    Ligne(y, {{0, Traduire("KalPrEleDatedentree", u"Date d'entrée : "_s), Valeur(TexteEleveDateEntree)},
+              {2, Traduire("KalPrEleDernierétablissementfrequente", u"Dernier établis. fréq. : "_s),
+               Valeur(TexteEleveDernEtb)}});
     y += saut;
     DessinerCadre(x0, yIdentite + T, xDroite, y);
     y += saut;
     const int32_t yAnnee = y;
     ImprimerTexteTronque(LargeurUtile, x0, y, Traduire("KalPrEleAnneeencours", u"ANNEE EN COURS"_s));
     y += saut;
-    Rubrique(Col[0], y, Traduire("KalPrEleFormation", u"Formation : "_s), Valeur(TexteEleveFormation));
-    Rubrique(Col[2], y, Traduire("KalPrEleClasse", u"Classe : "_s), Valeur(NomClasseEleve));
-    y += saut;
-    Rubrique(Col[0], y, Traduire("KalPrEleOptions", u"Options : "_s), Valeur(TexteEleveOptions));
-    Rubrique(Col[3], y, Traduire("KalPrEleGroupes", u"Groupes"_s), Valeur(TexteEleveGroupes));
-    y += saut;
+    Ligne(y, {{0, Traduire("KalPrEleFormation", u"Formation : "_s), Valeur(TexteEleveFormation)},
+              {2, Traduire("KalPrEleClasse", u"Classe : "_s), Valeur(NomClasseEleve)}});
+    Ligne(y, {{0, Traduire("KalPrEleOptions", u"Options : "_s), Valeur(TexteEleveOptions)},
+              {3, Traduire("KalPrEleGroupes", u"Groupes"_s), Valeur(TexteEleveGroupes)}});
     y += saut;
     DessinerCadre(x0, yAnnee + T, xDroite, y);
   }

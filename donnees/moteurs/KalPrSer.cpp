@@ -105,25 +105,24 @@ struct PageServices {
     ImprimerTexte(x0 + (xDroite - x0 - LargeurTexte(titre)) / 2, 2 * T, titre);
   }
 
-  // A title wider than its column goes over two lines, the first one line higher, cut after a
-  // word; a line that still does not fit is written smaller. Nothing is cut off.
+  // A title wider than its column goes over as many lines as its words need (two or three
+  // titles of the table), the last one on the titles' line and the others above it, cut after a
+  // word; a line that still does not fit is written smaller, down to the legible floor. Nothing
+  // is cut off.
   void TitreColonne(int32_t Largeur, int32_t X, const QString& Titre) {
-    QStringList lignes{Titre};
-    if (LargeurTexte(Titre) > Largeur) {
-      const QStringList mots = Titre.split(u' ', Qt::SkipEmptyParts);
-      QString premiere;
-      qsizetype k = 0;
-      while (k < mots.size() - 1) {
-        const QString essai = premiere.isEmpty() ? mots[k] : premiere + u' ' + mots[k];
-        if (!premiere.isEmpty() && LargeurTexte(essai) > Largeur) break;
-        premiere = essai;
-        ++k;
-      }
-      if (k > 0) lignes = {premiere, mots.mid(k).join(u' ')};
+    QStringList lignes;
+    for (const QString& mot : Titre.split(u' ', Qt::SkipEmptyParts)) {
+      const QString essai = lignes.isEmpty() ? QString() : lignes.back() + u' ' + mot;
+      if (!lignes.isEmpty() && LargeurTexte(essai) <= Largeur)
+        lignes.back() = essai;
+      else
+        lignes << mot;
     }
-    for (qsizetype i = 0; i < lignes.size(); ++i) {
-      ReduirePoliceALargeur(lignes[i], Largeur);
-      ImprimerTexte(X, yTitresColonnes - static_cast<int32_t>(lignes.size() - 1 - i) * T, lignes[i]);
+    if (lignes.isEmpty()) return;
+    const auto n = static_cast<int32_t>(lignes.size());
+    for (int32_t i = 0; i < n; ++i) {
+      ReduirePoliceAuPlancher(lignes[i], Largeur);
+      ImprimerTexte(X, yTitresColonnes - (n - 1 - i) * T, lignes[i]);
       PolicePage(hLigne, true);
     }
   }

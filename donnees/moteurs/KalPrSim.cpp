@@ -1,5 +1,7 @@
 #include "KalPrSim.h"
 
+#include "AjustementTexte.h"
+
 #include "KalPrChoix.h"
 #include "Kalprutl.h"
 
@@ -78,6 +80,10 @@ struct PageSimulations {
   uint8_t Variante = 0;
   int32_t h = 0, W = 0, B = 0, R = 0, T = 0;
   int32_t Yb = 0, Y1 = 0, Bande = 0, Biais = 0, Wt = 0, fh = 0, X = 0;
+  // The names' column when it is wider than its share (0: its share).
+  int32_t Premiere = 0;
+  // The class's names, cut apart when their column cannot hold them whole.
+  mutable TTextesColonne Noms;
   uint32_t N = 0, S = 0, C = 0;
   int32_t Page = 0;
   QString Classe;
@@ -97,6 +103,10 @@ struct PageSimulations {
   }
 
   int32_t d(uint32_t i) const {
+    if (Premiere > 0 && N > 1) {
+      const int32_t w = i == 1 ? Premiere : (std::max(Wt, 0) - Premiere) / static_cast<int32_t>(N - 1);
+      return w + (h % 2 != 0 ? 1 : 0);
+    }
     const uint32_t w = LargeurColonneSimulation(i, N, static_cast<uint32_t>(std::max(Wt, 0)));
     return static_cast<int32_t>(std::min<uint32_t>(w, 1u << 30)) + (h % 2 != 0 ? 1 : 0);
   }
@@ -243,8 +253,33 @@ struct PageSimulations {
     Bande = Yb - h;
     Biais = Bande;
     Wt = W + h - Biais;
-    const int32_t c0 = (W + h - Biais - nw) / static_cast<int32_t>(n0 - 1);
-    ReduirePoliceALargeur(u" 20,00"_s, c0);
+    int32_t c0 = (W + h - Biais - nw) / static_cast<int32_t>(n0 - 1);
+    // The names' column as wide as the widest name at the legible floor (at the standard height
+    // when it fits), as far as every other column keeps its figures whole at the floor; a name
+    // still too wide is cut where it parts from the class's other names.
+    Premiere = 0;
+    {
+      QStringList noms;
+      TypeLigneEleveSimulation* t = ContexteImpressionSimulation.Lignes;
+      const uint32_t courante = t != nullptr ? NumeroEnregistrement(t) : 0;
+      for (uint32_t p = 1; t != nullptr && p <= NombreLignesSimulation(); ++p)
+        if (AllerLigneSimulation(p)) noms << t->Nom.EnQString();
+      if (courante != 0) AllerAEnregistrement(t, courante);
+      Noms.Fixer(noms);
+    }
+    const uint32_t n = S + C + 1;
+    const int32_t part = static_cast<int32_t>(LargeurColonneSimulation(1, n, static_cast<uint32_t>(std::max(Wt, 0))));
+    const int32_t plancher = HauteurPlancherImprimee();
+    Police(plancher, true);
+    const int32_t autre = std::max(LargeurTexte(u"(20,00)"_s), LargeurTexte(u" 20,00"_s)) + h / 2 + 2 * std::max(h / 3, 3) + 1;
+    const int32_t besoin = std::max(LargeurNomsEleves(std::min(h, plancher)),
+                                    LargeurTexte(Traduire("KalPrSimMOYENNEDELACLASSE", u"MOYENNE DE LA CLASSE"_s))) +
+                           2 * (h / 2) + h / 2;
+    if (n > 1 && besoin > part)
+      Premiere = std::max(part, std::min(besoin, Wt - static_cast<int32_t>(n - 1) * autre));
+    if (Premiere > 0) c0 = std::min(c0, (Wt - Premiere) / static_cast<int32_t>(n - 1));
+    Police(h, false);
+    ReduirePoliceAuPlancher(u" 20,00"_s, c0);
     fh = HauteurPoliceImprimante();
     ImprimerEnTeteSimulations();
     Police(h, false);
@@ -269,7 +304,7 @@ struct PageSimulations {
     Police(fh, Gras);
     const int32_t marge = std::max(h / 3, 3);
     const int32_t place = Largeur - 2 * marge;
-    if (LargeurTexte(Texte) > place) ReduirePoliceALargeur(Texte, std::max(place, 1));
+    if (LargeurTexte(Texte) > place) ReduirePoliceAuPlancher(Texte, std::max(place, 1));
     ImprimerTexte(x + Largeur - h / 2 - marge - LargeurTexte(Texte), y, Texte);
   }
 
@@ -281,9 +316,10 @@ struct PageSimulations {
     for (uint32_t i = 1; i <= N; ++i) {
       const int32_t di = d(i);
       if (i == 1) {
-        const QString nom = ContexteImpressionSimulation.Lignes->Nom.EnQString();
-        Ajuster(h, false, nom, di - retrait);
-        ImprimerTexte(x, y, nom);
+        // Whole down to the legible floor, else cut as the other names of the class require.
+        Police(h, false);
+        const TColonneDeNoms colonne(&Noms, nullptr);
+        ImprimerTexteTronque(di - retrait, x, y, ContexteImpressionSimulation.Lignes->Nom.EnQString(), CoupeNom);
       } else if (i <= S + 1) {
         Chiffre(x, di, y, TexteMoyenneSimuleeEleve(i - 1), MeilleureMoyenneSimulee(i - 1));
       } else {
@@ -303,8 +339,8 @@ struct PageSimulations {
       const int32_t di = d(i);
       if (i == 1) {
         const QString texte = Traduire("KalPrSimMOYENNEDELACLASSE", u"MOYENNE DE LA CLASSE"_s);
-        Ajuster(h, true, texte, di - retrait);
-        ImprimerTexte(x + di - retrait - LargeurTexte(texte), y, texte);
+        Police(h, true);
+        ImprimerTexteTronqueADroite(di - retrait, x + di - retrait, y, texte);
       } else if (i <= S + 1) {
         Chiffre(x, di, y, TexteMoyenneClasseSimulation(i - 1), true);
       } else {

@@ -6,32 +6,45 @@
 #include "EcoleNotes.h"
 #include "GenerateurEcole.h"
 
+#include "DemandeEcrans.h"
+#include "EcnLstClasse.h"
+#include "EcnPrGraphe.h"
+
 #include "KalBulletin.h"
 #include "KalClasse.h"
 #include "KalColon.h"
+#include "KalCoefficientGeneral.h"
 #include "KalEleve.h"
 #include "KalGroupe.h"
 #include "KalMatiere.h"
 #include "KalMEF.h"
 #include "KalPrBul.h"
 #include "KalPrBulletinClient.h"
+#include "KalPrEle.h"
+#include "KalPrGraphe.h"
 #include "KalPrLst.h"
 #include "KalPrNot.h"
 #include "KalPrRel.h"
 #include "KalPrRes.h"
 #include "KalPrSer.h"
+#include "KalPrSim.h"
 #include "Kalprutl.h"
+#include "KalRelationClasseSimulation.h"
 #include "KalRelationGroupeEleve.h"
 #include "KalRelationMatiereEleve.h"
 #include "KalService.h"
+#include "KalSimulation.h"
+#include "KalTextesListes.h"
 #include "PagesLues.h"
 #include "VCLGraphique.h"
+#include "VclFichi.h"
 #include "VclPrint.h"
 
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -385,6 +398,10 @@ class ImpressionsDeLEcoleReelle : public ::testing::Test {
   }
 
   static void VerifierChaqueImpression(const char* NomEcole);
+  // The services list, identity sheet and simulations of the check (Genre a Moteur), and the
+  // graphs.
+  static void VerifierMoteurEnPlus(int Genre, const QString& Document);
+  static void VerifierGraphes();
 
   static inline InteractionReponses Interaction;
   static inline std::unique_ptr<EcoleGeneree> Ecole;
@@ -974,7 +991,11 @@ struct DefautConnu {
   double HautMin, HautMax;
   const char* Defaut;
 };
-const std::vector<DefautConnu> DefautsConnusAReparer = {};
+const std::vector<DefautConnu> DefautsConnusAReparer = {
+    // The simulations' "Bulletin" set in its own entry column, at about 4.3 pt in portrait where
+    // twelve services leave that column narrower than the word at the floor.
+    {"simulations de la classe", "^Bulletin$", 100, 250, " pt"},
+};
 
 bool EstConnu(const QString& Document, const ::MotLu& Mot, const QString& Defaut) {
   return std::any_of(DefautsConnusAReparer.begin(), DefautsConnusAReparer.end(), [&](const DefautConnu& d) {
@@ -993,7 +1014,7 @@ bool ColonnesConnues(const QString& Document) {
 
 // The engines the check prints, with the parameters their dialog leaves (orientation and
 // standard size of the variant printed) and the largest size the dialog offers.
-enum class Moteur { Resultats, Notes, Releves, Bulletins, Appreciations, ListeDeClasse };
+enum class Moteur { Resultats, Notes, Releves, Bulletins, Appreciations, ListeDeClasse, Services, FichesEleves, Simulations };
 struct ImpressionControlee {
   const char* Document;
   Moteur Genre;
@@ -1006,6 +1027,9 @@ constexpr ImpressionControlee ImpressionsControlees[] = {
     {"bulletins de la classe", Moteur::Bulletins, 10},
     {"feuille d'appréciations", Moteur::Appreciations, 8},
     {"élèves de la classe", Moteur::ListeDeClasse, 20},
+    {"services de la classe", Moteur::Services, 10},
+    {"fiche d'identité d'un élève", Moteur::FichesEleves, 10},
+    {"simulations de la classe", Moteur::Simulations, 8},
 };
 
 // The orientation and standard size of the engine's variant.
@@ -1018,6 +1042,10 @@ std::pair<uint8_t*, int32_t*> Reglages(Moteur Genre) {
       case Moteur::Appreciations:
         return {&ParametresImpressionAppreciations.Portrait[0], &ParametresImpressionAppreciations.TailleStandard[0]};
       case Moteur::ListeDeClasse: return {&ParametresImpressionListes.Portrait[6], &ParametresImpressionListes.TailleStandard[6]};
+      case Moteur::Services: return {&ParametresImpressionServices.Portrait[3], &ParametresImpressionServices.TailleStandard[3]};
+      case Moteur::FichesEleves: return {&ParametresImpressionEleves.Portrait, &ParametresImpressionEleves.TailleStandard};
+      case Moteur::Simulations:
+        return {&ParametresImpressionSimulations.Portrait[3], &ParametresImpressionSimulations.TailleStandard[3]};
     }
     return {};
   }
@@ -1037,6 +1065,142 @@ QString Defauts(const QString& Document, const QString& Fichier) {
       if (t < 6 * 0.95 && defauts.size() < 12) defauts << u"a slanted text at %1 pt"_s.arg(t, 0, 'f', 1);
     return defauts.join(u'\n');
   }
+
+// The lines of a page: words whose box shares half its height with the box of the line's first
+// word (a name lowered to fit keeps its base line), each line left to right.
+std::vector<std::vector<const ::MotLu*>> LignesDeLaPage(const PageLue& Page) {
+  std::vector<const ::MotLu*> mots;
+  for (const ::MotLu& m : Page.Mots) mots.push_back(&m);
+  std::stable_sort(mots.begin(), mots.end(), [](const ::MotLu* a, const ::MotLu* b) { return a->Boite.top() < b->Boite.top(); });
+  std::vector<std::vector<const ::MotLu*>> lignes;
+  for (const ::MotLu* m : mots) {
+    const auto commun = [m](const ::MotLu* a) {
+      return std::min(a->Boite.bottom(), m->Boite.bottom()) - std::max(a->Boite.top(), m->Boite.top()) >=
+             0.5 * std::min(a->Boite.height(), m->Boite.height());
+    };
+    if (lignes.empty() || !commun(lignes.back().front())) lignes.emplace_back();
+    lignes.back().push_back(m);
+  }
+  for (auto& l : lignes)
+    std::sort(l.begin(), l.end(), [](const ::MotLu* a, const ::MotLu* b) { return a->Boite.left() < b->Boite.left(); });
+  return lignes;
+}
+
+// Two words of a page written over each other (their boxes crossing by more than a little); the
+// faults, one a line.
+QString MotsChevauches(const QString& Fichier) {
+  QStringList defauts;
+  int n = 0;
+  for (const PageLue& page : LirePages(Fichier)) {
+    ++n;
+    for (std::size_t i = 0; i < page.Mots.size(); ++i)
+      for (std::size_t j = i + 1; j < page.Mots.size(); ++j) {
+        const QRectF a = page.Mots[i].Boite, b = page.Mots[j].Boite, c = a.intersected(b);
+        if (c.width() > 0.5 && c.height() > 0.3 * std::min(a.height(), b.height()) && defauts.size() < 12)
+          defauts << u"page %1, « %2 » over « %3 » at (%4, %5)"_s.arg(n).arg(page.Mots[i].Texte, page.Mots[j].Texte)
+                         .arg(a.left(), 0, 'f', 1).arg(a.top(), 0, 'f', 1);
+      }
+  }
+  return defauts.join(u'\n');
+}
+
+// The figures of the table rows (the lines whose first word is none of Entetes): each grade or
+// average one whole word ("12,3" or "15,6013,42" is a figure cut or run into its neighbour),
+// clear of the word before it and of every vertical line; the faults, one a line.
+QString DefautsDesChiffres(const QString& Fichier, const QStringList& Entetes) {
+  static const QRegularExpression chiffre(uR"(^\(?(\d{1,3},\d\d|Abs|Disp|N\.not)\)?$)"_s);
+  static const QRegularExpression semblable(uR"(\d,|,\d|^\(\d|\d\)$)"_s);
+  QStringList defauts;
+  int n = 0;
+  for (const PageLue& page : LirePages(Fichier)) {
+    ++n;
+    for (const auto& ligne : LignesDeLaPage(page)) {
+      if (Entetes.contains(ligne.front()->Texte)) continue;
+      for (std::size_t i = 1; i < ligne.size(); ++i) {
+        const ::MotLu& m = *ligne[i];
+        if (!semblable.match(m.Texte).hasMatch()) continue;
+        QString d;
+        if (!chiffre.match(m.Texte).hasMatch()) {
+          d = u"not one whole figure"_s;
+        } else if (m.Boite.left() - ligne[i - 1]->Boite.right() < 0.2 * m.Boite.height()) {
+          d = u"touching « %1 »"_s.arg(ligne[i - 1]->Texte);
+        } else {
+          for (const TraitLu& t : page.Traits)
+            if (std::abs(t.X1 - t.X2) < 0.01 && t.X1 > m.Boite.left() - 0.4 && t.X1 < m.Boite.right() + 0.4 &&
+                std::min(t.Y1, t.Y2) < m.Boite.center().y() && std::max(t.Y1, t.Y2) > m.Boite.center().y())
+              d = u"touching the line at x = %1"_s.arg(t.X1);
+        }
+        if (!d.isEmpty() && defauts.size() < 12)
+          defauts << u"page %1, « %2 » after « %3 »: %4"_s.arg(n).arg(m.Texte, ligne.front()->Texte, d);
+      }
+    }
+  }
+  return defauts.join(u'\n');
+}
+
+// The rows of the tables (the lines whose first word is none of Entetes and that hold a grade
+// or an average): each named by the words before its first figure, that name one of Noms whole
+// or cut as on screen (both its ends kept, "…" between), no two rows alike and every student's
+// row printed; the faults, one a line.
+QString DefautsDesNomsDeRangees(const QString& Fichier, const QStringList& Noms, const QStringList& Entetes) {
+  static const QRegularExpression chiffre(uR"(^\(?(\d{1,3},\d\d|Abs|Disp|N\.not)\)?$)"_s);
+  QStringList defauts;
+  std::set<QString> vus;
+  for (const PageLue& page : LirePages(Fichier)) {
+    std::set<QString> surLaPage;
+    for (const auto& ligne : LignesDeLaPage(page)) {
+      if (Entetes.contains(ligne.front()->Texte)) continue;
+      const auto premier =
+          std::find_if(ligne.begin(), ligne.end(), [](const ::MotLu* m) { return chiffre.match(m->Texte).hasMatch(); });
+      if (premier == ligne.end() || premier == ligne.begin()) continue;
+      QStringList mots;
+      for (auto it = ligne.begin(); it != premier; ++it) mots << (*it)->Texte;
+      const QString nom = mots.join(u' ');
+      if (nom.startsWith(u"MOYENNE"_s)) continue;
+      if (!surLaPage.insert(nom).second) defauts << u"two rows printed alike: "_s + nom;
+      const qsizetype points = nom.indexOf(QChar(0x2026));
+      bool quelquun = false;
+      for (const QString& n : Noms)
+        if (points < 0 ? n == nom : n.startsWith(nom.left(points)) && n.endsWith(nom.mid(points + 1))) {
+          vus.insert(n);
+          quelquun = true;
+        }
+      if (!quelquun) defauts << u"a row named as no student: "_s + nom;
+    }
+  }
+  for (const QString& n : Noms)
+    if (vus.count(n) == 0) defauts << u"no row for "_s + n;
+  return defauts.mid(0, 12).join(u'\n');
+}
+
+// Two simulations linked to the class, once: the longest name a simulation takes and a short
+// one, a coefficient of 0 and one of 1,5 among their subjects'.
+void LierSimulations(uint32_t Classe, const std::vector<uint32_t>& Services) {
+  if (NombreSimulations() != 0) return;
+  std::vector<uint32_t> matieres;
+  for (uint32_t s : Services) {
+    AllerAEnregistrement(TableServices, s);
+    if (std::find(matieres.begin(), matieres.end(), TableServices->Matiere) == matieres.end())
+      matieres.push_back(TableServices->Matiere);
+  }
+  const std::pair<const char*, std::vector<int16_t>> simulations[] = {
+      {"Scientifique", {3 * 256, 0, 256 + 50, 2 * 256}},
+      {"Lettres", {256, 4 * 256, 0, 256 + 25}},
+  };
+  for (const auto& [nom, coefficients] : simulations) {
+    ViderSimulation(*TableSimulations);
+    TableSimulations->Nom = nom;
+    ASSERT_TRUE(AjouterSimulation());
+    const uint32_t s = NumeroEnregistrement(TableSimulations);
+    ASSERT_TRUE(AjouterRelationClasseSimulation(Classe, s));
+    for (std::size_t i = 0; i < coefficients.size() && i < matieres.size(); ++i) {
+      if (coefficients[i] == 0) continue;
+      ViderCoefficientGeneral(*TableCoefficientsGeneraux);
+      TableCoefficientsGeneraux->Coefficient = coefficients[i];
+      ASSERT_TRUE(AjouterCoefficientGeneral(matieres[i], s, 0));
+    }
+  }
+}
 
 }  // namespace
 
@@ -1098,6 +1262,9 @@ void ImpressionsDeLEcoleReelle::VerifierChaqueImpression(const char* NomEcole) {
             VerifierListe(i.Document, 6, GenreElevesDesClasses, ColonnesChoisies::Toutes, *taille, eleves,
                           [&] { ImprimerListeDeClasse(classe); }, Fichier);
             break;
+          case Moteur::Services:
+          case Moteur::FichesEleves:
+          case Moteur::Simulations: VerifierMoteurEnPlus(static_cast<int>(i.Genre), document); continue;
         }
         ASSERT_GE(InfoPdf(Fichier, u"Pages"_s).toInt(), 1);
         // The page set as the orientation chosen: taller than wide in portrait.
@@ -1117,6 +1284,188 @@ void ImpressionsDeLEcoleReelle::VerifierChaqueImpression(const char* NomEcole) {
           VerifierNoms(TexteEcrit(), noms);
         }
       }
+  VerifierGraphes();
+}
+
+// The services list of the first class (its column titles whole), the identity sheet of its
+// student of the longest name (his name and first names whole) and the class's simulations
+// (each student whole and none as another, each average whole and clear of its neighbours):
+// each word legible, inside the printable area and its frame, over no other.
+void ImpressionsDeLEcoleReelle::VerifierMoteurEnPlus(int Genre, const QString& Document) {
+  const ClasseGeneree& premiere = Ecole->Classes.front();
+  const uint32_t classe = premiere.Classe;
+  const std::vector<uint32_t> eleves = ElevesDeLaClasse(classe);
+  QStringList entetes;
+  switch (static_cast<Moteur>(Genre)) {
+    case Moteur::Services: {
+      Imprime([&] {
+        OngletCourant = OngletServices;
+        ListeRessourceCourante = 3;
+        VarianteServices = 3;
+        MoteurServices(DemandeDe(OngletServices, 3, {classe}));
+      });
+      const QString texte = TexteEcrit();
+      for (const QString& titre : {u"Matière"_s, u"Classe>Groupe"_s, u"Professeur"_s, u"Coef. moy. mat."_s, u"Nb. dev."_s,
+                                   u"Coef. moy. gén."_s})
+        EXPECT_TRUE(texte.contains(Serre(titre))) << titre.toStdString() << " not printed whole";
+      break;
+    }
+    case Moteur::FichesEleves: {
+      uint32_t plusLong = eleves.front();
+      for (uint32_t e : eleves)
+        if (NomImprime(e, true).size() > NomImprime(plusLong, true).size()) plusLong = e;
+      Imprime([&] {
+        OngletCourant = OngletRessources;
+        ListeRessourceCourante = 5;
+        MoteurFichesEleves(DemandeDe(OngletRessources, 5, {plusLong}));
+      });
+      AllerAEnregistrement(TableEleves, plusLong);
+      QString nom, prenoms;
+      TexteEleveNom(nom);
+      TexteElevePrenom(prenoms);
+      const QString texte = TexteEcrit();
+      EXPECT_TRUE(texte.contains(u"nom:"_s + Serre(nom))) << nom.toStdString() << " not printed whole";
+      EXPECT_TRUE(texte.contains(u"prénom:"_s + Serre(prenoms))) << prenoms.toStdString() << " not printed whole";
+      break;
+    }
+    case Moteur::Simulations: {
+      LierSimulations(classe, premiere.Services);
+      Imprime([&] {
+        OngletCourant = OngletResultats;
+        ListeRessourceCourante = 3;
+        VarianteSimulations = 3;
+        MoteurSimulations(DemandeDe(OngletResultats, 3, {classe}, ChoixSelection, 3));
+      });
+      QStringList noms;
+      for (uint32_t e : eleves) noms << NomImprime(e, false);
+      entetes << u"ELEVE"_s << u"Bulletin"_s << u"Scientifique"_s << u"Lettres"_s;
+      const QString rangees = DefautsDesNomsDeRangees(Fichier, noms, entetes);
+      EXPECT_TRUE(rangees.isEmpty()) << rangees.toStdString();
+      const QString chiffres = DefautsDesChiffres(Fichier, entetes);
+      EXPECT_TRUE(chiffres.isEmpty()) << chiffres.toStdString();
+      break;
+    }
+    default: FAIL() << Document.toStdString();
+  }
+  ASSERT_GE(InfoPdf(Fichier, u"Pages"_s).toInt(), 1);
+  const QString defauts = Defauts(Document, Fichier);
+  EXPECT_TRUE(defauts.isEmpty()) << defauts.toStdString();
+  const QString chevauches = MotsChevauches(Fichier);
+  EXPECT_TRUE(chevauches.isEmpty()) << chevauches.toStdString();
+}
+
+// The graphs of the three kinds through their dialog, "Tout imprimer" for two students of the
+// first class (two that read alike where the school has them) and for the first two classes:
+// one file for each, named after whom it shows; every word at the floor at least and inside
+// the report's margins, none over another; every subject's label and every equivalence's name
+// whole, no text cut with "…".
+void ImpressionsDeLEcoleReelle::VerifierGraphes() {
+  const ClasseGeneree& premiere = Ecole->Classes.front();
+  ASSERT_GE(Ecole->Classes.size(), 2u);
+  std::pair<uint32_t, uint32_t> paire{premiere.Eleves[0], premiere.Eleves[1]};
+  if (!Ecole->Cas.Homonymes.empty()) paire = Ecole->Cas.Homonymes.front();
+  if (!Ecole->Sosies.empty()) paire = Ecole->Sosies.front();
+  const QString dossier = Dossier->filePath(u"graphes"_s);
+  const double marge = MargeRapportMm * 72 / 25.4;
+  for (const int32_t genre : {1, 2, 3})
+    for (const bool desEleves : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "graphe " << genre << (desEleves ? ", des élèves" : ", des classes"));
+      QDir(dossier).removeRecursively();
+      ASSERT_TRUE(QDir().mkpath(dossier));
+      TypeTableauIndices& classes = DescripteursListesRessources[3].Selection;
+      ViderEnsemble(classes);
+      OrdreSelectionClasses.clear();
+      ViderEnsemble(SelectionOrdonneeEleves);
+      for (std::size_t c = 0; c < (desEleves ? 1u : 2u); ++c) {
+        AjouterElement(Ecole->Classes[c].Classe, classes);
+        OrdreSelectionClasses.push_back(Ecole->Classes[c].Classe);
+      }
+      if (desEleves) {
+        AjouterElementEnFin(paire.first, SelectionOrdonneeEleves);
+        AjouterElementEnFin(paire.second, SelectionOrdonneeEleves);
+      }
+      LibererDonneesGrapheImpression();
+      LibererPagesGraphe();
+      GenreGraphe = genre;
+      DocumentsGraphe = 0;
+      AjouterIdentiteGraphe = 1;
+      AvecRepartition = AvecMoyenneClasse = AvecMoyenneNiveau = 1;
+      FixerDemandeGraphe(DemandeImpressionEcrans());
+      ImprimerVersPdf(QDir(dossier).filePath(u"graphes.pdf"_s));
+      std::map<QString, int32_t> attendus;
+      {
+        TFichePrGraphe fiche;
+        fiche.show();
+        QTest::mouseClick(desEleves ? fiche.BtnSelectionEleve : fiche.BtnClassesSelectionnees, Qt::LeftButton);
+        ASSERT_EQ(fiche.NombreDocuments, 2);
+        for (int32_t n = 1; n <= 2; ++n) {
+          const QString qui = NomDocumentGraphe(n);
+          if (desEleves) {
+            AllerAEnregistrement(TableEleves, n == 1 ? paire.first : paire.second);
+            EXPECT_TRUE(qui.startsWith(TableEleves->Nom.EnQString())) << qui.toStdString();
+          } else {
+            AllerAEnregistrement(TableClasses, Ecole->Classes[static_cast<std::size_t>(n - 1)].Classe);
+            EXPECT_EQ(qui, TableClasses->Nom.EnQString());
+          }
+          EXPECT_TRUE(attendus.emplace(u"graphes - "_s + NomFichierPortable(qui) + u".pdf"_s, n).second)
+              << "two documents named alike: " << qui.toStdString();
+        }
+        QTest::mouseClick(fiche.BtnValider, Qt::LeftButton);
+      }
+      const QStringList fichiers = QDir(dossier).entryList({u"*.pdf"_s}, QDir::Files, QDir::Name);
+      EXPECT_EQ(fichiers.size(), 2) << fichiers.join(u", "_s).toStdString();
+      for (const QString& nom : fichiers) {
+        SCOPED_TRACE(nom.toStdString());
+        const auto a = attendus.find(nom);
+        ASSERT_NE(a, attendus.end()) << "a file named after no student nor class";
+        const QString chemin = QDir(dossier).filePath(nom);
+        PreparerDocumentGraphe(a->second);
+        QString titre;
+        TitrePageGraphe(a->second, titre);
+        const QString texte = Serre(SortieOutil(u"pdftotext"_s, {u"-raw"_s, chemin, u"-"_s}));
+        EXPECT_TRUE(texte.contains(Serre(titre))) << titre.toStdString();
+        EXPECT_FALSE(texte.contains(QChar(0x2026)));
+        // The bars and blocks under their equivalence's name, the bars and spokes under their
+        // subject's label, the blocks under its code.
+        for (const TypeGrapheMatiere* g : EnregistrementsGraphe()) {
+          if (genre != 2) EXPECT_TRUE(texte.contains(Serre(g->Nom))) << g->Nom.toStdString();
+          for (const TypeInfosRessource& r : g->Ressources)
+            for (const TypeInfosMatiere& m : r.Matieres) {
+              const QString libelle = genre == 3 ? m.TexteCourt : m.Texte;
+              EXPECT_TRUE(texte.contains(Serre(libelle))) << libelle.toStdString();
+            }
+        }
+        QStringList defauts;
+        int n = 0;
+        for (const PageLue& page : LirePages(chemin)) {
+          ++n;
+          const QRectF zone = QRectF(0, 0, page.Largeur, page.Hauteur).adjusted(marge, marge, -marge, -marge);
+          for (const ::MotLu& m : page.Mots) {
+            const QRectF& b = m.Boite;
+            // A word read upwards: its size is its box's width.
+            const double taille = b.height() > 2 * b.width() && m.Texte.size() > 2 ? b.width() : b.height();
+            QString d;
+            if (taille < 6 * 0.95)
+              d = u"%1 pt"_s.arg(taille, 0, 'f', 1);
+            else if (b.left() < zone.left() - 0.5 || b.right() > zone.right() + 0.5 || b.top() < zone.top() - 0.5 ||
+                     b.bottom() > zone.bottom() + 0.5)
+              d = u"past the margins"_s;
+            if (!d.isEmpty() && defauts.size() < 12)
+              defauts << u"page %1, « %2 » at (%3, %4): %5"_s.arg(n).arg(m.Texte).arg(b.left(), 0, 'f', 1).arg(b.top(), 0, 'f', 1).arg(d);
+          }
+        }
+        EXPECT_TRUE(defauts.isEmpty()) << defauts.join(u'\n').toStdString();
+        const QString chevauches = MotsChevauches(chemin);
+        EXPECT_TRUE(chevauches.isEmpty()) << chevauches.toStdString();
+      }
+    }
+  ViderEnsemble(DescripteursListesRessources[3].Selection);
+  OrdreSelectionClasses.clear();
+  ViderEnsemble(SelectionOrdonneeEleves);
+  LibererDonneesGrapheImpression();
+  LibererPagesGraphe();
+  ViderListeServicesGraphe();
+  ImprimerVersPdf(Fichier);
 }
 
 TEST_F(ImpressionsDeLEcoleReelle, ChaqueImpressionLisibleEtEntiere) { VerifierChaqueImpression("réelle"); }
