@@ -222,6 +222,7 @@ class ListeOrdonnee {
     Stock.clear();
     Places.clear();
     PlacesPrises = 0;
+    NeufPris = NeufFin = 0;
     Total = Nombre;
     Approvisionner((Nombre + TailleMaxBloc - 1) / TailleMaxBloc);
     for (std::size_t debut = 0; debut < Nombre; debut += TailleMaxBloc)
@@ -366,18 +367,31 @@ class ListeOrdonnee {
   static constexpr std::size_t PlaceBloc = TailleMaxBloc + 1;
 
   // A free place of the stock; the stock grows by a share of the places it holds, in one allocation.
+  // The pages of a grown share are taken a few places ahead of the one given, not all at once:
+  // one change costs the same in a large index as in a small one.
   Entree* Prendre() {
-    if (Places.empty()) Approvisionner(std::max<std::size_t>(1, PlacesPrises / 8));
+    if (Places.empty()) Approvisionner(std::max<std::size_t>(1, PlacesPrises / 8), false);
     Entree* p = Places.back();
     Places.pop_back();
+    const auto adresse = reinterpret_cast<uintptr_t>(p);
+    if (adresse >= NeufPris && adresse < NeufFin) {
+      const uintptr_t fin = std::min(NeufFin, adresse + PlacesPrisesEnAvance * PlaceBloc * sizeof(Entree));
+      PrendrePages(p, fin - adresse);
+      NeufPris = fin;
+    }
     return p;
   }
 
-  // Nombre more free places, the first taken first.
-  void Approvisionner(std::size_t Nombre) {
+  // Nombre more free places, the first taken first; Ecrites: all about to be written, their pages
+  // taken at once.
+  void Approvisionner(std::size_t Nombre, bool Ecrites = true) {
     if (Nombre == 0) return;
     auto memoire = std::make_unique_for_overwrite<Entree[]>(Nombre * PlaceBloc);
-    PrendrePages(reinterpret_cast<uint8_t*>(memoire.get()), Nombre * PlaceBloc * sizeof(Entree));
+    const std::size_t octets = Nombre * PlaceBloc * sizeof(Entree);
+    const auto debut = reinterpret_cast<uintptr_t>(memoire.get());
+    if (Ecrites) PrendrePages(reinterpret_cast<uint8_t*>(memoire.get()), octets);
+    NeufFin = debut + octets;
+    NeufPris = Ecrites ? NeufFin : debut;
     for (std::size_t k = Nombre; k-- > 0;) Places.push_back(memoire.get() + k * PlaceBloc);
     Stock.push_back(std::move(memoire));
     PlacesPrises += Nombre;
@@ -425,6 +439,9 @@ class ListeOrdonnee {
   std::vector<uint32_t> Arbre;
   uint32_t Total = 0;
   std::size_t PlacesPrises = 0;  // in the stock
+  // The last share of the stock ends at NeufFin; its pages are taken up to NeufPris.
+  static constexpr std::size_t PlacesPrisesEnAvance = 16;
+  uintptr_t NeufPris = 0, NeufFin = 0;
   // The table and index whose records the blocks without a place stand for.
   const EnteteTable* Table = nullptr;
   uint32_t Index = 0;
