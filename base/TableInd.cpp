@@ -63,7 +63,7 @@ class ListeOrdonnee {
   uint32_t Taille() const { return Total; }
 
   // The last entry of a non-empty list.
-  const Entree& Dernier() const { return Derniers.back(); }
+  const Entree& Dernier() const { return DernierDe(Blocs.size() - 1); }
 
   uint32_t Element(uint32_t Rang) const {
     // A walk asks for the ranks in turn: the block of the last answer, or the next one,
@@ -113,9 +113,10 @@ class ListeOrdonnee {
   template <class Predicat>
   uint32_t BorneInferieure(Predicat EstAvant) const {
     if (Total == 0) return 0;
-    if (EstAvant(Derniers.back())) return Total;
-    auto b = static_cast<std::size_t>(std::partition_point(Derniers.begin(), Derniers.end() - 1, EstAvant) -
-                                      Derniers.begin());
+    if (EstAvant(DernierDe(Blocs.size() - 1))) return Total;
+    auto b = Inconnus > 0 ? PremierBlocNonAvant(EstAvant)
+                          : static_cast<std::size_t>(std::partition_point(Derniers.begin(), Derniers.end() - 1, EstAvant) -
+                                                     Derniers.begin());
     const auto& bloc = Blocs[b];
     if (!bloc.Stocke()) {
       auto it = std::partition_point(bloc.begin(), bloc.end() - 1, EstAvant);
@@ -137,8 +138,9 @@ class ListeOrdonnee {
   uint32_t BorneInferieure(uint64_t Prefixe, uint32_t Numero) const {
     auto avant = [=](const Entree& e) { return e.Prefixe < Prefixe || (e.Prefixe == Prefixe && e.Numero < Numero); };
     if (Total == 0) return 0;
-    if (avant(Derniers.back())) return Total;
-    auto b = static_cast<std::size_t>(PremierNonAvant(Derniers.data(), Derniers.size(), avant));
+    if (avant(DernierDe(Blocs.size() - 1))) return Total;
+    auto b = Inconnus > 0 ? PremierBlocNonAvant(avant)
+                          : static_cast<std::size_t>(PremierNonAvant(Derniers.data(), Derniers.size(), avant));
     if (Blocs[b].Stocke()) return BorneInferieure(avant);
     return Debut(b) + PremierNonAvant(Blocs[b].data(), Blocs[b].size(), avant);
   }
@@ -219,9 +221,11 @@ class ListeOrdonnee {
     DernierBloc = AucunBloc;
     Blocs.clear();
     Derniers.clear();
+    Inconnus = 0;
     Stock.clear();
     Places.clear();
     PlacesPrises = 0;
+    NeufPris = NeufFin = 0;
     Total = Nombre;
     Approvisionner((Nombre + TailleMaxBloc - 1) / TailleMaxBloc);
     for (std::size_t debut = 0; debut < Nombre; debut += TailleMaxBloc)
@@ -253,7 +257,12 @@ class ListeOrdonnee {
   }
 
   void Achever() {
-    for (const auto& bloc : Blocs) Derniers.push_back(EntreeDe(bloc, bloc.Nombre - 1));
+    // The last entry of a block read from storage is read at its first use (a search that
+    // passes it): a list made for one change reads a few records, not one per block.
+    for (const auto& bloc : Blocs) {
+      Derniers.push_back(bloc.Stocke() ? Entree{0, 0} : EntreeDe(bloc, bloc.Nombre - 1));
+      if (bloc.Stocke()) ++Inconnus;
+    }
     Reconstruire();
   }
 
@@ -324,9 +333,35 @@ class ListeOrdonnee {
     return B.Stocke() ? B.Premier + static_cast<uint32_t>(o) : B.Donnees[o].Numero;
   }
 
+  // Block b's last entry (number 0 while a block read from storage has not had it read).
+  const Entree& DernierDe(std::size_t b) const {
+    Entree& d = Derniers[b];
+    if (d.Numero == 0 && Blocs[b].Stocke()) {
+      d = EntreeDe(Blocs[b], Blocs[b].Nombre - 1);
+      --Inconnus;
+    }
+    return d;
+  }
+
+  // The first block whose last entry is not before, the last block when all others are: a
+  // search that reads only the last entries it passes.
+  template <class Predicat>
+  std::size_t PremierBlocNonAvant(Predicat EstAvant) const {
+    std::size_t bas = 0, haut = Blocs.size() - 1;
+    while (bas < haut) {
+      const std::size_t milieu = bas + (haut - bas) / 2;
+      if (EstAvant(DernierDe(milieu)))
+        bas = milieu + 1;
+      else
+        haut = milieu;
+    }
+    return bas;
+  }
+
   // Block b's entries written in a place of the stock, before a change of the block.
   void EcrireBloc(std::size_t b) {
     if (!Blocs[b].Stocke()) return;
+    DernierDe(b);
     Entree* place = Prendre();
     for (uint32_t o = 0; o < Blocs[b].Nombre; ++o) place[o] = EntreeDe(Blocs[b], o);
     Blocs[b].Donnees = place;
@@ -366,18 +401,31 @@ class ListeOrdonnee {
   static constexpr std::size_t PlaceBloc = TailleMaxBloc + 1;
 
   // A free place of the stock; the stock grows by a share of the places it holds, in one allocation.
+  // The pages of a grown share are taken a few places ahead of the one given, not all at once:
+  // one change costs the same in a large index as in a small one.
   Entree* Prendre() {
-    if (Places.empty()) Approvisionner(std::max<std::size_t>(1, PlacesPrises / 8));
+    if (Places.empty()) Approvisionner(std::max<std::size_t>(1, PlacesPrises / 8), false);
     Entree* p = Places.back();
     Places.pop_back();
+    const auto adresse = reinterpret_cast<uintptr_t>(p);
+    if (adresse >= NeufPris && adresse < NeufFin) {
+      const uintptr_t fin = std::min(NeufFin, adresse + PlacesPrisesEnAvance * PlaceBloc * sizeof(Entree));
+      PrendrePages(p, fin - adresse);
+      NeufPris = fin;
+    }
     return p;
   }
 
-  // Nombre more free places, the first taken first.
-  void Approvisionner(std::size_t Nombre) {
+  // Nombre more free places, the first taken first; Ecrites: all about to be written, their pages
+  // taken at once.
+  void Approvisionner(std::size_t Nombre, bool Ecrites = true) {
     if (Nombre == 0) return;
     auto memoire = std::make_unique_for_overwrite<Entree[]>(Nombre * PlaceBloc);
-    PrendrePages(reinterpret_cast<uint8_t*>(memoire.get()), Nombre * PlaceBloc * sizeof(Entree));
+    const std::size_t octets = Nombre * PlaceBloc * sizeof(Entree);
+    const auto debut = reinterpret_cast<uintptr_t>(memoire.get());
+    if (Ecrites) PrendrePages(reinterpret_cast<uint8_t*>(memoire.get()), octets);
+    NeufFin = debut + octets;
+    NeufPris = Ecrites ? NeufFin : debut;
     for (std::size_t k = Nombre; k-- > 0;) Places.push_back(memoire.get() + k * PlaceBloc);
     Stock.push_back(std::move(memoire));
     PlacesPrises += Nombre;
@@ -421,10 +469,14 @@ class ListeOrdonnee {
   std::vector<Bloc> Blocs;
   std::vector<std::unique_ptr<Entree[]>> Stock;  // the places of the blocks
   std::vector<Entree*> Places;                   // those no block holds
-  std::vector<Entree> Derniers;  // last entry of each block
+  mutable std::vector<Entree> Derniers;  // last entry of each block (see DernierDe)
+  mutable std::size_t Inconnus = 0;      // last entries not yet read
   std::vector<uint32_t> Arbre;
   uint32_t Total = 0;
   std::size_t PlacesPrises = 0;  // in the stock
+  // The last share of the stock ends at NeufFin; its pages are taken up to NeufPris.
+  static constexpr std::size_t PlacesPrisesEnAvance = 16;
+  uintptr_t NeufPris = 0, NeufFin = 0;
   // The table and index whose records the blocks without a place stand for.
   const EnteteTable* Table = nullptr;
   uint32_t Index = 0;

@@ -2,10 +2,11 @@
 // records: the cursor events must walk only the visible rows.
 //
 // BM_PeindreGrilleNotes: one paint of a grade grid's page (35 students, a name and twelve
-// grades each) as the grid writes its cells, fitted to them. Its floor, painted in turn with it
-// in the same loop: the same list drawing each text once with QPainter::drawText. rapport_plancher
-// is the grid's time over the floor's: a text measured and laid out several times per paint
-// shows there.
+// grades each) as the grid writes its cells, fitted to them; each paint shows other students, as
+// a school's pages do, so no name was measured before. Its floor, painted in turn with it in the
+// same loop: the same list drawing each text once with QPainter::drawText. rapport_plancher is
+// the grid's time over the floor's: a text measured and laid out several times per paint shows
+// there. The benchmark's time is the grid's paint.
 #include "Bancs.h"
 #include "AjustementTexte.h"
 #include "TableInd.h"
@@ -81,14 +82,28 @@ void BM_PeindrePage(benchmark::State& State) {
 }
 BENCHMARK(BM_PeindrePage)->Unit(benchmark::kMillisecond);
 
+// The name and first name of student k of a school, a different one for each k.
+QString NomEleve(uint64_t k) {
+  static const char* const debuts[] = {"Ker", "Le Gu", "Mont", "Del", "N'Gu", "Bel", "Tré", "Van",
+                                       "Mor", "Abg", "Quém", "Lag"};
+  static const char* const milieux[] = {"ave", "enn", "ou", "aro", "ill", "éch", "ad", "ol", "ab", "ust", "in", "ér"};
+  static const char* const fins[] = {"an", "ec", "ier", "ot", "eau", "ard", "ès", "uen", "as", "ic", "on", "ière"};
+  static const char* const prenoms[] = {"Anne-Sophie", "Yann", "Maïwenn", "Jean-Baptiste", "Bleuenn", "Erwan",
+                                        "Nolwenn", "Gwénaël", "Aziz", "Léa", "Marie-Hélène", "Tristan", "Inès"};
+  QString nom = QString::fromUtf8(debuts[k % 12]) + QString::fromUtf8(milieux[(k / 12) % 12]) +
+                QString::fromUtf8(fins[(k / 144) % 12]);
+  k /= 1728;
+  nom += QLatin1Char(' ') + QString::fromUtf8(prenoms[k % 13]);
+  // Past 22,464 students, the family names get a second part.
+  for (k /= 13; k > 0; k /= 12) nom += QLatin1Char('-') + QString::fromUtf8(debuts[k % 12]) + QStringLiteral("ec");
+  return nom;
+}
+
 void BM_PeindreGrilleNotes(benchmark::State& State) {
   constexpr int Eleves = 35, Devoirs = 12;
-  const char* const noms[] = {"Delacroix-Montmorency", "Le Goff", "N'Guyen Van", "Kerbrat-Le Bihan", "Martin"};
-  const char* const prenoms[] = {"Anne-Sophie", "Yann", "Maïwenn", "Jean-Baptiste", "Bleuenn"};
   const char* const notes[] = {"12,50", "8,00", "(9,25)", "Abs", "", "17,75", "20,00", "Disp"};
-  std::vector<QString> Noms;
-  for (int e = 0; e < Eleves; ++e)
-    Noms.push_back(QString::fromUtf8(noms[e % 5]) + QLatin1Char(' ') + QString::fromUtf8(prenoms[(e / 5) % 5]));
+  std::vector<QString> Noms(Eleves);
+  uint64_t Page = 0;
 
   TVekDrawList Liste;
   Liste.SetBorderStyle(bsNone);
@@ -122,12 +137,16 @@ void BM_PeindreGrilleNotes(benchmark::State& State) {
   QImage Image(Liste.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
   double grille = 0, plancher = 0;
   for (auto _ : State) {
+    for (int e = 0; e < Eleves; ++e) Noms[static_cast<size_t>(e)] = NomEleve(Page * Eleves + static_cast<uint64_t>(e));
+    ++Page;
     for (bool f : {false, true}) {
       Plancher = f;
       const double debut = TempsMonotone();
       Liste.viewport()->render(&Image);
       benchmark::DoNotOptimize(Image.bits());
-      (f ? plancher : grille) += TempsMonotone() - debut;
+      const double temps = TempsMonotone() - debut;
+      (f ? plancher : grille) += temps;
+      if (!f) State.SetIterationTime(temps);
     }
   }
   const double n = static_cast<double>(State.iterations());
@@ -135,7 +154,7 @@ void BM_PeindreGrilleNotes(benchmark::State& State) {
   State.counters["plancher_ms"] = plancher * 1e3 / n;
   if (plancher > 0) State.counters["rapport_plancher"] = grille / plancher;
 }
-BENCHMARK(BM_PeindreGrilleNotes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeindreGrilleNotes)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QRegion>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -334,18 +335,20 @@ void TVekCustomList::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
   Declencher(OnMouseUp, this, Button, Shift, X, Y);
 }
 
+// The cells are drawn alike with or without the focus: a focus change redraws the frame around
+// them, not them (an entry field opened over a cell takes the focus and gives it back at each grade).
 void TVekCustomList::focusInEvent(QFocusEvent* e) {
-  QAbstractScrollArea::focusInEvent(e);
-  viewport()->update();
+  e->accept();
+  update(QRegion(rect()) - viewport()->geometry());
 }
 
 void TVekCustomList::focusOutEvent(QFocusEvent* e) {
-  QAbstractScrollArea::focusOutEvent(e);
+  e->accept();
+  update(QRegion(rect()) - viewport()->geometry());
   if (FFantomeAffiche && FantomeListe::Visible() && QApplication::focusWidget() != FantomeListe::Fenetre()) {
     FantomeListe::Liberer();
     FFantomeAffiche = false;
   }
-  viewport()->update();
 }
 
 void TVekCustomList::enterEvent(QEnterEvent* e) {

@@ -79,10 +79,21 @@ void Alerter(const QString& Message) {
 }
 
 // The row typed in is the one highlighted, whichever way the walk came to it.
+// The grid row last given the marks of the row being typed in.
+int32_t LigneSurlignee = -1;
+
 void SurlignerLigneSaisie(TVekStringList* Liste, int32_t Ligne) {
+  // Only the rows whose marks change are redrawn.
+  std::vector<int32_t> redessiner{LigneSurlignee, Ligne};
+  for (uint32_t i = 1; i <= Liste->NombreLignesSelectionnees(); ++i)
+    redessiner.push_back(Liste->FixedRows() + static_cast<int32_t>(Liste->LigneSelectionnee(i)) - 1);
   Liste->ViderSelection();
   Liste->SelectionnerLigne(static_cast<uint32_t>(Ligne - Liste->FixedRows() + 1));
-  Liste->viewport()->update();
+  LigneSurlignee = Ligne;
+  std::sort(redessiner.begin(), redessiner.end());
+  redessiner.erase(std::unique(redessiner.begin(), redessiner.end()), redessiner.end());
+  for (int32_t r : redessiner)
+    if (r >= Liste->FixedRows() && r < Liste->RowCount()) Liste->InvalidateRow(r);
 }
 
 // Why the current student's grey cell takes no grade.
@@ -978,6 +989,17 @@ void TFicheAffichageNote::RepeindreGrille() {
   ListeMoyennes->viewport()->update();
 }
 
+void TFicheAffichageNote::RepeindreLigne(int32_t Ligne, uint32_t Colonne) {
+  TVekStringList* l = ListeEleves->Liste();
+  if (Ligne >= l->FixedRows() && Ligne < l->RowCount()) l->InvalidateRow(Ligne);
+  TVekStringList* m = ListeMoyennes;
+  const int32_t colonneDevoir = Colonne > 0 ? 3 + static_cast<int32_t>(Colonne) : 0;
+  for (int32_t c : {m->NumeroColonne(ColClasseNette), m->NumeroColonne(ColClasseBrute), colonneDevoir}) {
+    const int32_t position = c > 0 ? m->PositionAffichee(c) : 0;
+    if (position > 0 && m->RowCount() > 0) m->InvaliderCellule(position - 1, 0);
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Events
 
@@ -1191,7 +1213,7 @@ void TFicheAffichageNote::SaisirNoteCellule(TVekStringList* Liste, int32_t ACol,
       AllerAEnregistrement(TableDevoirs, col.Devoir);
       if (StatutTable == StatutTrouve) CalculerStatistiquesDevoir();
       CalculerStatistiquesGrilleNotes();
-      RepeindreGrille();
+      RepeindreLigne(ARow, n);
     }
   }
   Pas = (etat & T::Invalide) ? 0 : 1;
@@ -1237,7 +1259,7 @@ void TFicheAffichageNote::SaisirBonusCellule(TVekStringList* Liste, int32_t ACol
     } else if (change) {
       RecalculerLigneEleve(eleve);
       CalculerStatistiquesGrilleNotes();
-      RepeindreGrille();
+      RepeindreLigne(ARow, 0);
     }
   }
   Pas = (etat & T::Invalide) ? 0 : 1;

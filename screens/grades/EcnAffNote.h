@@ -60,6 +60,9 @@ class TFicheAffichageNote : public QWidget {
   void DisposerGrilleNotes();
   // The class row and the grid rows redrawn after a change of figures.
   void RepeindreGrille();
+  // After one cell's change: its row (the student's averages and the cell) and, in the class
+  // row, the class averages and those of the model's assignment column Colonne (0: none).
+  void RepeindreLigne(int32_t Ligne, uint32_t Colonne);
 
   // Events of the form.
   void BtnCreerClick();

@@ -19,6 +19,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QBackingStore>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 
@@ -436,6 +438,80 @@ TEST_F(EcranNotes, UnCaractereRefuseEstNommeEtLaNoteSpecialeSeTapeEnEntier) {
     }
     EXPECT_EQ(Note(d, Yann), c.Note) << c.Tape;
   }
+}
+
+// What the window shows of a widget, as last painted, beside a fresh paint of it; the open entry
+// field's place, whose caret blinks, is left out of both.
+bool EcranAJour(QWidget* W, QString& Ecart) {
+  QWidget* fenetre = W->window();
+  const QPoint o = W->mapTo(fenetre, QPoint(0, 0));
+  const auto* image = dynamic_cast<const QImage*>(fenetre->backingStore()->paintDevice());
+  if (image == nullptr) {
+    Ecart = QStringLiteral("pas d'image de la fenêtre");
+    return false;
+  }
+  QImage ecran = image->copy(QRect(o, W->size())).convertToFormat(QImage::Format_RGB32);
+  // The window painted anew: the panels laid over the widget are in both.
+  QImage neuve = fenetre->grab(QRect(o, W->size())).toImage().convertToFormat(QImage::Format_RGB32);
+  if (QWidget* champ = ChampSaisieNote; champ != nullptr && champ->isVisible()) {
+    const QRect r = QRect(W->mapFromGlobal(champ->mapToGlobal(QPoint(0, 0))), champ->size()).adjusted(-2, -2, 2, 2);
+    for (QImage* i : {&ecran, &neuve}) QPainter(i).fillRect(r, Qt::black);
+  }
+  if (ecran.size() != neuve.size()) {
+    Ecart = QStringLiteral("tailles");
+    return false;
+  }
+  for (int y = 0; y < ecran.height(); ++y)
+    for (int x = 0; x < ecran.width(); ++x)
+      if (ecran.pixel(x, y) != neuve.pixel(x, y)) {
+        Ecart = QStringLiteral("(%1, %2) %3 %4").arg(x).arg(y).arg(ecran.pixel(x, y), 0, 16).arg(neuve.pixel(x, y), 0, 16);
+        return false;
+      }
+  return true;
+}
+
+// A grade typed into an empty cell, then changed: at Entrée the next student's cell opens and
+// the grid and the class row on screen are what a fresh paint of them gives (the cell, the
+// student's averages, the column's and the class's), the grade stored.
+TEST_F(EcranNotes, EntreeRepeintCeQuiAChange) {
+  const uint32_t d = Noter(MathsA, 45600, {{Yann, N(12)}});
+  Ouvrir(1, {ClasseA}, MathsA);
+  // The area's tabs fill the window, so that the grid is on screen.
+  FicheNotes->OngletNotes->setGeometry(FicheNotes->rect());
+  RetaillerGrilleNotes();
+  QApplication::processEvents();
+  ASSERT_TRUE(Grille()->visibleRegion().boundingRect().contains(Grille()->CellRect(Colonne(1), Ligne(Yann))));
+  struct Cas {
+    const char* Tape;
+    ValeurNote Note;
+    const char* MoyenneAnne;
+    const char* MoyenneClasse;
+  } cas[] = {{"14", N(14), "14,00", "13,00"}, {"9", N(9), "9,00", "10,50"}};
+  for (const Cas& c : cas) {
+    bool grille = false, moyennes = false;
+    QString ecartGrille, ecartMoyennes;
+    Pilote pilote({[&c](QWidget* champ) {
+                     TaperAzerty(champ, QString::fromUtf8(c.Tape));
+                     Touche(champ, Qt::Key_Return);
+                   },
+                   [&](QWidget* champ) {
+                     // What the key left to paint is painted, as the event loop does next.
+                     QCoreApplication::sendPostedEvents();
+                     grille = EcranAJour(Grille()->viewport(), ecartGrille);
+                     moyennes = EcranAJour(FicheAffichageNote->ListeMoyennes->viewport(), ecartMoyennes);
+                     Touche(champ, Qt::Key_Escape);
+                   }});
+    DoubleClic(Colonne(1), Ligne(Anne));
+    EXPECT_EQ(pilote.Lignes, (std::vector<int32_t>{Ligne(Anne), Ligne(Yann)})) << c.Tape;
+    EXPECT_TRUE(grille) << c.Tape << " " << ecartGrille.toStdString();
+    EXPECT_TRUE(moyennes) << c.Tape << " " << ecartMoyennes.toStdString();
+    EXPECT_EQ(Note(d, Anne), c.Note) << c.Tape;
+    ASSERT_TRUE(LigneModele(Anne));
+    EXPECT_EQ(TexteMoyenneNetteEleve(), QString::fromUtf8(c.MoyenneAnne)) << c.Tape;
+    EXPECT_EQ(TexteMoyenneDevoir(1), QString::fromUtf8(c.MoyenneClasse)) << c.Tape;
+    EXPECT_EQ(TexteMoyenneNetteClasse(), QString::fromUtf8(c.MoyenneClasse)) << c.Tape;
+  }
+  EXPECT_TRUE(Interaction.Messages.empty());
 }
 
 // Space empties the cell: Enter deletes the grade; typing it again creates it.
