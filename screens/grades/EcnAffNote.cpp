@@ -1347,7 +1347,9 @@ void RetaillerGrilleNotes() {
     if (w != panneau && w->isVisibleTo(hote) && w->geometry().bottom() >= Haut)
       gauche = std::max(gauche, w->geometry().right() + 1);
   const int largeur = LargeursPanelNote[std::clamp(ClasseLargeurEcran, 1, 4) - 1];
-  panneau->setGeometry(gauche + 10, Haut, largeur, std::max(0, hote->height() - Haut));
+  // The panel never runs past its host: the grid scrolls and the message wraps within it.
+  const int reste = hote->width() > gauche + 10 ? hote->width() - gauche - 10 : largeur;
+  panneau->setGeometry(gauche + 10, Haut, std::min(largeur, reste), std::max(0, hote->height() - Haut));
   LargeurZoneDroite = largeur + 10;
   FicheAffichageNote->DisposerGrilleNotes();
   // The docked resource list takes the width this screen leaves it.

@@ -268,7 +268,10 @@ TEST_F(MotsDePasse, UneLettreQueLaBaseNAPasEstRefuseeDansChaqueChamp) {
     QString tape;
     EXPECT_FALSE(Executer(c.Type, [&](TFicheMotDePasse& f) {
       QLineEdit* champ = f.*c.Champ;
+      // The refusal speaks for the field that has the focus: the dialog must be active first.
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
       QTest::mouseClick(champ, Qt::LeftButton);
+      EXPECT_TRUE(champ->hasFocus());
       TaperAzerty(champ, QString::fromUtf8("mdpŁ"));
       QCoreApplication::processEvents();
       tape = champ->text();

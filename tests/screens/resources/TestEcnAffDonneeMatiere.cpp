@@ -286,6 +286,8 @@ TEST_F(SousMatieresAffichees, DispositionAvantUnRetaillage) {
   // The resize entry: the view's width by class, at the right of the client area.
   LargeurClient = 1000;
   HauteurUtile = 600;
+  // The page spans the client area, as in the program.
+  f.PanelDonneeMatiere->parentWidget()->resize(1000, 600);
   for (auto [indice, largeur] : {std::pair{0, 240}, {1, 310}, {2, 430}, {3, 585}}) {
     IndiceLargeurEcran = static_cast<uint8_t>(indice);
     RetaillerSousMatieres();

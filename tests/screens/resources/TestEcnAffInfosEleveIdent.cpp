@@ -487,20 +487,23 @@ TEST_F(PageIdentite, CreationDUnEtablissementEnTroisChamps) {
 
 namespace {
 
-// Field and label heights shrink one step at least, then while the page is too low, down to 16 and 12.
+// Field heights shrink one step at least, then while the page is too low, down to 16; a label's
+// line stays as high as its letters, so that they never run under the field below.
 TEST_F(PageIdentite, LesHauteursRetrecissentSelonLaPlace) {
   TFicheAffichageInfosEleveIdent* f = Fiche();
   const int ligne = 16;
+  const int lettres = f->LabelIdentite->fontMetrics().height();
+  ASSERT_GE(lettres, 13);
   struct Cas {
     int Hauteur;
     int Champ;
     int Label;
   } cas[] = {
-      {1000, 21, 13},
-      {11 * 13 + 7 * 21 + 4 * ligne + 54 + 1, 21, 13},
-      {11 * 13 + 7 * 21 + 4 * ligne + 54, 20, 12},
-      {11 * 12 + 7 * 20 + 4 * ligne + 54, 19, 12},
-      {100, 16, 12},
+      {1000, 21, lettres},
+      {11 * lettres + 7 * 21 + 4 * ligne + 54 + 1, 21, lettres},
+      {11 * lettres + 7 * 21 + 4 * ligne + 54, 20, lettres},
+      {11 * lettres + 7 * 20 + 4 * ligne + 54, 19, lettres},
+      {100, 16, lettres},
   };
   for (const Cas& c : cas) {
     f->PanelEleveIdent->resize(600, c.Hauteur);
