@@ -36,10 +36,14 @@ struct PageLue {
   std::vector<TraitLu> Traits;
 };
 
-inline std::vector<PageLue> LirePages(const QString& Fichier) {
+// Droits: the upright words alone. pdftotext -nodiag also leaves out some upright texts drawn
+// after slanted ones (the first row under slanted titles), so a reader of whole rows asks for
+// every word.
+inline std::vector<PageLue> LirePages(const QString& Fichier, bool Droits = true) {
   std::vector<PageLue> pages;
-  const QString html =
-      SortieOutil(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-nodiag"), Fichier, QStringLiteral("-")});
+  QStringList arguments{QStringLiteral("-bbox"), Fichier, QStringLiteral("-")};
+  if (Droits) arguments.insert(1, QStringLiteral("-nodiag"));
+  const QString html = SortieOutil(QStringLiteral("pdftotext"), arguments);
   const QRegularExpression page(QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)">)re"));
   const QRegularExpression mot(
       QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));

@@ -1146,7 +1146,7 @@ QString DefautsDesNomsDeRangees(const QString& Fichier, const QStringList& Noms,
   static const QRegularExpression chiffre(uR"(^\(?(\d{1,3},\d\d|Abs|Disp|N\.not)\)?$)"_s);
   QStringList defauts;
   std::set<QString> vus;
-  for (const PageLue& page : LirePages(Fichier)) {
+  for (const PageLue& page : LirePages(Fichier, false)) {
     std::set<QString> surLaPage;
     for (const auto& ligne : LignesDeLaPage(page)) {
       if (Entetes.contains(ligne.front()->Texte)) continue;
