@@ -191,13 +191,23 @@ QString CoupeMilieu(const QFontMetrics& Mesure, const QString& Texte, int Largeu
   return Texte.left(1) + Points;
 }
 
-// The cut that shows where a text differs from another: its first letter, "…", then from the
-// first difference on, cut at its end.
+// The cut that shows where a text differs from another: as much of its start as fits, "…", then
+// from the first difference on, cut at its end.
 QString CoupeDifference(const QFontMetrics& Mesure, const QString& Texte, qsizetype Difference, int Largeur) {
   const QString suite = Texte.mid(Difference);
   for (qsizetype k = suite.size(); k >= 1; --k) {
-    const QString t = Texte.left(1) + Points + suite.left(k) + (k < suite.size() ? QString(Points) : QString());
-    if (Tient(Mesure, t, Largeur)) return t;
+    const QString fin = Points + suite.left(k) + (k < suite.size() ? QString(Points) : QString());
+    if (!Tient(Mesure, Texte.left(1) + fin, Largeur)) continue;
+    // The longest start that fits with this end.
+    qsizetype debut = 1, haut = Difference - 1;
+    while (debut < haut) {
+      const qsizetype milieu = (debut + haut + 1) / 2;
+      if (Tient(Mesure, Texte.left(milieu) + fin, Largeur))
+        debut = milieu;
+      else
+        haut = milieu - 1;
+    }
+    return Texte.left(debut) + fin;
   }
   return CoupeMilieu(Mesure, Texte, Largeur);
 }

@@ -82,6 +82,8 @@ struct PageSimulations {
   int32_t Yb = 0, Y1 = 0, Bande = 0, Biais = 0, Wt = 0, fh = 0, X = 0;
   // The names' column when it is wider than its share (0: its share).
   int32_t Premiere = 0;
+  // The report card's entry column when "Bulletin" needs more than a share (0: a share).
+  int32_t Derniere = 0;
   // The class's names, cut apart when their column cannot hold them whole.
   mutable TTextesColonne Noms;
   uint32_t N = 0, S = 0, C = 0;
@@ -103,12 +105,31 @@ struct PageSimulations {
   }
 
   int32_t d(uint32_t i) const {
-    if (Premiere > 0 && N > 1) {
-      const int32_t w = i == 1 ? Premiere : (std::max(Wt, 0) - Premiere) / static_cast<int32_t>(N - 1);
-      return w + (h % 2 != 0 ? 1 : 0);
+    const int32_t impair = h % 2 != 0 ? 1 : 0;
+    if ((Premiere <= 0 && Derniere <= 0) || N <= 1) {
+      const uint32_t w = LargeurColonneSimulation(i, N, static_cast<uint32_t>(std::max(Wt, 0)));
+      return static_cast<int32_t>(std::min<uint32_t>(w, 1u << 30)) + impair;
     }
-    const uint32_t w = LargeurColonneSimulation(i, N, static_cast<uint32_t>(std::max(Wt, 0)));
-    return static_cast<int32_t>(std::min<uint32_t>(w, 1u << 30)) + (h % 2 != 0 ? 1 : 0);
+    const int32_t premiere =
+        Premiere > 0 ? Premiere
+                     : static_cast<int32_t>(LargeurColonneSimulation(1, N, static_cast<uint32_t>(std::max(Wt, 0))));
+    if (i == 1) return premiere + impair;
+    if (Derniere > 0 && i == S + 1) return Derniere + impair;
+    const int32_t autres = static_cast<int32_t>(N - 1) - (Derniere > 0 ? 1 : 0);
+    return (std::max(Wt, 0) - premiere - std::max(Derniere, 0)) / std::max(autres, 1) + impair;
+  }
+
+  // The least margin of a staircase label on each side.
+  int32_t Bord() const { return std::max(h / 6, 3); }
+
+  // A staircase label centred over Place: at most Largeur wide at its height, down to the legible
+  // floor within the least margins, else cut with "…" there.
+  void Etiquette(int32_t x, int32_t y, int32_t Place, int32_t Largeur, const QString& Texte) const {
+    if (LargeurTexteAuPlancher(Texte) + 2 > Largeur) Largeur = std::max(Largeur, Place - 2 * Bord());
+    QFont police;
+    const QString t = TexteAjuste(Texte, Largeur, police);
+    Imprimante.Canvas().Font = police;
+    ImprimerTexte(x + (Place - LargeurTexte(t)) / 2, y, t);
   }
 
   int32_t LargeurNomsEleves(int32_t Hauteur) const {
@@ -213,24 +234,24 @@ struct PageSimulations {
         const uint32_t entree = i - 1;
         DessinerRectangle(x, ys, X, B);
         if (EstBulletin(entree)) {
-          const QString bulletin = Traduire("KalPrSimBulletin", u"Bulletin"_s);
-          Ajuster(h, true, bulletin, di - retrait);
-          ImprimerTexte(x + (di - LargeurTexte(bulletin)) / 2, ys + R / 4, bulletin);
+          Etiquette(x, ys + R / 4, di, di - retrait, Traduire("KalPrSimBulletin", u"Bulletin"_s));
         } else {
-          const QString nom = NomColonneSimulation(entree);
-          Ajuster(h, true, nom, 2 * di - retrait);
-          ImprimerTexte(x + (2 * di - LargeurTexte(nom)) / 2, ys + R / 4, nom);
+          // Over its own column and the next entry's.
+          const int32_t place = di + d(i + 1);
+          Etiquette(x, ys + R / 4, place, place - retrait, NomColonneSimulation(entree));
         }
         Police(h, true);
-        const int32_t premier = x + static_cast<int32_t>(S - i + 2) * di;
+        // The service columns start after the entry columns left of this line's end.
+        int32_t premier = x;
+        for (uint32_t j = i; j <= S + 1; ++j) premier += d(j);
         for (uint32_t f = 1; f <= C; ++f) {
           const QString coefficient = TexteCoefficientSimulation(CoefficientColonneSimulation(entree, f));
-          const int32_t xf = premier + static_cast<int32_t>(f - 1) * di;
+          const int32_t dc = d(S + 1 + f);
+          const int32_t xf = premier + static_cast<int32_t>(f - 1) * dc;
           if (coefficient == u"0"_s) {
-            Remplir(xf + 4, ys + 6, xf + di, ys + R, QColor(255, 255, 0));
+            Remplir(xf + 4, ys + 6, xf + dc, ys + R, QColor(255, 255, 0));
             continue;
           }
-          const int32_t dc = d(S + 1 + f);
           ImprimerTexte(xf + (dc - LargeurTexte(coefficient)) / 2, ys + R / 4, coefficient);
         }
         ys += R;
@@ -275,9 +296,33 @@ struct PageSimulations {
     const int32_t besoin = std::max(LargeurNomsEleves(std::min(h, plancher)),
                                     LargeurTexte(Traduire("KalPrSimMOYENNEDELACLASSE", u"MOYENNE DE LA CLASSE"_s))) +
                            2 * (h / 2) + h / 2;
+    Police(h, true);
+    const int32_t bulletin = LargeurTexteAuPlancher(Traduire("KalPrSimBulletin", u"Bulletin"_s)) + 2 * Bord() + 2;
     if (n > 1 && besoin > part)
-      Premiere = std::max(part, std::min(besoin, Wt - static_cast<int32_t>(n - 1) * autre));
-    if (Premiere > 0) c0 = std::min(c0, (Wt - Premiere) / static_cast<int32_t>(n - 1));
+      Premiere = std::max(part, std::min(besoin, Wt - static_cast<int32_t>(n - 2) * autre - std::max(autre, bulletin)));
+    // "Bulletin" whole at the floor in its column where its share is too narrow: what it lacks
+    // comes from the names' column beyond the widest name, then from the other columns beyond
+    // their figures' need, then from the names' column again (its names cut apart past it).
+    Derniere = 0;
+    if (n > 2) {
+      const int32_t premiere = Premiere > 0 ? Premiere : part;
+      const int32_t partage = (Wt - premiere) / static_cast<int32_t>(n - 1);
+      const int32_t manque = bulletin - partage;
+      const int32_t desNoms = std::clamp(premiere - besoin, 0, std::max(manque, 0));
+      const int32_t desAutres =
+          std::clamp(manque - desNoms, 0, static_cast<int32_t>(n - 2) * std::max(partage - autre, 0));
+      const int32_t noms = premiere - std::max(manque - desAutres, 0);
+      if (manque > 0 && noms >= bulletin) {
+        Derniere = bulletin;
+        Premiere = noms;
+      }
+    }
+    N = n;
+    if (Premiere > 0 || Derniere > 0) {
+      // A column of the common width: the first entry's, or the first service's when that entry is the report card's.
+      const uint32_t commune = Derniere > 0 && S == 1 ? 3 : 2;
+      c0 = std::min(c0, d(commune) - (h % 2 != 0 ? 1 : 0));
+    }
     Police(h, false);
     ReduirePoliceAuPlancher(u" 20,00"_s, c0);
     fh = HauteurPoliceImprimante();

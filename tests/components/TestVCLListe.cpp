@@ -191,7 +191,8 @@ TEST_F(ListeTest, UnTexteCoupeSeMontreEntierAuSurvol) {
 }
 
 // Names that part only in their middle, in a column too narrow for them: at every width no two
-// rows read alike (a plain middle cut gives "Vasc…a Ana" twice), and each shows whole on hover.
+// rows read alike (a plain middle cut gives "Vasc…a Ana" twice), each shows whole on hover, and
+// a cut keeps as much of the start as the width leaves beside the part that tells it apart.
 TEST_F(ListeTest, DesNomsQuiNeDifferentQuAuMilieuNeSeLisentJamaisPareil) {
   const QStringList noms = {QStringLiteral("Vasconcelos-Ferreira Ana"), QStringLiteral("Vasconcelos-Pereira Ana"),
                             QStringLiteral("Ben Abdallah Samir"),       QStringLiteral("Ben Abdellah Samir"),
@@ -203,9 +204,15 @@ TEST_F(ListeTest, DesNomsQuiNeDifferentQuAuMilieuNeSeLisentJamaisPareil) {
       EcrireTexteAjuste(*L->Canvas(), R, noms[d], DT_LEFT | DT_VCENTER, CoupeNom);
   };
   const int32_t c = Liste.FixedCols();
-  // The widths, and whether some name is cut there.
-  const std::pair<int32_t, bool> cas[] = {{50, true}, {70, true}, {90, true}, {240, false}};
-  for (const auto& [largeur, coupes] : cas) {
+  // The widths, whether some name is cut there, and how the first name starts (the first letter
+  // alone before its difference wastes the width).
+  struct Cas {
+    int32_t Largeur;
+    bool Coupes;
+    const char* Debut;
+  };
+  const Cas cas[] = {{50, true, "V"}, {70, true, "Va"}, {90, true, "Vasc"}, {240, false, "Vasconcelos-Ferreira Ana"}};
+  for (const auto& [largeur, coupes, debut] : cas) {
     SCOPED_TRACE(largeur);
     Liste.SetColWidths(c, largeur);
     Liste.grab();
@@ -228,6 +235,7 @@ TEST_F(ListeTest, DesNomsQuiNeDifferentQuAuMilieuNeSeLisentJamaisPareil) {
       vus << vu;
     }
     EXPECT_EQ(coupe, coupes);
+    EXPECT_TRUE(vus.front().startsWith(QString::fromUtf8(debut))) << vus.front().toStdString();
   }
   QToolTip::hideText();
 }

@@ -982,36 +982,6 @@ TEST_F(FeuillesDeLEcoleAuxNomsPleins, LeNomLAnneeEtLesDatesDUnReleveEtDUnBulleti
 
 namespace {
 
-// The faults the check finds that are left to mend: by document, word (a pattern over its
-// text), band of the page its top stands in (points from the page's top) and kind of fault. The
-// suite stays green over them and fails on any other.
-struct DefautConnu {
-  const char* Document;
-  const char* Mot;
-  double HautMin, HautMax;
-  const char* Defaut;
-};
-const std::vector<DefautConnu> DefautsConnusAReparer = {
-    // The simulations' "Bulletin" set in its own entry column, at about 4.3 pt in portrait where
-    // twelve services leave that column narrower than the word at the floor.
-    {"simulations de la classe", "^Bulletin$", 100, 250, " pt"},
-};
-
-bool EstConnu(const QString& Document, const ::MotLu& Mot, const QString& Defaut) {
-  return std::any_of(DefautsConnusAReparer.begin(), DefautsConnusAReparer.end(), [&](const DefautConnu& d) {
-    return Document.contains(QString::fromUtf8(d.Document)) && Defaut.contains(QString::fromUtf8(d.Defaut)) &&
-           Mot.Boite.top() >= d.HautMin && Mot.Boite.top() < d.HautMax &&
-           QRegularExpression(QString::fromUtf8(d.Mot)).match(Mot.Texte).hasMatch();
-  });
-}
-
-// The list cases whose columns' check is left out, a fault left to mend.
-bool ColonnesConnues(const QString& Document) {
-  return std::any_of(DefautsConnusAReparer.begin(), DefautsConnusAReparer.end(), [&](const DefautConnu& d) {
-    return QString::fromUtf8(d.Defaut) == u"colonnes"_s && Document.startsWith(QString::fromUtf8(d.Document));
-  });
-}
-
 // The engines the check prints, with the parameters their dialog leaves (orientation and
 // standard size of the variant printed) and the largest size the dialog offers.
 enum class Moteur { Resultats, Notes, Releves, Bulletins, Appreciations, ListeDeClasse, Services, FichesEleves, Simulations };
@@ -1049,16 +1019,16 @@ std::pair<uint8_t*, int32_t*> Reglages(Moteur Genre) {
     }
     return {};
   }
-  // Every word of the PDF at the floor at least, inside the printable area and clear of every
-  // line, the known faults aside; the others, one a line.
-QString Defauts(const QString& Document, const QString& Fichier) {
+// Every word of the PDF at the floor at least, inside the printable area and clear of every
+// line; the faults found, one a line.
+QString Defauts(const QString& Fichier) {
     const QRectF zone = Imprimante.Handle()->pageRect(QPrinter::Point);
     QStringList defauts;
     int n = 0;
     for (const PageLue& page : LirePages(Fichier)) {
       ++n;
       for (const ::MotLu& m : page.Mots)
-        if (const QString d = DefautDuMot(m, page, zone, 6); !d.isEmpty() && !EstConnu(Document, m, d) && defauts.size() < 12)
+        if (const QString d = DefautDuMot(m, page, zone, 6); !d.isEmpty() && defauts.size() < 12)
           defauts << u"page %1, « %2 » at (%3, %4): %5"_s.arg(n).arg(m.Texte).arg(m.Boite.left(), 0, 'f', 1).arg(m.Boite.top(), 0, 'f', 1).arg(d);
     }
     for (const double t : TaillesInclinees(Fichier))
@@ -1173,6 +1143,19 @@ QString DefautsDesNomsDeRangees(const QString& Fichier, const QStringList& Noms,
   return defauts.mid(0, 12).join(u'\n');
 }
 
+// Each of Entetes printed whole, as one word, on every page; the faults, one a line.
+QString DefautsDesEntetes(const QString& Fichier, const QStringList& Entetes) {
+  QStringList defauts;
+  int n = 0;
+  for (const PageLue& page : LirePages(Fichier, false)) {
+    ++n;
+    for (const QString& e : Entetes)
+      if (std::none_of(page.Mots.begin(), page.Mots.end(), [&](const ::MotLu& m) { return m.Texte == e; }))
+        defauts << u"page %1: « %2 » not printed whole"_s.arg(n).arg(e);
+  }
+  return defauts.mid(0, 12).join(u'\n');
+}
+
 // Two simulations linked to the class, once: the longest name a simulation takes and a short
 // one, a coefficient of 0 and one of 1,5 among their subjects'.
 void LierSimulations(uint32_t Classe, const std::vector<uint32_t>& Services) {
@@ -1255,10 +1238,6 @@ void ImpressionsDeLEcoleReelle::VerifierChaqueImpression(const char* NomEcole) {
             break;
           case Moteur::ListeDeClasse:
             // Every column chosen, whole; then the words of the same file.
-            if (ColonnesConnues(document)) {
-              Imprime([&] { ImprimerListeDeClasse(classe); });
-              break;
-            }
             VerifierListe(i.Document, 6, GenreElevesDesClasses, ColonnesChoisies::Toutes, *taille, eleves,
                           [&] { ImprimerListeDeClasse(classe); }, Fichier);
             break;
@@ -1271,7 +1250,7 @@ void ImpressionsDeLEcoleReelle::VerifierChaqueImpression(const char* NomEcole) {
         const QStringList format = InfoPdf(Fichier, u"Page size"_s).split(u' ');
         ASSERT_GE(format.size(), 3);
         EXPECT_EQ(format[0].toDouble() < format[2].toDouble(), portrait != 0) << format.join(u' ').toStdString();
-        const QString defauts = Defauts(document, Fichier);
+        const QString defauts = Defauts(Fichier);
         EXPECT_TRUE(defauts.isEmpty()) << defauts.toStdString();
         QStringList noms;
         for (uint32_t e : eleves) noms << NomImprime(e, prenomsEntiers);
@@ -1343,12 +1322,14 @@ void ImpressionsDeLEcoleReelle::VerifierMoteurEnPlus(int Genre, const QString& D
       EXPECT_TRUE(rangees.isEmpty()) << rangees.toStdString();
       const QString chiffres = DefautsDesChiffres(Fichier, entetes);
       EXPECT_TRUE(chiffres.isEmpty()) << chiffres.toStdString();
+      const QString titres = DefautsDesEntetes(Fichier, entetes);
+      EXPECT_TRUE(titres.isEmpty()) << titres.toStdString();
       break;
     }
     default: FAIL() << Document.toStdString();
   }
   ASSERT_GE(InfoPdf(Fichier, u"Pages"_s).toInt(), 1);
-  const QString defauts = Defauts(Document, Fichier);
+  const QString defauts = Defauts(Fichier);
   EXPECT_TRUE(defauts.isEmpty()) << defauts.toStdString();
   const QString chevauches = MotsChevauches(Fichier);
   EXPECT_TRUE(chevauches.isEmpty()) << chevauches.toStdString();
