@@ -312,7 +312,8 @@ TEST_F(SimulationsPdf, UneInterruptionArreteAvantLaClasseSuivante) {
 TEST_F(SimulationsPdf, UnePageTropEtroiteNeDonneJamaisUneHauteurNulle) {
   MoteurSimulations(Demande({ClasseA}));
   const std::vector<Mot> mots = MotsParPage().at(0);
-  const Mot* large = Premier(mots, u"Bulletin"_s);
+  // The staircase's "ELEVE" ("Bulletin" is cut on the narrow page).
+  const Mot* large = Premier(mots, u"ELEVE"_s);
   ASSERT_NE(large, nullptr);
   const double normal = large->Y;
   for (uint8_t avec : {0, 1}) {
@@ -324,7 +325,7 @@ TEST_F(SimulationsPdf, UnePageTropEtroiteNeDonneJamaisUneHauteurNulle) {
     ASSERT_EQ(Pages().size(), 1);
     // The header band measured at the smallest height: the staircase much higher up.
     const std::vector<Mot> motsEtroits = MotsParPage().at(0);
-    const Mot* etroit = Premier(motsEtroits, u"Bulletin"_s);
+    const Mot* etroit = Premier(motsEtroits, u"ELEVE"_s);
     ASSERT_NE(etroit, nullptr);
     EXPECT_LT(etroit->Y, normal / 2) << etroit->Y << " " << normal;
   }
