@@ -31,10 +31,12 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
-#include <optional>
+#include <string>
 
 namespace {
 
@@ -176,9 +178,30 @@ TypeDate DateImport(const QString& Texte, bool Strict) {
   return d;
 }
 
+// The first record (by number) whose name field Champ reads Texte (as MemeTexte compares them), 0
+// when none. Index: an index of the table on that field alone, where the records of that name lie
+// together, among those that differ only by the case of A to Z. The table's position is kept.
+template <class T, std::size_t N>
+uint32_t TrouverNomme(T* Table, void (*Empiler)(), void (*Depiler)(), uint32_t Index, ChaineCourte<N> T::*Champ,
+                      const QString& Texte) {
+  if (Table == nullptr) return 0;
+  GardePosition garde(Empiler, Depiler);
+  std::memset(static_cast<void*>(Table), 0, sizeof(T));
+  (Table->*Champ).Affecter(NomCoupe(Texte, static_cast<qsizetype>(N)));
+  const ChaineCourte<N> cle = Table->*Champ;
+  uint32_t trouve = 0;
+  T r;
+  for (uint32_t p = ChercherCle(Table, Index);; ++p) {
+    const uint32_t k = NumeroAPositionIndex(Table, Index, p);
+    if (k == 0 || !Copie(Table, k, r) || ComparaisonString(&(r.*Champ), &cle, 0) != 0) break;
+    if (MemeTexte(r.*Champ, Texte) && (trouve == 0 || k < trouve)) trouve = k;
+  }
+  return trouve;
+}
+
 uint32_t ClasseNommee(const QString& Texte, bool Creer) {
   if (Texte.isEmpty()) return 0;
-  uint32_t k = Trouver(TableClasses, [&](const TypeClasse& c) { return MemeTexte(c.Nom, Texte); });
+  uint32_t k = TrouverNomme(TableClasses, EmpilerPositionClasses, DepilerPositionClasses, 2, &TypeClasse::Nom, Texte);
   if (k != 0 || !Creer) return Noter(NomClasse, Texte, k);
   GardePosition garde(EmpilerPositionClasses, DepilerPositionClasses);
   TypeClasse c;
@@ -189,7 +212,7 @@ uint32_t ClasseNommee(const QString& Texte, bool Creer) {
 
 uint32_t GroupeNomme(const QString& Texte) {
   if (Texte.isEmpty()) return 0;
-  uint32_t k = Trouver(TableGroupes, [&](const TypeGroupe& g) { return MemeTexte(g.Nom, Texte); });
+  uint32_t k = TrouverNomme(TableGroupes, EmpilerPositionGroupes, DepilerPositionGroupes, 2, &TypeGroupe::Nom, Texte);
   if (k != 0) return Noter(NomGroupe, Texte, k);
   GardePosition garde(EmpilerPositionGroupes, DepilerPositionGroupes);
   TypeGroupe g;
@@ -198,12 +221,13 @@ uint32_t GroupeNomme(const QString& Texte) {
   return Noter(NomGroupe, Texte, AjouterGroupe(g) ? NumeroEnregistrement(TableGroupes) : 0);
 }
 
-// The record found, else one added by Remplir through Ajouter; 0 when it cannot be added.
-template <class T, class FTrouver, class FRemplir>
-uint32_t TrouverOuCreer(T* Table, void (*Empiler)(), void (*Depiler)(), bool (*Ajouter)(), FTrouver&& Condition,
+// The record found (Trouve, 0 for none), else one added by Remplir through Ajouter; 0 when it
+// cannot be added.
+template <class T, class FRemplir>
+uint32_t TrouverOuCreer(T* Table, void (*Empiler)(), void (*Depiler)(), bool (*Ajouter)(), uint32_t Trouve,
                         FRemplir&& Remplir) {
   if (Table == nullptr) return 0;
-  if (uint32_t k = Trouver(Table, Condition)) return k;
+  if (Trouve != 0) return Trouve;
   GardePosition garde(Empiler, Depiler);
   std::memset(static_cast<void*>(Table), 0, sizeof(T));
   Remplir(*Table);
@@ -213,7 +237,8 @@ uint32_t TrouverOuCreer(T* Table, void (*Empiler)(), void (*Depiler)(), bool (*A
 uint32_t LieuNomme(const QString& t) {
   return Noter(NomLieu, t,
                TrouverOuCreer(TableLieux, EmpilerPositionLieux, DepilerPositionLieux, AjouterLieu,
-                              [&](const TypeLieu& r) { return MemeTexte(r.Nom, t); },
+                              TrouverNomme(TableLieux, EmpilerPositionLieux, DepilerPositionLieux, 2,
+                                           &TypeLieu::Nom, t),
                               [&](TypeLieu& r) { ViderLieu(r); r.Nom.Affecter(Coupe(NomLieu, t)); }));
 }
 
@@ -221,14 +246,17 @@ uint32_t PaysDeNationalite(const QString& t) {
   const QString n = Coupe(NomNationalite, t);
   return Noter(NomNationalite, t,
                TrouverOuCreer(TablePays, EmpilerPositionPays, DepilerPositionPays, AjouterPays,
-                              [&](const TypePays& r) { return MemeTexte(r.Nationalite, t); },
+                              TrouverNomme(TablePays, EmpilerPositionPays, DepilerPositionPays, 4,
+                                           &TypePays::Nationalite, t),
                               [&](TypePays& r) { ViderPays(r); r.Nom.Affecter(n); r.Nationalite.Affecter(n); }));
 }
 
 uint32_t EtablissementNomme(const QString& t) {
   return Noter(NomEtablissement, t,
                TrouverOuCreer(TableEtablissements, EmpilerPositionEtablissements, DepilerPositionEtablissements,
-                              AjouterEtablissement, [&](const TypeEtablissement& r) { return MemeTexte(r.Nom, t); },
+                              AjouterEtablissement,
+                              TrouverNomme(TableEtablissements, EmpilerPositionEtablissements,
+                                           DepilerPositionEtablissements, 4, &TypeEtablissement::Nom, t),
                               [&](TypeEtablissement& r) {
                                 ViderEtablissement(r);
                                 r.Nom.Affecter(Coupe(NomEtablissement, t));
@@ -238,7 +266,8 @@ uint32_t EtablissementNomme(const QString& t) {
 uint32_t MEFNomme(const QString& t) {
   return Noter(NomFormation, t,
                TrouverOuCreer(TableMEF, EmpilerPositionMEF, DepilerPositionMEF, AjouterMEF,
-                              [&](const TypeMEF& r) { return MemeTexte(r.LibelleLong, t); },
+                              TrouverNomme(TableMEF, EmpilerPositionMEF, DepilerPositionMEF, 3,
+                                           &TypeMEF::LibelleLong, t),
                               [&](TypeMEF& r) { ViderMEF(r); r.LibelleLong.Affecter(Coupe(NomFormation, t)); }));
 }
 
@@ -248,7 +277,10 @@ uint32_t EnumerationNommee(uint8_t Genre, const QString& t) {
   return Noter(nom, t,
                TrouverOuCreer(TableEnumerations, EmpilerPositionEnumerations, DepilerPositionEnumerations,
                               AjouterEnumeration,
-                              [&](const TypeEnumeration& r) { return r.Genre == Genre && MemeTexte(r.Libelle, t); },
+                              Trouver(TableEnumerations,
+                                      [&](const TypeEnumeration& r) {
+                                        return r.Genre == Genre && MemeTexte(r.Libelle, t);
+                                      }),
                               [&](TypeEnumeration& r) {
                                 ViderEnumeration(r);
                                 r.Libelle.Affecter(Coupe(nom, t));
@@ -260,7 +292,8 @@ uint32_t CiviliteNommee(const QString& t) {
   return Noter(NomCivilite, t,
                TrouverOuCreer(TableCivilites, EmpilerPositionCivilites, DepilerPositionCivilites,
                               static_cast<bool (*)()>(AjouterCivilite),
-                              [&](const TypeCivilite& r) { return MemeTexte(r.Libelle, t); },
+                              TrouverNomme(TableCivilites, EmpilerPositionCivilites, DepilerPositionCivilites, 2,
+                                           &TypeCivilite::Libelle, t),
                               [&](TypeCivilite& r) { ViderCivilite(r); r.Libelle.Affecter(Coupe(NomCivilite, t)); }));
 }
 
@@ -275,50 +308,55 @@ uint32_t MatiereDeLibelle(const QString& t) {
   return Noter(NomMatiere, t, AjouterMatiere(0x0000FFFF, true) ? NumeroEnregistrement(TableMatieres) : 0);
 }
 
-// The students' numbers by name key, in increasing order, built once for an import and kept
-// up to date with the students it adds; while no import runs, built for each line.
-class ElevesParNom {
- public:
-  ElevesParNom() {
-    TypeEleve e;
-    for (uint32_t k = 1; TableEleves != nullptr && k <= NumeroMaximalTable(TableEleves); ++k)
-      if (Copie(TableEleves, k, e)) Numeros[CleNom(e.Nom.EnQString())].push_back(k);
+// Every student whose name is Nom, the case of its letters aside (as Egal compares them), in
+// increasing number. Read from the students' index on name, first name and birth date: the names
+// that can be Nom lie, in its order, between the lowest and the highest key a name of that length
+// whose each character compares as Nom's can have (only A to Z are of one case in that order).
+std::vector<uint32_t> ElevesDuNom(const QString& Nom) {
+  std::vector<uint32_t> l;
+  if (TableEleves == nullptr || static_cast<std::size_t>(Nom.size()) > decltype(TypeEleve::Nom)::Capacite) return l;
+  // Each Windows-1252 character as the comparison sees it.
+  static const std::array<char16_t, 256> plis = [] {
+    std::array<char16_t, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+      const char c = static_cast<char>(b);
+      t[static_cast<std::size_t>(b)] = AnsiVersQString(std::string_view(&c, 1)).at(0).toCaseFolded().unicode();
+    }
+    return t;
+  }();
+  const auto cle = [](int b) { return static_cast<char>(b >= 'A' && b <= 'Z' ? b + 32 : b); };
+  std::string bas, haut;
+  for (QChar q : Nom) {
+    const char16_t pli = q.toCaseFolded().unicode();
+    int min = 256, max = -1;
+    for (int b = 0; b < 256; ++b)
+      if (plis[static_cast<std::size_t>(b)] == pli) {
+        const int c = static_cast<uint8_t>(cle(b));
+        min = std::min(min, c);
+        max = std::max(max, c);
+      }
+    // A character no stored name holds: no student has that name.
+    if (max < 0) return l;
+    bas.push_back(static_cast<char>(min));
+    haut.push_back(static_cast<char>(max));
   }
-  void Ajouter(uint32_t Numero, const QString& Nom) {
-    std::vector<uint32_t>& l = Numeros[CleNom(Nom)];
-    l.insert(std::upper_bound(l.begin(), l.end(), Numero), Numero);
+  decltype(TypeEleve::Nom) fin;
+  fin.Affecter(std::string_view(haut));
+  GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
+  ViderEleve(*TableEleves);
+  TableEleves->Nom.Affecter(std::string_view(bas));
+  TableEleves->DateNaissance = -std::numeric_limits<TypeDate>::infinity();
+  TypeEleve e;
+  for (uint32_t p = ChercherCle(TableEleves, 2);; ++p) {
+    const uint32_t k = NumeroAPositionIndex(TableEleves, 2, p);
+    if (k == 0 || !Copie(TableEleves, k, e) || ComparaisonString(&e.Nom, &fin, 0) > 0) break;
+    if (Egal(e.Nom.EnQString(), Nom)) l.push_back(k);
   }
-  // Every student of that name for whom Condition holds, in increasing number.
-  template <class F>
-  std::vector<uint32_t> TrouverTous(const QString& Nom, F&& Condition) const {
-    std::vector<uint32_t> l;
-    const auto it = Numeros.constFind(CleNom(Nom));
-    if (it == Numeros.cend()) return l;
-    TypeEleve e;
-    for (uint32_t k : *it)
-      if (Copie(TableEleves, k, e) && Condition(e)) l.push_back(k);
-    return l;
-  }
+  std::sort(l.begin(), l.end());
+  return l;
+}
 
- private:
-  QHash<QString, std::vector<uint32_t>> Numeros;
-};
-
-ElevesParNom* ElevesDeLImport = nullptr;
-
-// The import's index of students, else one made for the line.
-class IndexDeLigne {
- public:
-  IndexDeLigne() {
-    if (ElevesDeLImport == nullptr) Local.emplace();
-  }
-  ElevesParNom& operator*() { return Local ? *Local : *ElevesDeLImport; }
-
- private:
-  std::optional<ElevesParNom> Local;
-};
-
-uint32_t AjouterEleveImporte(ElevesParNom& Index, const QString& Nom, const QString& Prenom, TypeDate Date,
+uint32_t AjouterEleveImporte(const QString& Nom, const QString& Prenom, TypeDate Date,
                              uint32_t Classe) {
   GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
   ViderEleve(*TableEleves);
@@ -326,9 +364,7 @@ uint32_t AjouterEleveImporte(ElevesParNom& Index, const QString& Nom, const QStr
   TableEleves->Prenoms.Affecter(Coupe(PrenomEleve, Prenom));
   TableEleves->DateNaissance = Date;
   if (!AjouterEleve(Classe)) return 0;
-  const uint32_t k = NumeroEnregistrement(TableEleves);
-  Index.Ajouter(k, TableEleves->Nom.EnQString());
-  return k;
+  return NumeroEnregistrement(TableEleves);
 }
 
 // A guardian pair is made when the line names a guardian.
@@ -424,13 +460,12 @@ QString ElevesVoisins(const std::vector<uint32_t>& Voisins, const QString& Nom, 
 // date (the case of their letters aside; an empty first name or date names an empty one). 0
 // when there is none; 0 and the reason when there are several, or when none is the same but
 // one differs only by a first name or a date that one side does not give.
-uint32_t EleveDeLaLigne(ElevesParNom& Index, const QString& Nom, const QString& Prenom, const QString& TexteDate,
+uint32_t EleveDeLaLigne(const QString& Nom, const QString& Prenom, const QString& TexteDate,
                         TypeDate Date, QString& Raison) {
   std::vector<uint32_t> memes, voisins;
   const auto vide = [](const QString& t) { return t.isEmpty(); };
   const QString nom = Coupe(NomEleve, Nom), prenomCoupe = Coupe(PrenomEleve, Prenom);
-  const auto memeNom = [&](const TypeEleve& e) { return Egal(e.Nom.EnQString(), nom); };
-  for (uint32_t k : Index.TrouverTous(nom, memeNom)) {
+  for (uint32_t k : ElevesDuNom(nom)) {
     TypeEleve e;
     if (!Copie(TableEleves, k, e)) continue;
     const QString prenom = e.Prenoms.EnQString();
@@ -447,18 +482,6 @@ uint32_t EleveDeLaLigne(ElevesParNom& Index, const QString& Nom, const QString& 
   else if (!voisins.empty()) Raison = ElevesVoisins(voisins, Nom, Prenom, TexteDate);
   return 0;
 }
-
-// The students by name for the lines of one import.
-class IndexImport {
- public:
-  IndexImport() { ElevesDeLImport = &Index; }
-  ~IndexImport() { ElevesDeLImport = nullptr; }
-  IndexImport(const IndexImport&) = delete;
-  IndexImport& operator=(const IndexImport&) = delete;
-
- private:
-  ElevesParNom Index;
-};
 
 // A byte-order mark of UTF-16, or nul bytes all on the same side of their character pairs (a
 // UTF-16 text without its mark, mostly Latin letters).
@@ -595,9 +618,8 @@ bool ImporterLigneEleve(const LigneEleve& c, QString* Raison) {
   const TypeDate entree = c[DateEntree].isEmpty() ? 0 : DateImport(c[DateEntree], false);
   if (!c[DateEntree].isEmpty() && entree == 0)
     return Refuser(Raison, Utf8("la date d'entrée « ") + c[DateEntree] + Utf8(" » n'est pas une date d'entrée valide."));
-  IndexDeLigne index;
   QString ambigu;
-  uint32_t eleve = EleveDeLaLigne(*index, c[Nom], c[Prenom], c[Naissance], naissance, ambigu);
+  uint32_t eleve = EleveDeLaLigne(c[Nom], c[Prenom], c[Naissance], naissance, ambigu);
   if (!ambigu.isEmpty()) return Refuser(Raison, ambigu);
   // A student with grades keeps his class: a line that would move him is not applied.
   if (TypeEleve e; eleve != 0 && !c[Classe].isEmpty() && Copie(TableEleves, eleve, e) && e.Annees[1].Classe != 0 &&
@@ -611,7 +633,7 @@ bool ImporterLigneEleve(const LigneEleve& c, QString* Raison) {
   if (classe == 0 && !c[Classe].isEmpty()) return Refuser(Raison, ClasseNonCreee(c[Classe]));
   const uint32_t classeAvant = ClasseNommee(c[DernClasse], true);
   if (classeAvant == 0 && !c[DernClasse].isEmpty()) return Refuser(Raison, ClasseNonCreee(c[DernClasse]));
-  if (eleve == 0) eleve = AjouterEleveImporte(*index, c[Nom], c[Prenom], naissance, classe);
+  if (eleve == 0) eleve = AjouterEleveImporte(c[Nom], c[Prenom], naissance, classe);
   if (eleve == 0) return Refuser(Raison, EleveNonCree(c[Nom], c[Prenom]));
   Noter(NomEleve, c[Nom], eleve);
   Noter(PrenomEleve, c[Prenom], eleve);
@@ -674,9 +696,8 @@ bool ImporterLigneLiens(const QStringList& Champs, QString* Raison) {
   const TypeDate date = texteDate.isEmpty() ? 0 : DateImport(texteDate, true);
   if (!texteDate.isEmpty() && date == 0) return Refuser(Raison, DateIllisible(texteDate));
   // Exactly one student of the base; a links line never makes one.
-  IndexDeLigne index;
   QString ambigu;
-  const uint32_t eleve = EleveDeLaLigne(*index, nom, prenom, texteDate, date, ambigu);
+  const uint32_t eleve = EleveDeLaLigne(nom, prenom, texteDate, date, ambigu);
   if (!ambigu.isEmpty()) return Refuser(Raison, ambigu);
   if (eleve == 0) return Refuser(Raison, EleveAbsent(nom, prenom, texteDate));
   // Every group named is found or made before the student is put in any.
@@ -878,7 +899,6 @@ int32_t ImporterTexte(const QString& TexteLu, uint8_t Genre, QChar Separateur, b
   const std::vector<int> champs = Genre == ImportEleves ? ChampsImportChoisis() : std::vector<int>{};
   // A line that stops the import leaves the base as it was before the first one.
   GardeBaseImport garde;
-  IndexImport index;
   // Two names of the file that the base would hold as one refuse their lines before any is applied.
   NomsImport noms(Texte, Genre, Separateur, SauterTitre, champs);
   int32_t appliquees = 0, faites = 0;

@@ -224,6 +224,75 @@ TEST_F(KalImportASCIITest, UnEleveSeRetrouveQuelleQueSoitLaCasse) {
   EXPECT_EQ(l[1].Prenoms.EnQString(), QString::fromUtf8("Héloïse"));
 }
 
+// A line finds every student of its name whatever the case of its letters, accented ones in the
+// middle of the name included, and no other: not the names that sort between two case forms of
+// it, nor those a letter or an accent keeps apart. Its class is the one of exactly that name.
+TEST_F(KalImportASCIITest, UneLigneTrouveTousLesElevesDeSonNomEtAucunAutre) {
+  const auto u = [](const char* t) { return QString::fromUtf8(t); };
+  const struct {
+    const char* Nom;
+    const char* Prenom;
+    const char* Naissance;
+  } base[] = {
+      {"MÉRIEUX", "Hélène", "01/02/2010"}, {"MÊME", "Paul", ""},
+      {"mérieux", "hélène", "01/02/2010"}, {"MÉRIEUX", "Jules", ""},
+      {"MèRIEUX", "Anne", "03/03/2010"},   {"MÉRIEUY", "Anne", "03/03/2010"},
+      {"mÉrIeUx", "Zoé", "04/04/2010"},    {"MÉRIEUXA", "Zoé", "04/04/2010"},
+      {"MERIEUX", "Zoé", "04/04/2010"},
+  };
+  const struct {
+    const char* Ligne;
+    int Eleve;  // the student of the base the line updates (from 1), 0 for none
+    int Ajoutes;
+    const char* Refus;
+  } cas[] = {
+      {"MÉRIEUX;HÉLÈNE;01/02/2010;4b", 0, 0,
+       "Ligne 1 : 2 élèves « MÉRIEUX HÉLÈNE » nés le 01/02/2010 sont dans la base : la ligne ne dit pas lequel."},
+      {"Mérieux;Jules;05/05/2010;4b", 0, 0,
+       "Ligne 1 : l'élève « Mérieux Jules » né(e) le 05/05/2010 n'est pas dans la base, mais l'élève « MÉRIEUX "
+       "Jules » sans date de naissance y est : la ligne ne dit pas si c'est le même élève."},
+      {"MÉRIEUX;;;4b", 0, 0,
+       "Ligne 1 : l'élève « MÉRIEUX » sans date de naissance n'est pas dans la base, mais 4 élèves « MÉRIEUX » y "
+       "sont à un prénom ou une date de naissance près : la ligne ne dit pas si c'est l'un d'eux."},
+      {"mérieux;ZOÉ;04/04/2010;4b", 7, 0, nullptr},
+      {"MÈRIEUX;anne;03/03/2010;4b", 5, 0, nullptr},
+      {"mériEUY;ANNE;03/03/2010;4b", 6, 0, nullptr},
+      {"même;PAUL;;4b", 2, 0, nullptr},
+      {"MERIEUX;Hélène;01/02/2010;4b", 0, 1, nullptr},
+      {"MÊME;Paul;;4B", 0, 0, "Ligne 1 : la classe « 4B » n'a pas pu être créée."},
+  };
+  Choisir({"Nom", "Prenom", "Naissance", "Classe"});
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Ligne);
+    LibererBase();
+    ASSERT_TRUE(NouvelleBase());
+    TypeClasse classe;
+    ViderClasse(classe);
+    classe.Nom.Affecter(u("4b"));
+    ASSERT_TRUE(AjouterClasse(classe));
+    const uint32_t quatreB = NumeroEnregistrement(TableClasses);
+    std::vector<uint32_t> numeros;
+    for (const auto& b : base) {
+      TypeEleve e;
+      ViderEleve(e);
+      e.Nom.Affecter(u(b.Nom));
+      e.Prenoms.Affecter(u(b.Prenom));
+      e.DateNaissance = *b.Naissance == 0 ? 0 : ChaineEnDate(b.Naissance);
+      ASSERT_TRUE(AjouterEleve(e, 0)) << b.Nom;
+      numeros.push_back(NumeroEnregistrement(TableEleves));
+    }
+    QStringList nonFaites;
+    EXPECT_EQ(ImporterTexte(u(c.Ligne), ImportEleves, ';', false, {}, &nonFaites), c.Refus == nullptr ? 1 : 0);
+    EXPECT_EQ(nonFaites, c.Refus == nullptr ? QStringList() : QStringList{u(c.Refus)});
+    EXPECT_EQ(NombreEleves(), std::size(base) + static_cast<std::size_t>(c.Ajoutes));
+    for (std::size_t i = 0; i < numeros.size(); ++i) {
+      TypeEleve e;
+      std::memcpy(static_cast<void*>(&e), EnregistrementStocke(TableEleves, numeros[i]), sizeof e);
+      EXPECT_EQ(e.Annees[1].Classe, static_cast<int>(i) + 1 == c.Eleve ? quatreB : 0u) << base[i].Nom;
+    }
+  }
+}
+
 TEST_F(KalImportASCIITest, LesLiensElevesGroupes) {
   Choisir({"Nom", "Prenom", "Naissance"});
   ASSERT_EQ(ImporterTexte("PETIT;Jean;05/06/2011\n", ImportEleves, ';', false), 1);
