@@ -2385,14 +2385,13 @@ uint32_t AjouterEnregistrements(void* Tampon, const void* Enregistrements, uint3
   // those keep the records already built in them.
   const uint32_t parBloc = t.EnregistrementsParBloc;
   const uint32_t blocPremier = (premier - 1) / parBloc;
-  const bool enPlace = t.Libres.Nombre == 0 && blocPremier < t.Blocs.size() &&
-                       t.Blocs[blocPremier].Memoire + static_cast<std::size_t>(premier - 1 - blocPremier * parBloc) * taille ==
-                           source;
+  const std::size_t decalage = static_cast<std::size_t>(premier - 1 - blocPremier * parBloc) * taille;
+  const bool enPlace =
+      t.Libres.Nombre == 0 && blocPremier < t.Blocs.size() && t.Blocs[blocPremier].Memoire + decalage == source;
   const auto ajouterBloc = [&] {
     const uint32_t debut = t.Emplacements() + 1;  // the new chunk's first number
-    uint32_t construits = 0;
-    if (enPlace && debut >= premier && debut - premier < Nombre) construits = std::min(Nombre - (debut - premier), parBloc);
-    t.AjouterBloc(construits);
+    const bool duLot = enPlace && debut >= premier && debut - premier < Nombre;
+    t.AjouterBloc(duLot ? std::min(Nombre - (debut - premier), parBloc) : 0);
   };
   std::vector<uint32_t>& rangs = t.RangsUniques;
   rangs.assign(t.NombreIndex + 1, 0);

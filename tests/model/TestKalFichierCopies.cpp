@@ -451,7 +451,8 @@ TEST_F(CopiesProfesseurs, UneCopieRegenereeApresLaFusionNEstDiteGenereeQueSiElle
     if (ecrite) {
       ASSERT_EQ(apres.size(), avant.size());
       EXPECT_NE(apres, avant);
-      EXPECT_TRUE(dernier.startsWith(QStringLiteral("Génération du fichier ")) && dernier.endsWith(QStringLiteral(".tut terminée !")))
+      EXPECT_TRUE(dernier.startsWith(QStringLiteral("Génération du fichier ")) &&
+                  dernier.endsWith(QStringLiteral(".tut terminée !")))
           << dernier.toStdString();
     } else {
       EXPECT_EQ(apres, avant);
