@@ -2381,6 +2381,18 @@ uint32_t AjouterEnregistrements(void* Tampon, const void* Enregistrements, uint3
     if (Statuts != nullptr) std::fill(Statuts, Statuts + Nombre, StatutTrouve);
     return Nombre;
   }
+  // A lot built where the table stores it (EmplacementsEnFin) may run into chunks not made yet:
+  // those keep the records already built in them.
+  const uint32_t parBloc = t.EnregistrementsParBloc;
+  const uint32_t blocPremier = (premier - 1) / parBloc;
+  const std::size_t decalage = static_cast<std::size_t>(premier - 1 - blocPremier * parBloc) * taille;
+  const bool enPlace =
+      t.Libres.Nombre == 0 && blocPremier < t.Blocs.size() && t.Blocs[blocPremier].Memoire + decalage == source;
+  const auto ajouterBloc = [&] {
+    const uint32_t debut = t.Emplacements() + 1;  // the new chunk's first number
+    const bool duLot = enPlace && debut >= premier && debut - premier < Nombre;
+    t.AjouterBloc(duLot ? std::min(Nombre - (debut - premier), parBloc) : 0);
+  };
   std::vector<uint32_t>& rangs = t.RangsUniques;
   rangs.assign(t.NombreIndex + 1, 0);
   t.IndexPretsSaufEnAttente();
@@ -2402,7 +2414,7 @@ uint32_t AjouterEnregistrements(void* Tampon, const void* Enregistrements, uint3
       t.EntreesAvantAjout(r, candidat, rangs);
       t.Courant = candidat;
       if (t.Libres.Nombre > 0) SupprimerPosition(1, t.Libres);
-      while (candidat > t.Emplacements()) t.AjouterBloc();
+      while (candidat > t.Emplacements()) ajouterBloc();
       const uint32_t bloc = (candidat - 1) / t.EnregistrementsParBloc;
       uint8_t* emplacement = t.Blocs[bloc].Memoire + (candidat - 1 - bloc * t.EnregistrementsParBloc) * taille;
       // Records built in place come at or after where they go.

@@ -47,6 +47,21 @@ QString PartieAvantPoint(const QString& Nom) {
   return point >= 0 ? Nom.left(point) : Nom;
 }
 
+// The text that names the teachers whose copy was not written.
+QString TexteCopiesNonGenerees(const QStringList& Professeurs) {
+  if (Professeurs.size() == 1)
+    return QStringLiteral("La copie de ") + Professeurs.front() + QStringLiteral(" n'a pas pu être générée.");
+  return QStringLiteral("Les copies de ") + Professeurs.join(QStringLiteral(", ")) +
+         QStringLiteral(" n'ont pas pu être générées.");
+}
+
+// The current teacher, as a text naming his copy.
+QString ProfesseurDeLaCopie() {
+  QString libelle;
+  LibelleProfesseur(true, true, libelle);
+  return libelle.trimmed();
+}
+
 }  // namespace
 
 QString NomFichierDOrigine(const QString& Enregistre) {
@@ -133,6 +148,7 @@ void GenererCopiesProfesseurs() {
     professeurs = ProfesseursSelectionnes();
   PreparerProgression(static_cast<int32_t>(professeurs.size()));
 
+  QStringList echecs;  // the teachers whose copy was not written
   {
     GardePosition garde(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
     EchecChargement = false;
@@ -141,7 +157,8 @@ void GenererCopiesProfesseurs() {
       AllerAEnregistrement(TableProfesseurs, p);
       if (StatutTable <= 0) continue;
       QString nom;
-      GenererCopieProfesseur(dossier, nom);
+      // A write refused at the disk prompt is the user's interruption, not a failure.
+      if (!GenererCopieProfesseur(dossier, nom) && !RefusChargement) echecs.push_back(ProfesseurDeLaCopie());
       SauverAppreciationsGeneriques(dossier, false);
       if (EchecChargement || RefusChargement) break;
     }
@@ -153,11 +170,12 @@ void GenererCopiesProfesseurs() {
   QString texte;
   if (EchecChargement || RefusChargement)
     texte = Traduire("KalFichierGenerationInterrompue", QStringLiteral("Génération interrompue !"));
-  else if (professeurs.size() == 1)
+  else if (echecs.isEmpty() && professeurs.size() == 1)
     texte = Traduire("KalFichierSuccesGeneration", QStringLiteral("Génération de la copie effectuée avec succès !"));
-  else
+  else if (echecs.isEmpty())
     texte = Traduire("KalFichierSuccesGenerations", QStringLiteral("Génération des copies effectuée avec succès !"));
-  AfficherMessage(true, texte, QString(), GenreInformation, Boutons({BoutonOK}));
+  if (!echecs.isEmpty()) texte += (texte.isEmpty() ? QString() : QStringLiteral("\r\n")) + TexteCopiesNonGenerees(echecs);
+  AfficherMessage(true, texte, QString(), echecs.isEmpty() ? GenreInformation : GenreAlerte, Boutons({BoutonOK}));
 }
 
 void ExaminerCopieProfesseur(const QString& Chemin, InfoCopieProfesseur& Info, uint32_t& Erreurs) {
@@ -290,9 +308,12 @@ bool ImporterCopieProfesseur(const QString& Chemin) {
     AllerAEnregistrement(TableProfesseurs, proprietaire);
     ProfesseurCourant = s;
     QString nom;
-    GenererCopieProfesseur(dossier, nom);
+    const bool ecrite = GenererCopieProfesseur(dossier, nom);
     SauverAppreciationsGeneriques(dossier, false);
-    if (!ImportationMultiple)
+    // The merge is done either way; a copy not written is said, even among several imports.
+    if (!ecrite && !RefusChargement)
+      AfficherMessage(true, TexteCopiesNonGenerees({ProfesseurDeLaCopie()}), QString(), GenreAlerte, Boutons({BoutonOK}));
+    else if (ecrite && !ImportationMultiple)
       AfficherMessage(true, QStringLiteral("Génération du fichier ") + nom + QStringLiteral(".tut") + QStringLiteral(" terminée !"),
                       QString(), GenreInformation, Boutons({BoutonOK}));
     return true;

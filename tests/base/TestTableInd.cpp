@@ -2512,6 +2512,45 @@ TEST(TableInd, DesIndexSeConstruisentJustesQuelQueSoitLOrdreDArrivee) {
   }
 }
 
+// A lot built where the table stores it and running past the end of a chunk, its keys among
+// those held, goes in one record at a time: the chunk made on the way keeps the records already
+// built in it, each lot's whole. The second lot starts Avant records before the chunk ends.
+TEST(TableInd, UnLotConstruitEnPlaceGardeSesEnregistrementsDansLeBlocSuivant) {
+  for (const uint32_t avant : {1u, 10u, 39u}) {
+    SCOPED_TRACE(avant);
+    Fiche* t = nullptr;
+    CreerTable(t, 0, 2);
+    DefinirIndex(t, 1, 1, true);
+    DefinirCle(t, 1, 1, &t->Id, 4, ComparaisonCardinaux);
+    DefinirIndex(t, 2, 1, true);
+    DefinirCle(t, 2, 1, &t->Cle, 4, ComparaisonCardinaux);
+    const uint32_t premiers = EnregistrementsParBlocTable(t) - avant, seconds = 40;
+    ReserverEnregistrements(t, premiers + seconds);
+    ChargementTable chargement(t);
+    // Keys 2, 4, 6... then 1, 3, 5...: the second lot's keys fall among the first's.
+    const auto cle = [premiers](uint32_t Id) { return Id <= premiers ? 2 * Id : 2 * (Id - premiers) - 1; };
+    const auto poser = [t, &cle](uint32_t Premier, uint32_t Nombre) {
+      auto* place = static_cast<Fiche*>(EmplacementsEnFin(t, Nombre));
+      EXPECT_NE(place, nullptr);
+      if (place == nullptr) return 0u;
+      for (uint32_t k = 0; k < Nombre; ++k) place[k] = {Premier + k, cle(Premier + k), 7};
+      return AjouterEnregistrements(t, place, Nombre, sizeof(Fiche), nullptr, true);
+    };
+    EXPECT_EQ(poser(1, premiers), premiers);
+    EXPECT_EQ(poser(premiers + 1, seconds), seconds);
+    chargement.Terminer();
+    ASSERT_EQ(NombreEnregistrements(t), premiers + seconds);
+    for (uint32_t id = 1; id <= premiers + seconds; ++id) {
+      t->Cle = cle(id);
+      ChercherCle(t, 2);
+      ASSERT_EQ(StatutTable, StatutTrouve) << "clé " << cle(id);
+      EXPECT_EQ(t->Id, id);
+      EXPECT_EQ(NumeroEnregistrement(t), id);
+    }
+    DetruireTable(t);
+  }
+}
+
 
 namespace {
 

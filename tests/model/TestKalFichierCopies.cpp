@@ -424,6 +424,45 @@ TEST_F(CopiesProfesseurs, UneCopieSansLaMatiereDUnServiceEstRefusee) {
   VerifierReouverture();
 }
 
+// The copy generated anew after its merge: written, it is said; not written (a student listed
+// that the base does not hold leaves its size short), the merge stands and the message names
+// the teacher, never saying that the file was generated.
+TEST_F(CopiesProfesseurs, UneCopieRegenereeApresLaFusionNEstDiteGenereeQueSiElleEstEcrite) {
+  AllerAEnregistrement(TableProfesseurs, Numero(SectionProfesseurs, M->ProfT));
+  const QString professeur = TableProfesseurs->Nom.EnQString() + u' ' + TableProfesseurs->Prenom.EnQString();
+  for (const bool ecrite : {true, false}) {
+    SCOPED_TRACE(ecrite);
+    Ecrire(CopieT, M->CopieT);  // the copy written anew replaces it
+    OuvrirEcole();
+    Shell.CollecterDonneesProfesseur = [ecrite](TypeListesCopie& Listes) {
+      CollecterDonneesProfesseur(Listes);
+      if (!ecrite) AjouterElement(0x7FFFFFF0, Listes[SectionEleves]);
+    };
+    // The merge's summary is answered "Oui": the copy is generated anew.
+    Shell.AfficherBilanFusion = [](const QString&, bool& Oui) { Oui = true; };
+    const QStringList avant = QDir(Bases).entryList({QStringLiteral("*.tut")}, QDir::Files);
+    Interaction.Messages.clear();
+    EXPECT_TRUE(ImporterCopieProfesseur(CopieT));
+    Shell.AfficherBilanFusion = nullptr;
+    Shell.CollecterDonneesProfesseur = CollecterDonneesProfesseur;
+    ASSERT_FALSE(Interaction.Messages.empty());
+    const QString dernier = Interaction.Messages.back();
+    const QStringList apres = QDir(Bases).entryList({QStringLiteral("*.tut")}, QDir::Files);
+    if (ecrite) {
+      ASSERT_EQ(apres.size(), avant.size());
+      EXPECT_NE(apres, avant);
+      EXPECT_TRUE(dernier.startsWith(QStringLiteral("Génération du fichier ")) &&
+                  dernier.endsWith(QStringLiteral(".tut terminée !")))
+          << dernier.toStdString();
+    } else {
+      EXPECT_EQ(apres, avant);
+      EXPECT_EQ(dernier, QStringLiteral("La copie de ") + professeur + QStringLiteral(" n'a pas pu être générée."));
+      for (const QString& m : Interaction.Messages) EXPECT_FALSE(m.contains(QStringLiteral("terminée"))) << m.toStdString();
+    }
+    EXPECT_TRUE(FichierKAL.Charge());
+  }
+}
+
 TEST_F(CopiesProfesseurs, UneCopieTronqueeArreteLImportationEtLaisseLEcoleChargee) {
   // The second teacher's copy brings a comment.
   OuvrirCopie(CopieU);

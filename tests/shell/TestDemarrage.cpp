@@ -360,8 +360,8 @@ void Afficher(const char* Element) {
 }
 
 // The teacher generates his copy from the File menu; the folder dialog offers the base's folder
-// and "Générer" is clicked: the copy is written and said so.
-void GenererSaCopie(InteractionScriptee& Interaction) {
+// and "Générer" is clicked.
+void LancerSaCopie() {
   QTimer generer;
   generer.setInterval(5);
   QObject::connect(&generer, &QTimer::timeout, [&generer] {
@@ -375,6 +375,11 @@ void GenererSaCopie(InteractionScriptee& Interaction) {
   ASSERT_TRUE(commande != nullptr && commande->isEnabled());
   Afficher("CmdGenererCopieProf");
   generer.stop();
+}
+
+// The same: the copy is written and said so.
+void GenererSaCopie(InteractionScriptee& Interaction) {
+  ASSERT_NO_FATAL_FAILURE(LancerSaCopie());
   ASSERT_FALSE(Interaction.Messages.empty());
   EXPECT_EQ(Interaction.Messages.back(), QString::fromUtf8("Génération de la copie effectuée avec succès !"));
 }
@@ -1660,6 +1665,33 @@ TEST_F(Demarrage, LesCopiesDUneBaseGardentLesLettresDeSonNom) {
   ASSERT_EQ(ensuite.size(), 1);
   EXPECT_TRUE(ensuite.front().endsWith(QString::fromUtf8(" - Łódź école - 02.tut"))) << ensuite.front().toStdString();
   EXPECT_TRUE(QDir(donnees.path()).entryList(QDir::Files).filter(QStringLiteral("?")).isEmpty());
+}
+
+// Martin's copy cannot take its place (a folder bears its name): generated from the File menu, it
+// is not said to be a success, the message names him, and the folder stays as it was.
+TEST_F(Demarrage, UneCopieQuiNePeutEtreEcriteNeSeDitPasReussie) {
+  const QString chemin = donnees.filePath("Lycée.kal");
+  ASSERT_NO_FATAL_FAILURE(EcrireEcoleDesProfesseursPrincipaux(chemin));
+  // The name his copy takes, from a first generation that the base, left unsaved, forgets.
+  QStringList copies;
+  ASSERT_NO_FATAL_FAILURE(MartinGenereSaCopie(chemin, copies));
+  ASSERT_EQ(copies.size(), 1);
+  ASSERT_TRUE(QFile::remove(donnees.filePath(copies.front())));
+  ASSERT_TRUE(QDir(donnees.path()).mkdir(copies.front()));
+
+  Reponses reponses;
+  InteractionScriptee interaction;
+  ASSERT_NO_FATAL_FAILURE(DemarrerCommeMartin(chemin, reponses, interaction));
+  interaction.Messages.clear();
+  ASSERT_NO_FATAL_FAILURE(LancerSaCopie());
+  ASSERT_FALSE(interaction.Messages.empty());
+  const QString dernier = interaction.Messages.back();
+  EXPECT_EQ(dernier, QString::fromUtf8("La copie de Martin n'a pas pu être générée.")) << dernier.toStdString();
+  EXPECT_EQ(interaction.Genres.back(), GenreAlerte);
+  for (const QString& m : interaction.Messages) EXPECT_FALSE(m.contains(QString::fromUtf8("succès"))) << m.toStdString();
+  QuitterCommeEnseignant(interaction);
+  EXPECT_TRUE(QFileInfo(donnees.filePath(copies.front())).isDir());
+  EXPECT_TRUE(QDir(donnees.path()).entryList({QStringLiteral("*.tut")}, QDir::Files).isEmpty());
 }
 
 // The base hides the other teachers' information. Martin generates his copy, then opens it with
