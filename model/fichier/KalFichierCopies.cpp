@@ -50,9 +50,10 @@ QString PartieAvantPoint(const QString& Nom) {
 // The text that names the teachers whose copy was not written.
 QString TexteCopiesNonGenerees(const QStringList& Professeurs) {
   if (Professeurs.size() == 1)
-    return QStringLiteral("La copie de ") + Professeurs.front() + QStringLiteral(" n'a pas pu être générée.");
-  return QStringLiteral("Les copies de ") + Professeurs.join(QStringLiteral(", ")) +
-         QStringLiteral(" n'ont pas pu être générées.");
+    return Traduire("KalFichierCopieNonGeneree", QStringLiteral("La copie de %1 n'a pas pu être générée."))
+        .arg(Professeurs.front());
+  return Traduire("KalFichierCopiesNonGenerees", QStringLiteral("Les copies de %1 n'ont pas pu être générées."))
+      .arg(Professeurs.join(QStringLiteral(", ")));
 }
 
 // The current teacher, as a text naming his copy.

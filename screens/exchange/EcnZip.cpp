@@ -171,8 +171,11 @@ bool ChoisirFichiersArchive(bool Archive, TDialoguesArchive& Dialogues, ChoixArc
     const QString source = QFileInfo(Choix.Source).absoluteFilePath();
     if (source == CheminBaseOuverte() && FichierKAL.Modifie() &&
         AfficherMessage(true, Traduire("EcnZipDesirezEnregistrerBase", Utf8("Désirez vous enregistrer votre base")),
-                        QString(), GenreConfirmation, Boutons({BoutonOui, BoutonNon})) == mrYes)
+                        QString(), GenreConfirmation, Boutons({BoutonOui, BoutonNon})) == mrYes) {
       EnregistrerBase();
+      // A save that failed (and said so) would leave the archive without the changes asked for.
+      if (FichierKAL.Modifie()) return false;
+    }
     // The archive goes into the folder chosen, under the proposed name.
     QString repertoire;
     if (!Dialogues.Repertoire(QFileInfo(source).absolutePath(),

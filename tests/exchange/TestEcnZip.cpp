@@ -602,6 +602,28 @@ TEST_F(EcnZipTest, LaBaseOuverteModifieeEstProposeeALEnregistrement) {
   FichierKAL.FixerCharge(false);
 }
 
+// The save asked for before archiving fails: nothing is archived, rather than the file as it
+// was before the changes.
+TEST_F(EcnZipTest, UneBaseQuiNePeutEtreEnregistreeNEstPasArchivee) {
+  Ecrire(D.filePath("ouverte.kal"), "x");
+  FichierKAL.FixerCharge(true);
+  FichierKAL.FixerNomFichier("ouverte.kal");
+  FichierKAL.FixerModifie(true);
+  Interaction.Reponses = {mrYes, mrOk, mrOk, mrOk, mrOk, mrOk, mrOk};
+  Dialogues.Reponses = {D.filePath("ouverte.kal"), D.path()};
+  {
+    DisquePlein plein(16);
+    ArchiverRestaurerBase(true, &Dialogues);
+  }
+  ASSERT_GE(Interaction.Messages.size(), 2u);
+  EXPECT_EQ(Interaction.Messages[0], QString::fromUtf8("Désirez vous enregistrer votre base"));
+  EXPECT_TRUE(FichierKAL.Modifie());
+  EXPECT_TRUE(Dialogues.Repertoires.isEmpty()) << "no folder asked for the archive";
+  EXPECT_FALSE(QFile::exists(D.filePath("ouverte.kal.zip")));
+  EXPECT_EQ(Lire(D.filePath("ouverte.kal")), "x");
+  FichierKAL.FixerCharge(false);
+}
+
 // An archiving killed on the way or stopped by a full disk leaves the earlier archive as it
 // was; what the killed one left goes at the next archiving, which is whole and said.
 TEST_F(EcnZipTest, UnArchivageInterrompuLaisseLAncienneArchive) {
