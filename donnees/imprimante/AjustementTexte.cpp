@@ -123,19 +123,8 @@ int AvanceTexte(const QFont& Police, const QPaintDevice* Support, const QString&
   };
   constexpr size_t Polices = 8;
   constexpr qsizetype TextesParPolice = 4096;
-  // The fonts last used first.
   thread_local std::vector<Mesures> cache;
-  const int dpiX = Support != nullptr ? Support->logicalDpiX() : 0, dpiY = Support != nullptr ? Support->logicalDpiY() : 0;
-  auto m = std::find_if(cache.begin(), cache.end(),
-                        [&](const Mesures& c) { return c.DpiX == dpiX && c.DpiY == dpiY && c.Police == Police; });
-  if (m == cache.end()) {
-    if (cache.size() == Polices) cache.pop_back();
-    cache.insert(cache.begin(), Mesures{Police, dpiX, dpiY, {}});
-    m = cache.begin();
-  } else if (m != cache.begin()) {
-    std::rotate(cache.begin(), m, m + 1);
-    m = cache.begin();
-  }
+  Mesures* m = &EntreeDePolice(cache, Polices, Police, Support, [] { return Mesures{}; });
   if (const auto a = m->Avances.constFind(Texte); a != m->Avances.constEnd()) return a.value();
   const int avance = Metriques(Police, Support).horizontalAdvance(Texte);
   if (m->Avances.size() >= TextesParPolice) m->Avances.clear();

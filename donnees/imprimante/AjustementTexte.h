@@ -13,7 +13,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 // Told of each text drawn clipped: a single line wider than its box, a word wider than a
 // wrapped box, wrapped lines taller than it, a printed line past the page's edge.
@@ -76,6 +80,27 @@ int HauteurPixelsPolice(const QFont& Police, const QPaintDevice* Support);
 // its start and its end stay (two names that differ only near their end still read apart).
 // Every list, grid and print that shows names cuts them so.
 constexpr Qt::TextElideMode CoupeNom = Qt::ElideMiddle;
+
+// The entry of a font on a device (its members Police, DpiX, DpiY) in a cache of the fonts last
+// used, the latest first: made by Creer() when missing, the oldest dropped beyond Nombre.
+template <class Entree, class Fabrique>
+Entree& EntreeDePolice(std::vector<Entree>& Cache, std::size_t Nombre, const QFont& Police, const QPaintDevice* Support,
+                       Fabrique Creer) {
+  const int dpiX = Support != nullptr ? Support->logicalDpiX() : 0, dpiY = Support != nullptr ? Support->logicalDpiY() : 0;
+  auto e = std::find_if(Cache.begin(), Cache.end(),
+                        [&](const Entree& c) { return c.DpiX == dpiX && c.DpiY == dpiY && c.Police == Police; });
+  if (e == Cache.end()) {
+    if (Cache.size() >= Nombre) Cache.pop_back();
+    Entree nouvelle = Creer();
+    nouvelle.Police = Police;
+    nouvelle.DpiX = dpiX;
+    nouvelle.DpiY = dpiY;
+    Cache.insert(Cache.begin(), std::move(nouvelle));
+  } else if (e != Cache.begin()) {
+    std::rotate(Cache.begin(), e, e + 1);
+  }
+  return Cache.front();
+}
 
 // The text's advance in the font on the device, as QFontMetrics::horizontalAdvance gives it. A
 // screen writes the same texts at each paint: each is measured once per font and device

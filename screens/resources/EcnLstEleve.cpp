@@ -32,6 +32,7 @@
 #include "KalTables.h"
 #include "Saisies.h"
 #include "AjustementTexte.h"
+#include "LargeurTextes.h"
 #include "Stockage.h"
 #include "TableInd.h"
 #include "Traduc.h"
@@ -167,6 +168,11 @@ QImage ImageColonnes() {
   return image;
 }
 
+// The sort key of the name (0 and 1) or the first names (2) of a student's record.
+void CleNomEleve(const TypeEleve& Eleve, uint8_t Numero, ChaineCourte<40>& Cle) {
+  Cle.Affecter((Numero == 2 ? Eleve.Prenoms.Vue() : Eleve.Nom.Vue()).substr(0, 40));
+}
+
 // What the name, first-name and class texts of the list's rows need, margins included:
 // measured once per fill in a font, again once the rows, the students or the classes change.
 // The form is resident and alone: one record of it.
@@ -190,48 +196,48 @@ const LargeursTextes& LargeursDesTextes(const TFicheListeEleves* Fiche) {
   LargeursTextes& c = LargeursEleves;
   if (c.Valides && c.Police == police && c.Dpi == dpi && c.Eleves == eleves && c.Classes == classes && c.Lignes == lignes.size())
     return c;
-  QStringList noms, prenoms, nomsClasses;
+  // The texts as the records hold them, read in place: the table is not moved.
+  std::vector<std::string_view> noms, prenoms, nomsClasses;
   // A class's name once, however many of its students the list shows.
   std::vector<bool> classesVues;
   if (TableEleves != nullptr) {
-    noms.reserve(static_cast<qsizetype>(lignes.size()));
-    prenoms.reserve(static_cast<qsizetype>(lignes.size()));
-    GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
+    noms.reserve(lignes.size());
+    prenoms.reserve(lignes.size());
     for (uint32_t n : lignes) {
-      if (!Aller(TableEleves, n)) continue;
-      noms << TableEleves->Nom.EnQString();
-      prenoms << TableEleves->Prenoms.EnQString();
-      const uint32_t classe = TableEleves->Annees[1].Classe;
+      const auto* e = static_cast<const TypeEleve*>(EnregistrementStocke(TableEleves, n));
+      if (e == nullptr) continue;
+      noms.push_back(e->Nom.Vue());
+      prenoms.push_back(e->Prenoms.Vue());
+      const uint32_t classe = e->Annees[1].Classe;
       if (classe >= classesVues.size()) classesVues.resize(classe + 1, false);
-      if (classe == 0 || classesVues[classe]) continue;
+      if (classe == 0 || classesVues[classe] || TableClasses == nullptr) continue;
       classesVues[classe] = true;
-      QString t;
-      TexteEleveClasse(t);
-      nomsClasses << t;
+      if (const auto* k = static_cast<const TypeClasse*>(EnregistrementStocke(TableClasses, classe)))
+        nomsClasses.push_back(k->Nom.Vue());
     }
   }
-  c = {true, police, dpi, eleves, classes, lignes.size(), LargeurNecessaire(police, l->viewport(), noms, 2 * MargeCellule),
-       LargeurNecessaire(police, l->viewport(), prenoms, 2 * MargeCellule),
-       LargeurNecessaire(police, l->viewport(), nomsClasses, 2 * MargeCellule)};
+  const auto besoin = [&](const std::vector<std::string_view>& Textes) {
+    return PlusGrandeLargeurAnsi(police, l->viewport(), Textes) + 2 * MargeCellule;
+  };
+  c = {true, police, dpi, eleves, classes, lignes.size(), besoin(noms), besoin(prenoms), besoin(nomsClasses)};
   return c;
 }
 
 }  // namespace
 
 bool CleTriEleve(uint8_t Numero, ChaineCourte<40>& Cle) {
-  // Name and first names: their first 40 characters as stored, already Windows-1252.
+  // Name (the name key too) and first names: their first 40 characters as stored, already
+  // Windows-1252.
   if (Numero <= 2) {
     if (!EleveCourantValide()) {
       Cle.Affecter(std::string_view());
       return true;
     }
-    const std::string_view v = Numero == 2 ? TableEleves->Prenoms.Vue() : TableEleves->Nom.Vue();
-    Cle.Affecter(v.substr(0, 40));
+    CleNomEleve(*TableEleves, Numero, Cle);
     return true;
   }
   QString t;
   switch (Numero) {
-    case 0: TexteEleveNom(t); break;
     case 3:
       TexteEleveNaissance(t);
       CleTriDate(t, Cle);
@@ -445,16 +451,15 @@ void TFicheListeEleves::RemplirLignes() {
   CreerCacheGroupesEleves();
   std::vector<TypeLigneTri> lignes;
   if (TableEleves != nullptr) {
+    // The students in the order of index 1, the table not moved.
     const TElevesVus vus;
-    GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
-    lignes.reserve(NombreEnregistrements(TableEleves));
-    PremierEnregistrement(TableEleves, 1);
-    while (StatutTable > 0) {
+    const uint32_t nombre = NombreEnregistrements(TableEleves);
+    lignes.reserve(nombre);
+    for (uint32_t p = 1; p <= nombre; ++p) {
       TypeLigneTri l;
       std::memset(static_cast<void*>(&l), 0, sizeof l);
-      l.NumeroLigne = NumeroEnregistrement(TableEleves);
-      if (vus.Contient(l.NumeroLigne)) lignes.push_back(l);
-      EnregistrementSuivant(TableEleves, 1);
+      l.NumeroLigne = NumeroAPositionIndex(TableEleves, 1, p);
+      if (l.NumeroLigne != 0 && vus.Contient(l.NumeroLigne)) lignes.push_back(l);
     }
   }
   CreerTableTri(TableTriEleves);
@@ -492,7 +497,9 @@ void TFicheListeEleves::ChargerLesEleves(std::vector<TypeLigneTri>& Rangees) {
     const uint8_t n2 = ressources ? NumeroColonneEleve(ColonneTriEleves2.EnQString()) : 0;
     bool valide = true;
     // The keys of every row, then the table loaded in one sort: same record numbers, same
-    // order of ties.
+    // order of ties. The names' keys are read in place, the other columns' from the student
+    // made current.
+    const bool enPlace = n1 <= 2 && (!ressources || n2 <= 2);
     {
       GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
       for (std::size_t i = 0; i < Rangees.size() && valide; ++i) {
@@ -502,6 +509,14 @@ void TFicheListeEleves::ChargerLesEleves(std::vector<TypeLigneTri>& Rangees) {
         std::memset(static_cast<void*>(&l), 0, sizeof l);
         l.NumeroLigne = numero;
         l.ValeurLigne = valeur;
+        if (enPlace) {
+          const auto* e = static_cast<const TypeEleve*>(EnregistrementStocke(TableEleves, numero));
+          if (e == nullptr) continue;
+          CleNomEleve(*e, n1, l.CleTri1);
+          CleNomEleve(*e, ressources ? n2 : 0, l.CleTri2);
+          if (ressources) CleNomEleve(*e, 0, l.CleTri3);
+          continue;
+        }
         if (!Aller(TableEleves, l.NumeroLigne)) continue;
         valide = CleTriEleve(n1, l.CleTri1);
         if (ressources) {
@@ -517,7 +532,21 @@ void TFicheListeEleves::ChargerLesEleves(std::vector<TypeLigneTri>& Rangees) {
       const auto nombre = static_cast<uint32_t>(Rangees.size());
       ReserverEnregistrements(TableTriEleves, nombre);
       ChargementTable chargement(TableTriEleves);
-      if (nombre > 0) AjouterEnregistrements(TableTriEleves, Rangees.data(), nombre, sizeof(TypeLigneTri));
+      // The records laid as the table stores them (its size rounded up), where it stores them
+      // when it can: they go in as one lot.
+      const auto taille = static_cast<std::size_t>(TailleEnregistrementTable(TableTriEleves));
+      std::vector<uint8_t> ailleurs;
+      auto* lot = nombre > 0 ? static_cast<uint8_t*>(EmplacementsEnFin(TableTriEleves, nombre)) : nullptr;
+      if (lot == nullptr) {
+        ailleurs.resize(taille * nombre);
+        lot = ailleurs.data();
+      }
+      for (uint32_t k = 0; k < nombre; ++k) {
+        uint8_t* r = lot + taille * k;
+        std::memcpy(r, &Rangees[k], sizeof(TypeLigneTri));
+        std::memset(r + sizeof(TypeLigneTri), 0, taille - sizeof(TypeLigneTri));
+      }
+      if (nombre > 0) AjouterEnregistrements(TableTriEleves, lot, nombre, static_cast<uint32_t>(taille));
       chargement.Terminer();
       break;
     }
@@ -526,13 +555,17 @@ void TFicheListeEleves::ChargerLesEleves(std::vector<TypeLigneTri>& Rangees) {
     Liste->PlacerTri(1, ColNom);
     if (ressources) Liste->PlacerTri(2, ColPrenom);
   }
+  // The rows in the keys' order, the table not moved.
   Lignes.clear();
   Lignes.reserve(NombreEnregistrements(TableTriEleves));
-  PremierEnregistrement(TableTriEleves, 1);
-  while (StatutTable > 0) {
-    Lignes.push_back(uint32_t{TableTriEleves->NumeroLigne});
-    EnregistrementSuivant(TableTriEleves, 1);
-  }
+  ParcourirIndexParLots(
+      TableTriEleves, 1,
+      [](void* Donnees, const void* const* Enregistrements, uint32_t Nombre) {
+        auto& lignes = *static_cast<std::vector<uint32_t>*>(Donnees);
+        for (uint32_t k = 0; k < Nombre; ++k)
+          lignes.push_back(uint32_t{static_cast<const TypeLigneTri*>(Enregistrements[k])->NumeroLigne});
+      },
+      &Lignes);
   Liste->FixerNombreLignes(static_cast<int32_t>(Lignes.size()), 0);
   RestaurerSelection(selection);
   Liste->Liste()->InvaliderListe();
