@@ -45,6 +45,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <deque>
 
 TypeEleve EleveCourant{};
 TypeLigneTri* TableTriEleves = nullptr;
@@ -198,6 +199,8 @@ const LargeursTextes& LargeursDesTextes(const TFicheListeEleves* Fiche) {
     return c;
   // The texts as the records hold them, read in place: the table is not moved.
   std::vector<std::string_view> noms, prenoms, nomsClasses;
+  // A homonym's first names as his cell shows them, with the text that tells him apart.
+  std::deque<std::string> distingues;
   // A class's name once, however many of its students the list shows.
   std::vector<bool> classesVues;
   if (TableEleves != nullptr) {
@@ -207,7 +210,13 @@ const LargeursTextes& LargeursDesTextes(const TFicheListeEleves* Fiche) {
       const auto* e = static_cast<const TypeEleve*>(EnregistrementStocke(TableEleves, n));
       if (e == nullptr) continue;
       noms.push_back(e->Nom.Vue());
-      prenoms.push_back(e->Prenoms.Vue());
+      if (const QString distinction = DistinctionEleve(n); !distinction.isEmpty()) {
+        const QString p = e->Prenoms.EnQString();
+        distingues.push_back(QStringVersAnsi(p.isEmpty() ? distinction : p + u' ' + distinction));
+        prenoms.push_back(distingues.back());
+      } else {
+        prenoms.push_back(e->Prenoms.Vue());
+      }
       const uint32_t classe = e->Annees[1].Classe;
       if (classe >= classesVues.size()) classesVues.resize(classe + 1, false);
       if (classe == 0 || classesVues[classe] || TableClasses == nullptr) continue;

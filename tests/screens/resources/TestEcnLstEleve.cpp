@@ -25,6 +25,7 @@
 #include "KalTables.h"
 #include "Saisies.h"
 #include "TableInd.h"
+#include "TextesDessines.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -587,6 +588,33 @@ TEST_F(ListeEleves, LaColonneDesNomsSuitLesNomsSaisis) {
   RafraichirListeEleves();
   RetaillerListeRessource();
   EXPECT_EQ(largeurNom(), avant);
+  LargeurClient = 0;
+  HauteurUtile = 0;
+}
+
+// Two students of one name: each first-names cell shows the text that tells them apart whole,
+// the column measured on what the cells show.
+TEST_F(ListeEleves, LesPrenomsDesHomonymesSontEntiersAvecCeQuiLesDistingue) {
+  const uint32_t premier = Eleve("DUPONT", "Jean-Christophe", 0, 41345);
+  const uint32_t second = Eleve("DUPONT", "Jean-Christophe", 0, 41346);
+  Eleve("MARTIN", "Jean-Christophe", 0, 41347);
+  LargeurClient = 1600;
+  HauteurUtile = 600;
+  Ouvrir();
+  RetaillerListeRessource();
+  const QString colonne = QStringLiteral("ColElevePrenom");
+  const TextesDessines textes(L()->viewport());
+  QStringList vus;
+  for (int32_t r = L()->FixedRows(); r < L()->RowCount(); ++r) {
+    const QRect rangee = L()->CellRect(0, r);
+    vus << textes.Dans({L()->XColonneNommee(colonne), rangee.top(), L()->LargeurColonneNommee(colonne), rangee.height()});
+  }
+  for (const uint32_t e : {premier, second}) {
+    AllerAEnregistrement(TableEleves, e);
+    const QString prenoms = PrenomsEleve();
+    ASSERT_NE(prenoms, QStringLiteral("Jean-Christophe"));
+    EXPECT_TRUE(vus.contains(prenoms)) << prenoms.toStdString() << " in " << vus.join(u'|').toStdString();
+  }
   LargeurClient = 0;
   HauteurUtile = 0;
 }
