@@ -165,6 +165,12 @@ class ListeOrdonnee {
       o = Blocs[b].size();
     } else {
       std::tie(b, o) = Localiser(Rang);
+      // Between two blocks the entry goes to the one with more room: entries added one after
+      // the other there (into a run of freed numbers) fill it before a split, a pass over the blocks.
+      if (o == 0 && b > 0 && Blocs[b - 1].size() < Blocs[b].size()) {
+        --b;
+        o = Blocs[b].size();
+      }
     }
     EcrireBloc(b);
     Bloc& bloc = Blocs[b];
@@ -184,7 +190,7 @@ class ListeOrdonnee {
     Derniers[b] = bloc.back();
     Derniers.insert(Derniers.begin() + static_cast<std::ptrdiff_t>(b + 1), suite.back());
     Blocs.insert(Blocs.begin() + static_cast<std::ptrdiff_t>(b + 1), suite);
-    Reconstruire();
+    Reconstruire(b);
   }
 
   // Entries that sort after every one held, in order, laid out as inserting each at the end
@@ -308,7 +314,7 @@ class ListeOrdonnee {
       Places.push_back(bloc.Donnees);
       Blocs.erase(Blocs.begin() + static_cast<std::ptrdiff_t>(b));
       Derniers.erase(Derniers.begin() + static_cast<std::ptrdiff_t>(b));
-      Reconstruire();
+      Reconstruire(b);
     } else if (bloc.size() < TailleMaxBloc / 8 && b + 1 < Blocs.size() &&
                bloc.size() + Blocs[b + 1].size() <= TailleMaxBloc) {
       const Bloc suivant = Blocs[b + 1];
@@ -318,7 +324,7 @@ class ListeOrdonnee {
       Blocs.erase(Blocs.begin() + static_cast<std::ptrdiff_t>(b + 1));
       Derniers.erase(Derniers.begin() + static_cast<std::ptrdiff_t>(b + 1));
       Derniers[b] = bloc.back();
-      Reconstruire();
+      Reconstruire(b);
     } else {
       Derniers[b] = bloc.back();
       Ajuster(b, -1);
@@ -440,13 +446,18 @@ class ListeOrdonnee {
     for (std::size_t i = Bloc + 1; i < Arbre.size(); i += i & (~i + 1)) Arbre[i] += static_cast<uint32_t>(Delta);
   }
 
-  void Reconstruire() {
-    Arbre.assign(Blocs.size() + 1, 0);
-    for (std::size_t i = 1; i < Arbre.size(); ++i) {
-      Arbre[i] += static_cast<uint32_t>(Blocs[i - 1].size());
-      std::size_t parent = i + (i & (~i + 1));
-      if (parent < Arbre.size()) Arbre[parent] += Arbre[i];
-    }
+  // The tree made again from block Depuis on; its nodes for the blocks before, which cover those
+  // blocks alone, are kept as they are.
+  void Reconstruire(std::size_t Depuis = 0) {
+    const std::size_t n = Blocs.size();
+    Depuis = std::min(Depuis, n);
+    Arbre.resize(n + 1);
+    for (std::size_t i = Depuis + 1; i <= n; ++i) Arbre[i] = static_cast<uint32_t>(Blocs[i - 1].size());
+    // The kept nodes whose parent is made again: those a sum of the blocks before Depuis reads.
+    for (std::size_t j = Depuis; j > 0; j -= j & (~j + 1))
+      if (const std::size_t parent = j + (j & (~j + 1)); parent <= n) Arbre[parent] += Arbre[j];
+    for (std::size_t i = Depuis + 1; i <= n; ++i)
+      if (const std::size_t parent = i + (i & (~i + 1)); parent <= n) Arbre[parent] += Arbre[i];
   }
 
   // Entries in the blocks before Bloc.
