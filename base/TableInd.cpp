@@ -1,12 +1,12 @@
 #include "TableInd.h"
 #include "VersionTables.h"
 
-#include "Longset.h"
 #include "Memoire.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -165,6 +165,12 @@ class ListeOrdonnee {
       o = Blocs[b].size();
     } else {
       std::tie(b, o) = Localiser(Rang);
+      // Between two blocks the entry goes to the one with more room: entries added one after
+      // the other there (into a run of freed numbers) fill it before a split, a pass over the blocks.
+      if (o == 0 && b > 0 && Blocs[b - 1].size() < Blocs[b].size()) {
+        --b;
+        o = Blocs[b].size();
+      }
     }
     EcrireBloc(b);
     Bloc& bloc = Blocs[b];
@@ -184,7 +190,7 @@ class ListeOrdonnee {
     Derniers[b] = bloc.back();
     Derniers.insert(Derniers.begin() + static_cast<std::ptrdiff_t>(b + 1), suite.back());
     Blocs.insert(Blocs.begin() + static_cast<std::ptrdiff_t>(b + 1), suite);
-    Reconstruire();
+    Reconstruire(b);
   }
 
   // Entries that sort after every one held, in order, laid out as inserting each at the end
@@ -274,15 +280,19 @@ class ListeOrdonnee {
     Index = Index_;
   }
 
+  // Blocks read from storage are left a quarter empty: the change that writes one is followed by
+  // the records added next to it without splitting it, a split costing a pass over the blocks.
+  static constexpr std::size_t TailleBlocStocke = TailleMaxBloc * 3 / 4;
+
   void AjouterSuite(uint32_t Premier, uint32_t Nombre) {
     while (Nombre > 0) {
       uint32_t k;
       if (!Blocs.empty() && Blocs.back().Stocke() && Blocs.back().Premier + Blocs.back().Nombre == Premier &&
-          Blocs.back().Nombre < TailleMaxBloc) {
-        k = std::min<uint32_t>(Nombre, TailleMaxBloc - Blocs.back().Nombre);
+          Blocs.back().Nombre < TailleBlocStocke) {
+        k = std::min<uint32_t>(Nombre, TailleBlocStocke - Blocs.back().Nombre);
         Blocs.back().Nombre += k;
       } else {
-        k = std::min<uint32_t>(Nombre, TailleMaxBloc);
+        k = std::min<uint32_t>(Nombre, TailleBlocStocke);
         Blocs.push_back({nullptr, k, Premier});
       }
       Premier += k;
@@ -304,7 +314,7 @@ class ListeOrdonnee {
       Places.push_back(bloc.Donnees);
       Blocs.erase(Blocs.begin() + static_cast<std::ptrdiff_t>(b));
       Derniers.erase(Derniers.begin() + static_cast<std::ptrdiff_t>(b));
-      Reconstruire();
+      Reconstruire(b);
     } else if (bloc.size() < TailleMaxBloc / 8 && b + 1 < Blocs.size() &&
                bloc.size() + Blocs[b + 1].size() <= TailleMaxBloc) {
       const Bloc suivant = Blocs[b + 1];
@@ -314,7 +324,7 @@ class ListeOrdonnee {
       Blocs.erase(Blocs.begin() + static_cast<std::ptrdiff_t>(b + 1));
       Derniers.erase(Derniers.begin() + static_cast<std::ptrdiff_t>(b + 1));
       Derniers[b] = bloc.back();
-      Reconstruire();
+      Reconstruire(b);
     } else {
       Derniers[b] = bloc.back();
       Ajuster(b, -1);
@@ -436,13 +446,18 @@ class ListeOrdonnee {
     for (std::size_t i = Bloc + 1; i < Arbre.size(); i += i & (~i + 1)) Arbre[i] += static_cast<uint32_t>(Delta);
   }
 
-  void Reconstruire() {
-    Arbre.assign(Blocs.size() + 1, 0);
-    for (std::size_t i = 1; i < Arbre.size(); ++i) {
-      Arbre[i] += static_cast<uint32_t>(Blocs[i - 1].size());
-      std::size_t parent = i + (i & (~i + 1));
-      if (parent < Arbre.size()) Arbre[parent] += Arbre[i];
-    }
+  // The tree made again from block Depuis on; its nodes for the blocks before, which cover those
+  // blocks alone, are kept as they are.
+  void Reconstruire(std::size_t Depuis = 0) {
+    const std::size_t n = Blocs.size();
+    Depuis = std::min(Depuis, n);
+    Arbre.resize(n + 1);
+    for (std::size_t i = Depuis + 1; i <= n; ++i) Arbre[i] = static_cast<uint32_t>(Blocs[i - 1].size());
+    // The kept nodes whose parent is made again: those a sum of the blocks before Depuis reads.
+    for (std::size_t j = Depuis; j > 0; j -= j & (~j + 1))
+      if (const std::size_t parent = j + (j & (~j + 1)); parent <= n) Arbre[parent] += Arbre[j];
+    for (std::size_t i = Depuis + 1; i <= n; ++i)
+      if (const std::size_t parent = i + (i & (~i + 1)); parent <= n) Arbre[parent] += Arbre[i];
   }
 
   // Entries in the blocks before Bloc.
@@ -858,6 +873,88 @@ constexpr uint32_t TailleMaxBlocMemoire = 16384;
 constexpr uint32_t BlocsPrisEnAvance = 64;
 constexpr uint32_t Aucun = UINT32_MAX;
 
+// The free numbers of a table (below its highest live record), in increasing order, with room
+// kept on both sides: the lowest one is taken and a number freed next to either end is put back
+// without moving the others; one in the middle moves the shorter side.
+class NumerosLibres {
+ public:
+  uint32_t Nombre() const { return static_cast<uint32_t>(Fin - Debut); }
+  // The number at a position from 1 to Nombre().
+  uint32_t operator[](uint32_t Position) const { return Valeurs[Debut + Position - 1]; }
+  // Position (from 1) of the first number not less than n; Nombre() + 1 when none.
+  uint32_t Position(uint32_t n) const {
+    const auto debut = Valeurs.begin() + static_cast<std::ptrdiff_t>(Debut);
+    const auto fin = Valeurs.begin() + static_cast<std::ptrdiff_t>(Fin);
+    return static_cast<uint32_t>(std::lower_bound(debut, fin, n) - debut) + 1;
+  }
+  bool Contient(uint32_t n, uint32_t& Position) const {
+    Position = this->Position(n);
+    return Position <= Nombre() && (*this)[Position] == n;
+  }
+  bool Contient(uint32_t n) const {
+    uint32_t p;
+    return Contient(n, p);
+  }
+
+  // n, not held, put in its place.
+  void Ajouter(uint32_t n) {
+    const std::size_t k = Position(n) - 1;
+    if (k < Nombre() / 2) {
+      if (Debut == 0) Agrandir();
+      std::copy(Valeurs.begin() + static_cast<std::ptrdiff_t>(Debut),
+                Valeurs.begin() + static_cast<std::ptrdiff_t>(Debut + k),
+                Valeurs.begin() + static_cast<std::ptrdiff_t>(Debut - 1));
+      --Debut;
+    } else {
+      if (Fin == Valeurs.size()) Agrandir();
+      std::copy_backward(Valeurs.begin() + static_cast<std::ptrdiff_t>(Debut + k),
+                         Valeurs.begin() + static_cast<std::ptrdiff_t>(Fin),
+                         Valeurs.begin() + static_cast<std::ptrdiff_t>(Fin + 1));
+      ++Fin;
+    }
+    Valeurs[Debut + k] = n;
+  }
+
+  // n, above every number held, put last.
+  void AjouterEnFin(uint32_t n) {
+    if (Fin == Valeurs.size()) Agrandir();
+    Valeurs[Fin++] = n;
+  }
+
+  // The number at a position from 1 to Nombre() taken out.
+  void Retirer(uint32_t Position) {
+    const std::size_t k = Position - 1;
+    if (k < Nombre() / 2) {
+      std::copy_backward(Valeurs.begin() + static_cast<std::ptrdiff_t>(Debut),
+                         Valeurs.begin() + static_cast<std::ptrdiff_t>(Debut + k),
+                         Valeurs.begin() + static_cast<std::ptrdiff_t>(Debut + k + 1));
+      ++Debut;
+    } else {
+      std::copy(Valeurs.begin() + static_cast<std::ptrdiff_t>(Debut + k + 1),
+                Valeurs.begin() + static_cast<std::ptrdiff_t>(Fin),
+                Valeurs.begin() + static_cast<std::ptrdiff_t>(Debut + k));
+      --Fin;
+    }
+    if (Debut == Fin) Debut = Fin = 0;
+  }
+
+ private:
+  // Room made on both sides, as much as the numbers held on each.
+  void Agrandir() {
+    const std::size_t nombre = Nombre();
+    const std::size_t marge = std::max<std::size_t>(nombre, 8);
+    std::vector<uint32_t> valeurs(nombre + 2 * marge);
+    std::copy(Valeurs.begin() + static_cast<std::ptrdiff_t>(Debut), Valeurs.begin() + static_cast<std::ptrdiff_t>(Fin),
+              valeurs.begin() + static_cast<std::ptrdiff_t>(marge));
+    Valeurs = std::move(valeurs);
+    Debut = marge;
+    Fin = marge + nombre;
+  }
+
+  std::vector<uint32_t> Valeurs;
+  std::size_t Debut = 0, Fin = 0;  // the numbers held: Valeurs[Debut] to Valeurs[Fin - 1]
+};
+
 struct EnteteTable {
   bool ModeMemoire = true;
   std::string Nom;
@@ -874,7 +971,7 @@ struct EnteteTable {
   uint8_t* Tampon = nullptr;
   uint8_t* CopieStockee = nullptr;
   std::vector<DescripteurIndex> Index;
-  TypeTableauIndices Libres;
+  NumerosLibres Libres;
   std::vector<BlocEnregistrements> Blocs;
   std::vector<ReserveBlocs> Reserves;
   // The chunks a reader announced (ReserverEnregistrements) it is about to fill: reserved a step
@@ -924,24 +1021,24 @@ struct EnteteTable {
 
   uint32_t Taille() const { return static_cast<uint32_t>(TailleEnregistrement); }
   uint32_t Emplacements() const { return static_cast<uint32_t>(Blocs.size()) * EnregistrementsParBloc; }
-  uint32_t PlusHautVivant() const { return Nombre + Libres.Nombre; }
+  uint32_t PlusHautVivant() const { return Nombre + Libres.Nombre(); }
 
   uint8_t* Emplacement(uint32_t n) const {
     uint32_t i = n - 1;
     return Blocs[i / EnregistrementsParBloc].Memoire + (i % EnregistrementsParBloc) * Taille();
   }
 
-  bool EstVivant(uint32_t n) const { return n >= 1 && n <= PlusHautVivant() && !ContientElement(n, Libres); }
+  bool EstVivant(uint32_t n) const { return n >= 1 && n <= PlusHautVivant() && !Libres.Contient(n); }
 
   // Free numbers below n.
-  uint32_t LibresAvant(uint32_t n) const { return PositionDansEnsemble(n, Libres) - 1; }
+  uint32_t LibresAvant(uint32_t n) const { return Libres.Position(n) - 1; }
 
   // Live records below number n: the rank record n takes in storage order.
   uint32_t VivantsAvant(uint32_t n) const { return n > PlusHautVivant() ? Nombre : (n - 1) - LibresAvant(n); }
 
   // The record at a position (1..Nombre) of index 0: the p-th live number.
   uint32_t NumeroAPositionZero(uint32_t p) const {
-    uint32_t bas = 0, haut = Libres.Nombre;  // how many free numbers f_j satisfy f_j - j < p
+    uint32_t bas = 0, haut = Libres.Nombre();  // how many free numbers f_j satisfy f_j - j < p
     while (bas < haut) {
       uint32_t milieu = (bas + haut) / 2;
       if (Libres[milieu + 1] - (milieu + 1) < p)
@@ -1011,7 +1108,7 @@ struct EnteteTable {
   uint32_t RangDansLeStockage(uint32_t i, const uint8_t* Cle, uint32_t r) const {
     const uint64_t p = Prefixe(i, Cle);
     const bool complet = Index[i].Prefixe.Complet;
-    const bool sansLibres = Libres.Nombre == 0;
+    const bool sansLibres = Libres.Nombre() == 0;
     const auto avant = [&](uint32_t Position) {
       const uint32_t n = sansLibres ? Position + 1 : NumeroAPositionZero(Position + 1);
       const uint8_t* e = Emplacement(n);
@@ -1211,7 +1308,7 @@ struct EnteteTable {
 
   // The work of AjouterLotEnFin, its scratch kept.
   bool PoserLotEnFin(const uint8_t* Source, uint32_t Lot) {
-    if (Lot == 0 || Libres.Nombre != 0) return false;
+    if (Lot == 0 || Libres.Nombre() != 0) return false;
     if (MaxEnregistrements > 0 && static_cast<uint64_t>(Nombre) + Lot > static_cast<uint64_t>(MaxEnregistrements))
       return false;
     const uint32_t taille = Taille();
@@ -1398,10 +1495,10 @@ struct EnteteTable {
     EntreesAvantAjout(Tampon, n, Rangs);
     const uint64_t avant = AvantChangement();
     uint32_t position = 0;
-    if (ContientElement(n, Libres, position))
-      SupprimerPosition(position, Libres);
+    if (Libres.Contient(n, position))
+      Libres.Retirer(position);
     else
-      for (uint32_t f = PlusHautVivant() + 1; f < n; ++f) AjouterElementEnFin(f, Libres);
+      for (uint32_t f = PlusHautVivant() + 1; f < n; ++f) Libres.AjouterEnFin(f);
     while (n > Emplacements()) AjouterBloc();
 
     uint8_t* emplacement = Emplacement(n);
@@ -1467,9 +1564,9 @@ struct EnteteTable {
   template <class Action>
   void PourChaqueSuite(uint32_t Depuis, Action Faire, uint32_t Jusque = UINT32_MAX) const {
     const uint32_t plusHaut = std::min(PlusHautVivant(), Jusque);
-    const uint32_t libres = Libres.Nombre;
+    const uint32_t libres = Libres.Nombre();
     // f: the first free number from n on.
-    uint32_t f = libres == 0 ? 1 : PositionDansEnsemble(Depuis, Libres);
+    uint32_t f = libres == 0 ? 1 : Libres.Position(Depuis);
     for (uint32_t n = std::max(Depuis, 1u); n <= plusHaut;) {
       if (f <= libres && Libres[f] == n) {
         ++n;
@@ -1508,7 +1605,7 @@ struct EnteteTable {
     std::unique_ptr<PremierPassage<Bits>> fait;
     if constexpr (Bits == 16) {
       if (d.Comptage != nullptr && d.Comptage->Jusque == Nombre && d.Comptage->Version == Version &&
-          Libres.Nombre == 0)
+          Libres.Nombre() == 0)
         fait = std::move(d.Comptage);
       d.Comptage.reset();
     }
@@ -1815,7 +1912,7 @@ struct EnteteTable {
   // number and they fit in the chunk they start (made if needed), or in the chunks of one
   // reserve from that one on; nullptr otherwise.
   uint8_t* PlaceEnFin(uint32_t Lot) {
-    if (Lot == 0 || Libres.Nombre != 0) return nullptr;
+    if (Lot == 0 || Libres.Nombre() != 0) return nullptr;
     if (MaxEnregistrements > 0 && static_cast<uint64_t>(Nombre) + Lot > static_cast<uint64_t>(MaxEnregistrements))
       return nullptr;
     const uint32_t bloc = Nombre / EnregistrementsParBloc;
@@ -2060,7 +2157,7 @@ bool IndexValide(const EnteteTable& t, uint32_t i) { return i <= t.NombreIndex; 
 enum class GenreChangement : uint8_t { Ajout, Modification, Suppression };
 
 // One change of a journaled table: Nombre records added from Numero on, or record Numero
-// updated or deleted, its former content at Octets in the journal's store.
+// updated or deleted, its former content at place Octets in the journal's store.
 struct Changement {
   EnteteTable* Table;
   GenreChangement Genre;
@@ -2080,10 +2177,34 @@ struct Curseur {
 
 }  // namespace
 
+// The former contents of the records a journal follows, in pieces that never move: a journal of
+// many changes grows without copying what it holds. A place: the piece in the high 32 bits, the
+// offset in it in the low ones.
+class ContenusAnciens {
+ public:
+  std::size_t Ajouter(const uint8_t* Octets, std::size_t Nombre) {
+    if (Morceaux.empty() || Occupe + Nombre > Capacite) {
+      Capacite = std::max(TailleMorceau, Nombre);
+      Morceaux.push_back(std::make_unique_for_overwrite<uint8_t[]>(Capacite));
+      Occupe = 0;
+    }
+    std::memcpy(Morceaux.back().get() + Occupe, Octets, Nombre);
+    const std::size_t place = ((Morceaux.size() - 1) << 32) | Occupe;
+    Occupe += Nombre;
+    return place;
+  }
+  const uint8_t* Lire(std::size_t Place) const { return Morceaux[Place >> 32].get() + (Place & 0xFFFFFFFFu); }
+
+ private:
+  static constexpr std::size_t TailleMorceau = std::size_t{1} << 16;
+  std::vector<std::unique_ptr<uint8_t[]>> Morceaux;
+  std::size_t Occupe = 0, Capacite = 0;
+};
+
 struct JournalTables::Donnees {
   uint64_t Debut = 0;  // the tables created before are its own
-  std::vector<Changement> Changements;
-  std::vector<uint8_t> Anciens;
+  std::deque<Changement> Changements;
+  ContenusAnciens Anciens;
   std::unordered_map<const EnteteTable*, Curseur> Curseurs;
   bool Rompu = false;  // changes were lost on the way
   bool Fini = false;
@@ -2106,8 +2227,7 @@ void Noter(EnteteTable& t, GenreChangement Genre, uint32_t Numero, uint32_t Nomb
     const uint8_t* e = t.Emplacement(Numero);
     // An update that changes nothing is no change to undo.
     if (Genre == GenreChangement::Modification && std::memcmp(e, t.Tampon, t.Taille()) == 0) return;
-    octets = j->Anciens.size();
-    j->Anciens.insert(j->Anciens.end(), e, e + t.Taille());
+    octets = j->Anciens.Ajouter(e, t.Taille());
   } else if (!j->Changements.empty()) {
     // Adds one after the other go as one run.
     Changement& c = j->Changements.back();
@@ -2149,7 +2269,6 @@ void CreerTable(void*& Tampon, int32_t MaxEnregistrements, int32_t TailleEnregis
   const PrefixeTampon prefixe{t.get(), MarqueTable};
   std::memcpy(t->ZoneTampon.get(), &prefixe, sizeof prefixe);
   t->Index.resize(NombreIndex + 1);
-  InitialiserEnsemble(t->Libres);
   Tampon = t->Tampon;
   t->Changee();
   t->Creation = ++EnteteTable::DerniereCreation;
@@ -2257,7 +2376,7 @@ void EnregistrementPrecedent(void* Tampon, uint32_t Index) {
 void AjouterEnregistrement(void* Tampon) {
   EnteteTable& t = Table(Tampon);
   uint32_t ancien = t.Courant;
-  uint32_t candidat = t.Libres.Nombre > 0 ? t.Libres[1] : t.Nombre + 1;
+  uint32_t candidat = t.Libres.Nombre() > 0 ? t.Libres[1] : t.Nombre + 1;
   if (t.MaxEnregistrements > 0 && t.Nombre >= static_cast<uint32_t>(t.MaxEnregistrements)) {
     StatutTable = StatutTablePleine;
     t.Courant = ancien;
@@ -2289,12 +2408,12 @@ void SupprimerEnregistrement(void* Tampon) {
   const uint64_t avant = t.AvantChangement();
   uint32_t plusHaut = t.PlusHautVivant();
   if (n < plusHaut) {
-    AjouterElement(n, t.Libres);
+    t.Libres.Ajouter(n);
   } else {
     // The free numbers just below the deleted highest one go with it.
     uint32_t suivant = n - 1;
-    while (t.Libres.Nombre > 0 && t.Libres[t.Libres.Nombre] == suivant) {
-      SupprimerPosition(t.Libres.Nombre, t.Libres);
+    while (t.Libres.Nombre() > 0 && t.Libres[t.Libres.Nombre()] == suivant) {
+      t.Libres.Retirer(t.Libres.Nombre());
       --suivant;
     }
   }
@@ -2387,7 +2506,7 @@ uint32_t AjouterEnregistrements(void* Tampon, const void* Enregistrements, uint3
   const uint32_t blocPremier = (premier - 1) / parBloc;
   const std::size_t decalage = static_cast<std::size_t>(premier - 1 - blocPremier * parBloc) * taille;
   const bool enPlace =
-      t.Libres.Nombre == 0 && blocPremier < t.Blocs.size() && t.Blocs[blocPremier].Memoire + decalage == source;
+      t.Libres.Nombre() == 0 && blocPremier < t.Blocs.size() && t.Blocs[blocPremier].Memoire + decalage == source;
   const auto ajouterBloc = [&] {
     const uint32_t debut = t.Emplacements() + 1;  // the new chunk's first number
     const bool duLot = enPlace && debut >= premier && debut - premier < Nombre;
@@ -2403,7 +2522,7 @@ uint32_t AjouterEnregistrements(void* Tampon, const void* Enregistrements, uint3
   for (uint32_t k = 0; k < Nombre; ++k) {
     const uint8_t* r = source + static_cast<std::size_t>(k) * Pas;
     dernier = r;
-    const uint32_t candidat = t.Libres.Nombre > 0 ? t.Libres[1] : t.Nombre + 1;
+    const uint32_t candidat = t.Libres.Nombre() > 0 ? t.Libres[1] : t.Nombre + 1;
     if (t.MaxEnregistrements > 0 && t.Nombre >= static_cast<uint32_t>(t.MaxEnregistrements)) {
       statut = StatutTablePleine;
     } else if (t.Doublon(candidat, &rangs, r)) {
@@ -2413,7 +2532,7 @@ uint32_t AjouterEnregistrements(void* Tampon, const void* Enregistrements, uint3
       Noter(t, GenreChangement::Ajout, candidat);
       t.EntreesAvantAjout(r, candidat, rangs);
       t.Courant = candidat;
-      if (t.Libres.Nombre > 0) SupprimerPosition(1, t.Libres);
+      if (t.Libres.Nombre() > 0) t.Libres.Retirer(1);
       while (candidat > t.Emplacements()) ajouterBloc();
       const uint32_t bloc = (candidat - 1) / t.EnregistrementsParBloc;
       uint8_t* emplacement = t.Blocs[bloc].Memoire + (candidat - 1 - bloc * t.EnregistrementsParBloc) * taille;
@@ -2687,12 +2806,8 @@ JournalTables::~JournalTables() {
   try {
     for (Changement c : D->Changements) {
       if (!e->Suit(*c.Table)) continue;
-      if (c.Genre != GenreChangement::Ajout) {
-        const std::size_t octets = e->Anciens.size();
-        const auto debut = D->Anciens.begin() + static_cast<std::ptrdiff_t>(c.Octets);
-        e->Anciens.insert(e->Anciens.end(), debut, debut + c.Table->Taille());
-        c.Octets = octets;
-      }
+      if (c.Genre != GenreChangement::Ajout)
+        c.Octets = e->Anciens.Ajouter(D->Anciens.Lire(c.Octets), c.Table->Taille());
       e->Changements.push_back(c);
     }
   } catch (const std::bad_alloc&) {
@@ -2720,7 +2835,7 @@ bool JournalTables::Annuler() {
   try {
     for (auto c = D->Changements.rbegin(); c != D->Changements.rend(); ++c) {
       EnteteTable& t = *c->Table;
-      const uint8_t* ancien = D->Anciens.data() + c->Octets;
+      const uint8_t* ancien = c->Genre == GenreChangement::Ajout ? nullptr : D->Anciens.Lire(c->Octets);
       switch (c->Genre) {
         case GenreChangement::Ajout:
           for (uint32_t n = c->Numero + c->Nombre; n-- > c->Numero;) {

@@ -910,6 +910,7 @@ bool RetirerDevoirPeriodesOuvertes(void*) {
     GardePosition garde(EmpilerPositionDevoirs, DepilerPositionDevoirs);
     // The grades first: each one needs the link of its student's class to know its period.
     std::vector<uint32_t> notes;
+    bool toutesRetirees = true;  // no grade of the assignment is left
     {
       GardePosition gardeNotesDEleve(EmpilerPositionNotesDEleve, DepilerPositionNotesDEleve);
       ViderNoteDEleve(*TableNotesDEleve);
@@ -919,18 +920,20 @@ bool RetirerDevoirPeriodesOuvertes(void*) {
         notes.push_back(NumeroEnregistrement(TableNotesDEleve));
         EnregistrementSuivant(TableNotesDEleve, 1);
       }
+      // Without a link in a closed period every grade goes, whatever its student's class.
+      const LiensClassesDuDevoir classes(devoir);
+      const bool fermees = classes.UnLienCloture();
       for (uint32_t n : notes) {
         AllerAEnregistrement(TableNotesDEleve, n);
         if (StatutTable != StatutTrouve) continue;
-        const uint32_t eleve = TableNotesDEleve->Eleve;
         bool fermee = false;
-        {
-          GardePosition gardeRelationsDevoirService(EmpilerPositionRelationsDevoirService,
-                                                    DepilerPositionRelationsDevoirService);
-          if (EleveDansClasseDuDevoir(eleve, devoir)) fermee = PeriodeCloturee(TableRelationsDevoirService->Periode);
+        if (fermees) {
+          const LiensClassesDuDevoir::Lien* lien = classes.LienDeLEleve(TableNotesDEleve->Eleve);
+          fermee = lien != nullptr && PeriodeCloturee(lien->Periode);
+          AllerAEnregistrement(TableNotesDEleve, n);
         }
-        AllerAEnregistrement(TableNotesDEleve, n);
         if (!fermee) SupprimerEnregistrement(TableNotesDEleve);
+        toutesRetirees = toutesRetirees && !fermee && StatutTable == StatutAucun;
       }
     }
     std::vector<uint32_t> liens = LiensDuDevoir(devoir);
@@ -948,7 +951,7 @@ bool RetirerDevoirPeriodesOuvertes(void*) {
       }
     }
     if (restants == 0) {
-      SupprimerNotesDuDevoir(devoir, 0);
+      if (!toutesRetirees) SupprimerNotesDuDevoir(devoir, 0);
       MarquerOuEnleverDevoir(devoir);
     } else {
       CalculerStatistiquesDevoirNumero(devoir);
@@ -982,33 +985,42 @@ bool ParcourirDevoirs(FonctionRappel Rappel, void* Donnees) {
   return resultat;
 }
 
-bool EleveDansClasseDuDevoir(uint32_t Eleve, uint32_t Devoir) {
-  if (TableDevoirs == nullptr || TableRelationsDevoirService == nullptr || TableServices == nullptr) return false;
-  bool existe;
-  TypeDate date;
+LiensClassesDuDevoir::LiensClassesDuDevoir(uint32_t Devoir) : NumeroDevoir(Devoir) {
+  if (TableDevoirs == nullptr || TableRelationsDevoirService == nullptr || TableServices == nullptr) return;
   {
     GardePosition garde(EmpilerPositionDevoirs, DepilerPositionDevoirs);
     AllerAEnregistrement(TableDevoirs, Devoir);
-    existe = StatutTable == StatutTrouve;
-    date = existe ? TableDevoirs->Date : 0;
+    if (StatutTable != StatutTrouve) return;
+    Date = TableDevoirs->Date;
   }
-  if (!existe) return false;
+  GardePosition gardeLiens(EmpilerPositionRelationsDevoirService, DepilerPositionRelationsDevoirService);
+  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
   for (uint32_t l : LiensDuDevoir(Devoir)) {
     AllerAEnregistrement(TableRelationsDevoirService, l);
     if (StatutTable != StatutTrouve) continue;
-    uint32_t classe = 0;
-    {
-      GardePosition garde(EmpilerPositionServices, DepilerPositionServices);
-      AllerAEnregistrement(TableServices, TableRelationsDevoirService->Service);
-      if (StatutTable == StatutTrouve && TableServices->Supprime == 0) classe = TableServices->Classe;
-    }
-    if (classe == 0) continue;
-    if (MembreDeLaClasseJusquA(Eleve, classe, date)) {
-      AllerAEnregistrement(TableRelationsDevoirService, l);
-      return true;
-    }
+    const uint32_t periode = TableRelationsDevoirService->Periode;
+    AllerAEnregistrement(TableServices, TableRelationsDevoirService->Service);
+    if (StatutTable != StatutTrouve || TableServices->Supprime != 0 || TableServices->Classe == 0) continue;
+    Liens.push_back({l, TableServices->Classe, periode});
   }
-  return false;
+}
+
+const LiensClassesDuDevoir::Lien* LiensClassesDuDevoir::LienDeLEleve(uint32_t Eleve) const {
+  for (const Lien& l : Liens)
+    if (MembreDeLaClasseJusquA(Eleve, l.Classe, Date)) return &l;
+  return nullptr;
+}
+
+bool LiensClassesDuDevoir::UnLienCloture() const {
+  return std::ranges::any_of(Liens, [](const Lien& l) { return PeriodeCloturee(l.Periode); });
+}
+
+bool EleveDansClasseDuDevoir(uint32_t Eleve, uint32_t Devoir) {
+  const LiensClassesDuDevoir liens(Devoir);
+  const LiensClassesDuDevoir::Lien* lien = liens.LienDeLEleve(Eleve);
+  if (lien == nullptr) return false;
+  AllerAEnregistrement(TableRelationsDevoirService, lien->Numero);
+  return true;
 }
 
 bool DevoirAUnService() {

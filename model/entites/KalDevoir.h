@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 #pragma pack(push, 1)
 struct TypeDevoir {
@@ -129,6 +130,28 @@ bool SupprimerLienDevoirPeriodeOuverte(void* Donnees);
 bool ParcourirDevoirs(FonctionRappel Rappel, void* Donnees);
 // The student was in the class of one of the assignment's services at its date; that link is current.
 bool EleveDansClasseDuDevoir(uint32_t Eleve, uint32_t Devoir);
+// The links of one assignment to its services' classes, read once: the checks of many of its
+// grades in turn ask no more than the student's membership, while its links, their services and
+// periods stay as they are.
+class LiensClassesDuDevoir {
+ public:
+  struct Lien {
+    uint32_t Numero;  // in TableRelationsDevoirService
+    uint32_t Classe;
+    uint32_t Periode;
+  };
+  explicit LiensClassesDuDevoir(uint32_t Devoir);
+  uint32_t Devoir() const { return NumeroDevoir; }
+  // The link EleveDansClasseDuDevoir makes current, nullptr when it gives false.
+  const Lien* LienDeLEleve(uint32_t Eleve) const;
+  // Whether one of the links it may give is in a closed period.
+  bool UnLienCloture() const;
+
+ private:
+  uint32_t NumeroDevoir = 0;
+  TypeDate Date = 0;
+  std::vector<Lien> Liens;  // in the order of index 2; only those whose service is live
+};
 // The current assignment has a service without mark; it is left current.
 bool DevoirAUnService();
 bool ParcourirServicesDuDevoir(FonctionRappel Rappel, void* Donnees);

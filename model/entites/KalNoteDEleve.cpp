@@ -10,6 +10,7 @@
 #include "KalService.h"
 
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include <cstddef>
@@ -219,6 +220,17 @@ void LireTableNotesDEleve(TFluxLecture& Flux, int32_t n, const ContexteLecture& 
   // Outside a merge the grades only go in: the student index is sorted once at the end.
   std::optional<ChargementTable> chargement;
   if (!Contexte.Fusion && TableNotesDEleve != nullptr) chargement.emplace(TableNotesDEleve);
+  // Only grades are written meanwhile: what a reference or an assignment's classes give is
+  // asked once (a grade's assignment is most often the one before's).
+  struct Reference {
+    uint32_t Numero;
+    bool Trouve;
+    bool DuProprietaire;
+  };
+  uint32_t devoirLu = 0;
+  std::optional<Reference> devoirTraduit;
+  std::unordered_map<uint32_t, Reference> elevesTraduits;
+  std::optional<LiensClassesDuDevoir> classes;
   for (int32_t i = 0; i < n; ++i) {
     TypeNoteDEleve r{};
     if (ancien) {
@@ -228,12 +240,29 @@ void LireTableNotesDEleve(TFluxLecture& Flux, int32_t n, const ContexteLecture& 
     } else {
       Flux.Lire(&r, sizeof r);
     }
-    const bool devoir = devoirs.ChampVersEnregistrement(&r.Devoir);
-    if (Contexte.Fusion && !(devoir && DevoirDuProprietaire(r.Devoir))) {
+    if (!devoirTraduit || devoirLu != r.Devoir) {
+      devoirLu = r.Devoir;
+      const bool trouve = devoirs.ChampVersEnregistrement(&r.Devoir);
+      devoirTraduit = Reference{r.Devoir, trouve, Contexte.Fusion && trouve && DevoirDuProprietaire(r.Devoir)};
+    }
+    r.Devoir = devoirTraduit->Numero;
+    if (Contexte.Fusion && !devoirTraduit->DuProprietaire) {
       VerifierLecture();
       continue;
     }
-    const bool eleve = eleves.ChampVersEnregistrement(&r.Eleve);
+    bool eleve;
+    if (Contexte.Fusion) {
+      auto [e, nouveau] = elevesTraduits.try_emplace(r.Eleve);
+      if (nouveau) {
+        uint32_t ref = r.Eleve;
+        const bool trouve = eleves.ChampVersEnregistrement(&ref);
+        e->second = Reference{ref, trouve, false};
+      }
+      r.Eleve = e->second.Numero;
+      eleve = e->second.Trouve;
+    } else {
+      eleve = eleves.ChampVersEnregistrement(&r.Eleve);
+    }
     if (Contexte.Fusion && !eleve) {
       VerifierLecture();
       continue;
@@ -242,9 +271,10 @@ void LireTableNotesDEleve(TFluxLecture& Flux, int32_t n, const ContexteLecture& 
     if (Contexte.Conversion || Contexte.Fusion) {
       // The student must have been in the class of one of the assignment's services at its
       // date; a merge leaves the grades of closed periods as the school has them.
-      GardePosition gardeLiens(EmpilerPositionRelationsDevoirService, DepilerPositionRelationsDevoirService);
-      inserer = EleveDansClasseDuDevoir(r.Eleve, r.Devoir);
-      if (inserer && Contexte.Fusion) inserer = !PeriodeCloturee(TableRelationsDevoirService->Periode);
+      if (!classes || classes->Devoir() != r.Devoir) classes.emplace(r.Devoir);
+      const LiensClassesDuDevoir::Lien* lien = classes->LienDeLEleve(r.Eleve);
+      inserer = lien != nullptr;
+      if (inserer && Contexte.Fusion) inserer = !PeriodeCloturee(lien->Periode);
     }
     if (inserer) {
       InsererEnregistrement(TableNotesDEleve, r);

@@ -840,6 +840,9 @@ TEST_F(TableFiches, DesIndexLusDuStockageChangentCommeLeModele) {
          for (uint32_t n = 2200; n <= 2700; ++n) supprimer(n);
        }},
       {"un ajout dans les numéros vidés", [&] { ajouter({22005, 1, 6}); }},
+      {"des ajouts à la suite au même rang, plus qu'il n'en tient dans trois blocs", [&] {
+         for (uint32_t k = 0; k < 900; ++k) ajouter({40000 + k, 500, 7});
+       }},
   };
   for (const auto& c : changements) {
     SCOPED_TRACE(c.Nom);
