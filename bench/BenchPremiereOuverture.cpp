@@ -90,8 +90,7 @@ QString EcoleSauvee(const ParametresEcole& Parametres, const QString& Nom, QStri
   bool ecrite = EcrireBase(chemin, false);
   if (Copie != nullptr && ecrite) {
     Copie->clear();
-    // The first teacher of a service whose copy is written (some copies of the larger schools
-    // are not: their write is refused).
+    // The first teacher of a service whose copy is written.
     std::set<uint32_t> essayes;
     for (uint32_t s = 1; s <= NumeroMaximalTable(TableServices) && Copie->isEmpty() && essayes.size() < 10; ++s) {
       const auto* service = static_cast<const TypeService*>(EnregistrementStocke(TableServices, s));
