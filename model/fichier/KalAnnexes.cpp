@@ -105,26 +105,27 @@ bool FichierIdentique(const QString& Chemin, const std::vector<uint8_t>& Octets)
 }
 
 // Writes through a temporary file renamed over the old one; a failed write leaves the old file.
-// A file that already holds those bytes is left as it is.
+// A file that already holds those bytes is left as it is. False when the file could not be
+// written (a protected file is left alone on purpose).
 template <class F>
-void SauverFichier(const QString& Chemin, F&& Ecrire) {
-  if (FichiersProteges().contains(Absolu(Chemin))) return;
+bool SauverFichier(const QString& Chemin, F&& Ecrire) {
+  if (FichiersProteges().contains(Absolu(Chemin))) return true;
   std::vector<uint8_t> octets;
   try {
     TFluxEcriture flux(octets);
     Ecrire(flux);
   } catch (const EErreurEcriture&) {
-    return;
+    return false;
   }
-  if (FichierIdentique(Chemin, octets)) return;
+  if (FichierIdentique(Chemin, octets)) return true;
   QSaveFile fichier(Chemin);
-  if (!fichier.open(QIODevice::WriteOnly)) return;
+  if (!fichier.open(QIODevice::WriteOnly)) return false;
   const auto taille = static_cast<qint64>(octets.size());
   if (fichier.write(reinterpret_cast<const char*>(octets.data()), taille) != taille) {
     fichier.cancelWriting();
-    return;
+    return false;
   }
-  fichier.commit();
+  return fichier.commit();
 }
 
 QString SansExtension(const QString& Nom) {
@@ -366,7 +367,7 @@ void ChargerAppreciationsGeneriquesBase(const QString& Dossier) {
                  [](TFluxLecture& Flux) { return LireFichierAppreciationsGeneriques(Flux, false); });
 }
 
-void SauverAppreciationsGeneriques(const QString& Dossier, bool BibliothequeUtilisateur) {
+bool SauverAppreciationsGeneriques(const QString& Dossier, bool BibliothequeUtilisateur) {
   if (BibliothequeUtilisateur) CreerDossier(Dossier);
   QString nom;
   if (BibliothequeUtilisateur) {
@@ -375,8 +376,8 @@ void SauverAppreciationsGeneriques(const QString& Dossier, bool BibliothequeUtil
     nom = NomFichierSimple(NomBase);
     nom = SansExtension(NomFichierDOS != 0 ? NomCourtDOS(nom) : nom);
   }
-  if (nom.isEmpty()) return;
-  SauverFichier(Dossier + u'/' + nom + QStringLiteral(".app"), [BibliothequeUtilisateur](TFluxEcriture& Flux) {
+  if (nom.isEmpty()) return true;
+  return SauverFichier(Dossier + u'/' + nom + QStringLiteral(".app"), [BibliothequeUtilisateur](TFluxEcriture& Flux) {
     EcrireFichierAppreciationsGeneriques(Flux, BibliothequeUtilisateur);
   });
 }

@@ -44,7 +44,8 @@ QString NomBibliothequeCopie();
 void CreerBibliothequeVide();
 void ChargerAppreciationsGeneriques(const QString& Dossier);
 void ChargerAppreciationsGeneriquesBase(const QString& Dossier);
-void SauverAppreciationsGeneriques(const QString& Dossier, bool BibliothequeUtilisateur);
+// False when the library's file could not be written.
+bool SauverAppreciationsGeneriques(const QString& Dossier, bool BibliothequeUtilisateur);
 bool LireFichierAppreciationsGeneriques(TFluxLecture& Flux, bool BibliothequeUtilisateur);
 void EcrireFichierAppreciationsGeneriques(TFluxEcriture& Flux, bool BibliothequeUtilisateur);
 

@@ -56,6 +56,13 @@ QString TexteCopiesNonGenerees(const QStringList& Professeurs) {
       .arg(Professeurs.join(QStringLiteral(", ")));
 }
 
+// The text that says the library of generic comments was not written beside the copies.
+QString TexteBibliothequeNonEcrite(const QString& Dossier) {
+  return Traduire("KalFichierBibliothequeNonEcrite",
+                  QStringLiteral("Le fichier des appréciations générales n'a pas pu être écrit dans « %1 »."))
+      .arg(QDir::toNativeSeparators(Dossier));
+}
+
 // The current teacher, as a text naming his copy.
 QString ProfesseurDeLaCopie() {
   QString libelle;
@@ -150,6 +157,7 @@ void GenererCopiesProfesseurs() {
   PreparerProgression(static_cast<int32_t>(professeurs.size()));
 
   QStringList echecs;  // the teachers whose copy was not written
+  bool bibliotheque = true;  // the library of generic comments written beside the copies
   {
     GardePosition garde(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
     EchecChargement = false;
@@ -160,7 +168,7 @@ void GenererCopiesProfesseurs() {
       QString nom;
       // A write refused at the disk prompt is the user's interruption, not a failure.
       if (!GenererCopieProfesseur(dossier, nom) && !RefusChargement) echecs.push_back(ProfesseurDeLaCopie());
-      SauverAppreciationsGeneriques(dossier, false);
+      if (!SauverAppreciationsGeneriques(dossier, false)) bibliotheque = false;
       if (EchecChargement || RefusChargement) break;
     }
   }
@@ -175,8 +183,11 @@ void GenererCopiesProfesseurs() {
     texte = Traduire("KalFichierSuccesGeneration", QStringLiteral("Génération de la copie effectuée avec succès !"));
   else if (echecs.isEmpty())
     texte = Traduire("KalFichierSuccesGenerations", QStringLiteral("Génération des copies effectuée avec succès !"));
-  if (!echecs.isEmpty()) texte += (texte.isEmpty() ? QString() : QStringLiteral("\r\n")) + TexteCopiesNonGenerees(echecs);
-  AfficherMessage(true, texte, QString(), echecs.isEmpty() ? GenreInformation : GenreAlerte, Boutons({BoutonOK}));
+  const auto ajouter = [&texte](const QString& Ligne) { texte += (texte.isEmpty() ? QString() : QStringLiteral("\r\n")) + Ligne; };
+  if (!echecs.isEmpty()) ajouter(TexteCopiesNonGenerees(echecs));
+  if (!bibliotheque) ajouter(TexteBibliothequeNonEcrite(dossier));
+  AfficherMessage(true, texte, QString(), echecs.isEmpty() && bibliotheque ? GenreInformation : GenreAlerte,
+                  Boutons({BoutonOK}));
 }
 
 void ExaminerCopieProfesseur(const QString& Chemin, InfoCopieProfesseur& Info, uint32_t& Erreurs) {
@@ -310,10 +321,13 @@ bool ImporterCopieProfesseur(const QString& Chemin) {
     ProfesseurCourant = s;
     QString nom;
     const bool ecrite = GenererCopieProfesseur(dossier, nom);
-    SauverAppreciationsGeneriques(dossier, false);
-    // The merge is done either way; a copy not written is said, even among several imports.
-    if (!ecrite && !RefusChargement)
-      AfficherMessage(true, TexteCopiesNonGenerees({ProfesseurDeLaCopie()}), QString(), GenreAlerte, Boutons({BoutonOK}));
+    const bool bibliotheque = SauverAppreciationsGeneriques(dossier, false);
+    // The merge is done either way; a copy or a library not written is said, even among several imports.
+    QStringList echecs;
+    if (!ecrite && !RefusChargement) echecs << TexteCopiesNonGenerees({ProfesseurDeLaCopie()});
+    if (!bibliotheque) echecs << TexteBibliothequeNonEcrite(dossier);
+    if (!echecs.isEmpty())
+      AfficherMessage(true, echecs.join(QStringLiteral("\r\n")), QString(), GenreAlerte, Boutons({BoutonOK}));
     else if (ecrite && !ImportationMultiple)
       AfficherMessage(true, QStringLiteral("Génération du fichier ") + nom + QStringLiteral(".tut") + QStringLiteral(" terminée !"),
                       QString(), GenreInformation, Boutons({BoutonOK}));

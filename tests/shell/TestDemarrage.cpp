@@ -1667,31 +1667,57 @@ TEST_F(Demarrage, LesCopiesDUneBaseGardentLesLettresDeSonNom) {
   EXPECT_TRUE(QDir(donnees.path()).entryList(QDir::Files).filter(QStringLiteral("?")).isEmpty());
 }
 
-// Martin's copy cannot take its place (a folder bears its name): generated from the File menu, it
-// is not said to be a success, the message names him, and the folder stays as it was.
+// Martin's copy, or the library of generic comments beside it, cannot take its place (a folder
+// bears its name): generated from the File menu, the last message is an alert that says what was
+// not written, a copy not written is never said a success, and the folder stays as it was.
 TEST_F(Demarrage, UneCopieQuiNePeutEtreEcriteNeSeDitPasReussie) {
   const QString chemin = donnees.filePath("Lycée.kal");
   ASSERT_NO_FATAL_FAILURE(EcrireEcoleDesProfesseursPrincipaux(chemin));
-  // The name his copy takes, from a first generation that the base, left unsaved, forgets.
+  // The names the copy and the library take, from a first generation that the base, left unsaved, forgets.
   QStringList copies;
   ASSERT_NO_FATAL_FAILURE(MartinGenereSaCopie(chemin, copies));
   ASSERT_EQ(copies.size(), 1);
-  ASSERT_TRUE(QFile::remove(donnees.filePath(copies.front())));
-  ASSERT_TRUE(QDir(donnees.path()).mkdir(copies.front()));
+  const QString copie = copies.front();
+  const QString bibliotheque = QStringLiteral("Lycée.app");
+  ASSERT_TRUE(QFile::exists(donnees.filePath(bibliotheque)));
+  struct Cas {
+    QString Bloque;
+    QString Message;
+    bool CopieEcrite;
+  };
+  const Cas cas[] = {
+      {copie, QString::fromUtf8("La copie de Martin n'a pas pu être générée."), false},
+      {bibliotheque,
+       QString::fromUtf8("Génération de la copie effectuée avec succès !\r\nLe fichier des appréciations générales n'a pas "
+                         "pu être écrit dans « %1 ».")
+           .arg(QDir::toNativeSeparators(donnees.path())),
+       true},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Bloque.toStdString());
+    for (const QString& f : {copie, bibliotheque, copie + QStringLiteral(".illisible"), bibliotheque + QStringLiteral(".illisible")}) {
+      QFile::remove(donnees.filePath(f));
+      QDir(donnees.filePath(f)).removeRecursively();
+    }
+    ASSERT_TRUE(QDir(donnees.path()).mkdir(c.Bloque));
+    // The start sets a library it cannot read aside under this name: a folder there keeps it in place.
+    ASSERT_TRUE(QDir(donnees.path()).mkpath(c.Bloque + QStringLiteral(".illisible/dossier")));
 
-  Reponses reponses;
-  InteractionScriptee interaction;
-  ASSERT_NO_FATAL_FAILURE(DemarrerCommeMartin(chemin, reponses, interaction));
-  interaction.Messages.clear();
-  ASSERT_NO_FATAL_FAILURE(LancerSaCopie());
-  ASSERT_FALSE(interaction.Messages.empty());
-  const QString dernier = interaction.Messages.back();
-  EXPECT_EQ(dernier, QString::fromUtf8("La copie de Martin n'a pas pu être générée.")) << dernier.toStdString();
-  EXPECT_EQ(interaction.Genres.back(), GenreAlerte);
-  for (const QString& m : interaction.Messages) EXPECT_FALSE(m.contains(QString::fromUtf8("succès"))) << m.toStdString();
-  QuitterCommeEnseignant(interaction);
-  EXPECT_TRUE(QFileInfo(donnees.filePath(copies.front())).isDir());
-  EXPECT_TRUE(QDir(donnees.path()).entryList({QStringLiteral("*.tut")}, QDir::Files).isEmpty());
+    Reponses reponses;
+    InteractionScriptee interaction;
+    ASSERT_NO_FATAL_FAILURE(DemarrerCommeMartin(chemin, reponses, interaction));
+    interaction.Messages.clear();
+    ASSERT_NO_FATAL_FAILURE(LancerSaCopie());
+    ASSERT_FALSE(interaction.Messages.empty());
+    const QString dernier = interaction.Messages.back();
+    EXPECT_EQ(dernier, c.Message) << dernier.toStdString();
+    EXPECT_EQ(interaction.Genres.back(), GenreAlerte);
+    if (!c.CopieEcrite)
+      for (const QString& m : interaction.Messages) EXPECT_FALSE(m.contains(QString::fromUtf8("succès"))) << m.toStdString();
+    QuitterCommeEnseignant(interaction);
+    EXPECT_TRUE(QFileInfo(donnees.filePath(c.Bloque)).isDir());
+    EXPECT_EQ(QFileInfo(donnees.filePath(copie)).isFile(), c.CopieEcrite);
+  }
 }
 
 // The base hides the other teachers' information. Martin generates his copy, then opens it with
