@@ -183,6 +183,27 @@ class ListeOrdonnee {
       Ajuster(b, 1);
       return;
     }
+    // A full block gives an entry to a neighbour in memory with room: a split moves the blocks
+    // after it and makes their tree again, a pass over the blocks.
+    if (b + 1 < Blocs.size() && !Blocs[b + 1].Stocke() && Blocs[b + 1].size() < TailleMaxBloc) {
+      Bloc& suivant = Blocs[b + 1];
+      std::memmove(static_cast<void*>(suivant.Donnees + 1), suivant.Donnees, suivant.Nombre * sizeof(Entree));
+      suivant.Donnees[0] = bloc.back();
+      ++suivant.Nombre;
+      --bloc.Nombre;
+      Derniers[b] = bloc.back();
+      Ajuster(b + 1, 1);
+      return;
+    }
+    if (b > 0 && !Blocs[b - 1].Stocke() && Blocs[b - 1].size() < TailleMaxBloc) {
+      Bloc& precedent = Blocs[b - 1];
+      precedent.Donnees[precedent.Nombre++] = bloc.Donnees[0];
+      std::memmove(static_cast<void*>(bloc.Donnees), bloc.Donnees + 1, (bloc.Nombre - 1) * sizeof(Entree));
+      --bloc.Nombre;
+      Derniers[b - 1] = precedent.back();
+      Ajuster(b - 1, 1);
+      return;
+    }
     const uint32_t moitie = bloc.Nombre / 2;
     const Bloc suite{Prendre(), bloc.Nombre - moitie};
     std::memcpy(static_cast<void*>(suite.Donnees), bloc.Donnees + moitie, suite.Nombre * sizeof(Entree));

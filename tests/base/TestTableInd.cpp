@@ -793,6 +793,36 @@ TEST_F(TableFiches, DesChangementsAuHasardLaissentLesParcoursCommeLesPositions) 
   }
 }
 
+// Records added one after the other into a full block of entries, between two blocks with a
+// little room: the block gives entries to the next one, then to the one before, then splits.
+// Each index walks in its keys' order, and each position gives the record of that rank.
+TEST_F(TableFiches, DesAjoutsDansUnBlocPleinGardentLOrdreDesIndex) {
+  constexpr uint32_t N = 3 * 256;  // three full blocks of entries
+  for (uint32_t i = 1; i <= N; ++i) ASSERT_EQ(Ajouter(10 * i, i), i);
+  for (uint32_t n = 600; n < 605; ++n) Supprimer(n);
+  for (uint32_t n = 10; n < 15; ++n) Supprimer(n);
+  for (uint32_t k = 300; k < 320; ++k) ASSERT_NE(Ajouter(10 * k + 5, k), 0u) << k;
+  std::vector<Fiche> vivants;
+  for (uint32_t n = 1; n <= NumeroMaximalTable(T); ++n)
+    if (const auto* f = static_cast<const Fiche*>(EnregistrementStocke(T, n))) vivants.push_back(*f);
+  ASSERT_EQ(vivants.size(), N - 10 + 20);
+  const auto numero = [&](const Fiche& f) {
+    *T = {f.Id, 0, 0};
+    ChercherCle(T, 1);
+    return StatutTable == StatutTrouve ? NumeroEnregistrement(T) : 0u;
+  };
+  for (uint32_t index : {1u, 2u}) {
+    SCOPED_TRACE(index);
+    std::vector<std::pair<uint64_t, uint32_t>> attendus;
+    for (const Fiche& f : vivants) attendus.emplace_back(index == 1 ? f.Id : f.Cle, numero(f));
+    std::ranges::sort(attendus);
+    std::vector<uint32_t> ordre;
+    for (const auto& a : attendus) ordre.push_back(a.second);
+    EXPECT_EQ(Parcours(index), ordre);
+    ParcoursCommeLesPositions(T, index);
+  }
+}
+
 // A table filled in storage order with a few numbers freed, readied for changes: its indexes
 // read their entries from storage until a change of their block. Changes in the middle of those
 // blocks leave every index as the reference model orders it, its searches and walks with it.
