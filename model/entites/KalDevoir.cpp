@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <set>
 #include <span>
 #include <utility>
@@ -1009,6 +1010,27 @@ const LiensClassesDuDevoir::Lien* LiensClassesDuDevoir::LienDeLEleve(uint32_t El
   for (const Lien& l : Liens)
     if (MembreDeLaClasseJusquA(Eleve, l.Classe, Date)) return &l;
   return nullptr;
+}
+
+const LiensClassesDuDevoir::Lien* LiensClassesDuDevoir::LienDeLEleve(uint32_t Eleve, ClassesDesEleves& Classes) const {
+  for (const Lien& l : Liens)
+    if (Classes.MembreJusquA(Eleve, l.Classe, Date)) return &l;
+  return nullptr;
+}
+
+bool ClassesDesEleves::MembreJusquA(uint32_t Eleve, uint32_t Classe, TypeDate Date) {
+  auto [e, nouveau] = ParEleve.try_emplace(Eleve);
+  if (nouveau && TableRelationsClasseEleve != nullptr) {
+    GardePosition garde(EmpilerPositionRelationsClasseEleve, DepilerPositionRelationsClasseEleve);
+    ViderRelationClasseEleve(*TableRelationsClasseEleve);
+    TableRelationsClasseEleve->Eleve = Eleve;
+    TableRelationsClasseEleve->Fin = -std::numeric_limits<TypeDate>::infinity();
+    for (ChercherCle(TableRelationsClasseEleve, 4); StatutTable > 0 && TableRelationsClasseEleve->Eleve == Eleve;
+         EnregistrementSuivant(TableRelationsClasseEleve, 4))
+      e->second.push_back({TableRelationsClasseEleve->Classe, TableRelationsClasseEleve->Fin});
+  }
+  // The first membership of that class not ended before the date is the one the search finds.
+  return std::ranges::any_of(e->second, [&](const Appartenance& a) { return a.Classe == Classe && a.Fin >= Date; });
 }
 
 bool LiensClassesDuDevoir::UnLienCloture() const {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #pragma pack(push, 1)
@@ -130,6 +131,20 @@ bool SupprimerLienDevoirPeriodeOuverte(void* Donnees);
 bool ParcourirDevoirs(FonctionRappel Rappel, void* Donnees);
 // The student was in the class of one of the assignment's services at its date; that link is current.
 bool EleveDansClasseDuDevoir(uint32_t Eleve, uint32_t Devoir);
+// The classes each student was in and until when, read from the table once a student, for the
+// checks of many grades in turn while the memberships stay as they are.
+class ClassesDesEleves {
+ public:
+  // What MembreDeLaClasseJusquA gives: the student was in the class at that date.
+  bool MembreJusquA(uint32_t Eleve, uint32_t Classe, TypeDate Date);
+
+ private:
+  struct Appartenance {
+    uint32_t Classe;
+    TypeDate Fin;
+  };
+  std::unordered_map<uint32_t, std::vector<Appartenance>> ParEleve;
+};
 // The links of one assignment to its services' classes, read once: the checks of many of its
 // grades in turn ask no more than the student's membership, while its links, their services and
 // periods stay as they are.
@@ -144,6 +159,8 @@ class LiensClassesDuDevoir {
   uint32_t Devoir() const { return NumeroDevoir; }
   // The link EleveDansClasseDuDevoir makes current, nullptr when it gives false.
   const Lien* LienDeLEleve(uint32_t Eleve) const;
+  // The same from the classes of Classes, which read each student's once.
+  const Lien* LienDeLEleve(uint32_t Eleve, ClassesDesEleves& Classes) const;
   // Whether one of the links it may give is in a closed period.
   bool UnLienCloture() const;
 

@@ -231,6 +231,9 @@ void LireTableNotesDEleve(TFluxLecture& Flux, int32_t n, const ContexteLecture& 
   std::optional<Reference> devoirTraduit;
   std::unordered_map<uint32_t, Reference> elevesTraduits;
   std::optional<LiensClassesDuDevoir> classes;
+  ClassesDesEleves classesDesEleves;
+  std::vector<TypeNoteDEleve> fusionnees;
+  if (Contexte.Fusion) fusionnees.reserve(static_cast<std::size_t>(n));
   for (int32_t i = 0; i < n; ++i) {
     TypeNoteDEleve r{};
     if (ancien) {
@@ -272,24 +275,34 @@ void LireTableNotesDEleve(TFluxLecture& Flux, int32_t n, const ContexteLecture& 
       // The student must have been in the class of one of the assignment's services at its
       // date; a merge leaves the grades of closed periods as the school has them.
       if (!classes || classes->Devoir() != r.Devoir) classes.emplace(r.Devoir);
-      const LiensClassesDuDevoir::Lien* lien = classes->LienDeLEleve(r.Eleve);
+      const LiensClassesDuDevoir::Lien* lien = classes->LienDeLEleve(r.Eleve, classesDesEleves);
       inserer = lien != nullptr;
       if (inserer && Contexte.Fusion) inserer = !PeriodeCloturee(lien->Periode);
     }
-    if (inserer) {
+    if (inserer && Contexte.Fusion)
+      fusionnees.push_back(r);
+    else if (inserer)
       InsererEnregistrement(TableNotesDEleve, r);
-      if (Contexte.Fusion && StatutTable == StatutDoublon) {
-        // Only a grade of an open period gets here, and the school's was to give way to the
-        // copy's: the merge takes the copy's value rather than abandoning the school base.
-        ChercherCle(TableNotesDEleve, 1);
-        if (StatutTable == StatutTrouve) {
-          TableNotesDEleve->Note = r.Note;
-          ModifierEnregistrement(TableNotesDEleve);
-        }
-      }
-      if (Contexte.Fusion && StatutTable >= 0) MarquerBaseModifiee();
-    }
     if (Contexte.Fusion) AjouterElement(r.Devoir, touches);
+    VerifierLecture();
+  }
+  // A merge's grades go in by student, as the student index keeps them: each goes beside the
+  // one before in that index, among the few assignments of the copy in the other.
+  std::ranges::stable_sort(fusionnees, [](const TypeNoteDEleve& a, const TypeNoteDEleve& b) {
+    return a.Eleve != b.Eleve ? a.Eleve < b.Eleve : a.Devoir < b.Devoir;
+  });
+  for (const TypeNoteDEleve& r : fusionnees) {
+    InsererEnregistrement(TableNotesDEleve, r);
+    if (StatutTable == StatutDoublon) {
+      // Only a grade of an open period gets here, and the school's was to give way to the
+      // copy's: the merge takes the copy's value rather than abandoning the school base.
+      ChercherCle(TableNotesDEleve, 1);
+      if (StatutTable == StatutTrouve) {
+        TableNotesDEleve->Note = r.Note;
+        ModifierEnregistrement(TableNotesDEleve);
+      }
+    }
+    if (StatutTable >= 0) MarquerBaseModifiee();
     VerifierLecture();
   }
   if (chargement) chargement->Terminer();

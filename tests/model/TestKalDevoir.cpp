@@ -94,6 +94,14 @@ TEST_F(Devoirs, LEleveEstDansLaClasseDuDevoirSelonLaFinDeSesAppartenances) {
     }
     EXPECT_EQ(EleveDansClasseDuDevoir(Yann, d), c.Attendu);
     EXPECT_FALSE(EleveDansClasseDuDevoir(Maiwenn, d));
+    // The same from the memberships read once a student, as a merge's grades ask them.
+    ClassesDesEleves classes;
+    const LiensClassesDuDevoir liens(d);
+    for (int fois = 0; fois < 2; ++fois) {
+      EXPECT_EQ(liens.LienDeLEleve(Yann, classes), liens.LienDeLEleve(Yann));
+      EXPECT_EQ(liens.LienDeLEleve(Yann, classes) != nullptr, c.Attendu);
+      EXPECT_EQ(liens.LienDeLEleve(Maiwenn, classes), nullptr);
+    }
     if (b != 0) {
       AllerAEnregistrement(TableRelationsClasseEleve, b);
       SupprimerEnregistrement(TableRelationsClasseEleve);
