@@ -623,6 +623,14 @@ void EnregistrerStatistiquesDevoir(ValeurNote Moyenne, ValeurNote EcartHaut, Val
 
 }  // namespace
 
+namespace {
+TypeTableauIndices StatistiquesEnAttente;
+}  // namespace
+
+void AttendreStatistiquesDevoir(uint32_t Devoir) { AjouterElement(Devoir, StatistiquesEnAttente); }
+
+TypeTableauIndices PrendreStatistiquesEnAttente() { return std::exchange(StatistiquesEnAttente, {}); }
+
 void CalculerStatistiquesDevoirNumero(uint32_t Devoir) {
   if (TableDevoirs == nullptr) return;
   GardePosition garde(EmpilerPositionDevoirs, DepilerPositionDevoirs);

@@ -103,6 +103,11 @@ void AjouterStatistiquesDevoir();
 // Average and mean gaps from the grades, carried into the teacher's Ecartis sums.
 void CalculerStatistiquesDevoir();
 void CalculerStatistiquesDevoirNumero(uint32_t Devoir);
+// In a merge, the statistics of an assignment whose link the copy changed wait for the copy's
+// grades: they are worked out once, with those of the assignments the grades touch.
+void AttendreStatistiquesDevoir(uint32_t Devoir);
+// The assignments waiting, none left waiting.
+TypeTableauIndices PrendreStatistiquesEnAttente();
 void CalculerStatistiquesDevoirs();
 // The same worked out while a load adds the grades to an empty table: each lot given as it is
 // stored (in increasing record number), then Enregistrer at the load's end, which computes them

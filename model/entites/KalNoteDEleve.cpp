@@ -307,6 +307,8 @@ void LireTableNotesDEleve(TFluxLecture& Flux, int32_t n, const ContexteLecture& 
   }
   if (chargement) chargement->Terminer();
   if (Contexte.Fusion) {
+    const TypeTableauIndices attente = PrendreStatistiquesEnAttente();
+    for (uint32_t k = 1; k <= attente.Nombre; ++k) AjouterElement(attente[k], touches);
     for (uint32_t k = 1; k <= touches.Nombre; ++k) CalculerStatistiquesDevoirNumero(touches[k]);
   } else {
     CalculerStatistiquesDevoirs();

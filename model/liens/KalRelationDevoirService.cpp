@@ -104,9 +104,9 @@ void NettoyerLienFusionne() {
     classe = proprietaire ? TableServices->Classe : 0;
   }
   if (!proprietaire) return;
-  // The copy's grades for that class come with the grades section.
+  // The copy's grades for that class come with the grades section, and the statistics after them.
   if (classe != 0) SupprimerNotesDuDevoir(lien.Devoir, classe);
-  CalculerStatistiquesDevoirNumero(lien.Devoir);
+  AttendreStatistiquesDevoir(lien.Devoir);
 }
 
 namespace {
@@ -155,6 +155,8 @@ void FusionnerRelationDevoirService(TypeRelationDevoirService r) {
 
 void LireTableRelationsDevoirService(TFluxLecture& Flux, int32_t n, const ContexteLecture& Contexte) {
   VerifierNombreEnregistrements(Flux, n, sizeof(TypeRelationDevoirService));
+  // Nothing left waiting by a merge that stopped before its grades.
+  if (Contexte.Fusion) PrendreStatistiquesEnAttente();
   if (ChargementEnBloc && !Contexte.Fusion && TableRelationsDevoirService != nullptr) {
     // The section read by lots, the links kept moved to a lot's front and added together, their
     // references through directories built once; the first refusal ends the load as it would

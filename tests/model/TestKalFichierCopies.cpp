@@ -1069,6 +1069,45 @@ TEST_F(FusionSurLEcoleReelle, UneCopieFusionneeNeLieAucunDevoirQueLaCopieNeLiait
   }
 }
 
+// Each assignment's statistics, by identifiers.
+std::vector<std::vector<int64_t>> StatistiquesDesDevoirs() {
+  std::vector<std::vector<int64_t>> s;
+  for (PremierEnregistrement(TableDevoirs, 0); StatutTable > 0; EnregistrementSuivant(TableDevoirs, 0))
+    s.push_back({TableDevoirs->Identifiant, TableDevoirs->Moyenne, TableDevoirs->EcartHaut, TableDevoirs->EcartBas});
+  std::sort(s.begin(), s.end());
+  return s;
+}
+
+// After a merge, each assignment's statistics are those its grades give: one grade changed in
+// the copy, an assignment whose grades the copy removed, with the first trimester open or closed
+// in the school.
+TEST_F(FusionSurLEcoleReelle, ApresLaFusionChaqueDevoirALesStatistiquesDeSesNotes) {
+  for (const bool clos : {false, true}) {
+    SCOPED_TRACE(clos);
+    OuvrirCopie(CopieT);
+    const uint32_t eleve = Numero(SectionEleves, R->Eleve);
+    std::vector<uint32_t> devoirs;  // the two astronomy assignments, graded 2800 for him
+    ViderNoteDEleve(*TableNotesDEleve);
+    TableNotesDEleve->Eleve = eleve;
+    for (ChercherCle(TableNotesDEleve, 2); StatutTable > 0 && TableNotesDEleve->Eleve == eleve;
+         EnregistrementSuivant(TableNotesDEleve, 2))
+      if (TableNotesDEleve->Note == 2800) devoirs.push_back(TableNotesDEleve->Devoir);
+    ASSERT_EQ(devoirs.size(), 2u);
+    bool change = false;
+    ASSERT_TRUE(EnregistrerNoteDEleve(eleve, devoirs[0], 3700, change));
+    SupprimerNotesDuDevoir(devoirs[1], 0);
+    CalculerStatistiquesDevoirNumero(devoirs[1]);
+    EnregistrerCopie();
+    OuvrirEcole();
+    if (clos) InverserCloturePeriode(Numero(SectionPeriodes, R->Trimestre1));
+    Fusionner();
+    const auto apres = StatistiquesDesDevoirs();
+    CalculerStatistiquesDevoirs();
+    EXPECT_EQ(apres, StatistiquesDesDevoirs());
+    Ecrire(CopieT, R->Copie);
+  }
+}
+
 TEST_F(FusionSurLEcoleReelle, UnServiceConfieAUnRemplacantResteLeSeulDeSaMatiere) {
   struct Cas {
     const char* Nom;
