@@ -284,6 +284,17 @@ void TVekCustomList::SetColWidths(int32_t i, int32_t w) {
   ColWidthsChanged();
 }
 
+void TVekCustomList::FixerLargeursColonnes(const std::vector<int32_t>& Largeurs) {
+  if (FColWidths.empty()) {
+    FColWidths.assign(static_cast<std::size_t>(std::max(0, FColCount)), FDefaultColWidth);
+    FTabStops.assign(static_cast<std::size_t>(std::max(0, FColCount)), 1);
+  }
+  const std::size_t n = std::min(Largeurs.size(), FColWidths.size());
+  for (std::size_t i = 0; i < n; ++i) FColWidths[i] = std::max(Largeurs[i], FDefaultMinColWidth);
+  InvaliderListe();
+  ColWidthsChanged();
+}
+
 void TVekCustomList::SetRowHeights(int32_t i, int32_t h) {
   if (FRowHeights.empty()) FRowHeights.assign(static_cast<std::size_t>(std::max(0, FRowCount)), FDefaultRowHeight);
   if (i < 0 || i >= FRowCount) Refuser(IndexHorsLimites);
