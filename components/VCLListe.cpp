@@ -7,8 +7,10 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionSlider>
 #include <QHelpEvent>
 #include <QTimer>
 #include <QToolTip>
@@ -46,9 +48,65 @@ CommandeDefilement CommandeDeAction(int Action) {
   }
 }
 
+// A list's bar, as high or wide as the list: drawn directly, its gradients wake the raster
+// engine's threads at each paint. It is drawn once for each look it takes (not hovered nor
+// pressed: those are drawn directly), then copied.
+class TBarreDefilement : public QScrollBar {
+ public:
+  TBarreDefilement(Qt::Orientation Orientation, QWidget* Parent) : QScrollBar(Orientation, Parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    if (underMouse() || isSliderDown() || QWidget::mouseGrabber() == this) {
+      FValide = false;
+      QScrollBar::paintEvent(e);
+      return;
+    }
+    QStyleOptionSlider o;
+    initStyleOption(&o);
+    o.subControls = QStyle::SC_All;
+    o.activeSubControls = QStyle::SC_None;
+    const qreal echelle = devicePixelRatioF();
+    const Aspect a{o.rect.size(), static_cast<int>(o.state), o.direction, o.palette.cacheKey(), o.minimum, o.maximum,
+                   o.sliderPosition, o.sliderValue, o.singleStep, o.pageStep, o.orientation, o.upsideDown, echelle, style()};
+    if (!FValide || !(a == FAspect)) {
+      QPixmap image(o.rect.size() * echelle);
+      image.setDevicePixelRatio(echelle);
+      image.fill(palette().color(backgroundRole()));
+      QPainter p(&image);
+      style()->drawComplexControl(QStyle::CC_ScrollBar, &o, &p, this);
+      FImage = image;
+      FAspect = a;
+      FValide = true;
+    }
+    QPainter p(this);
+    p.drawPixmap(0, 0, FImage);
+  }
+
+ private:
+  // What the style draws the bar from.
+  struct Aspect {
+    QSize Taille;
+    int Etat = 0;
+    Qt::LayoutDirection Sens = Qt::LeftToRight;
+    qint64 Palette = 0;
+    int Minimum = 0, Maximum = 0, Position = 0, Valeur = 0, Pas = 0, Page = 0;
+    Qt::Orientation Orientation = Qt::Vertical;
+    bool Inverse = false;
+    qreal Echelle = 1;
+    const QStyle* Style = nullptr;
+    bool operator==(const Aspect&) const = default;
+  };
+  Aspect FAspect;
+  QPixmap FImage;
+  bool FValide = false;
+};
+
 }  // namespace
 
 TVekCustomList::TVekCustomList(QWidget* Parent) : QAbstractScrollArea(Parent) {
+  setHorizontalScrollBar(new TBarreDefilement(Qt::Horizontal, this));
+  setVerticalScrollBar(new TBarreDefilement(Qt::Vertical, this));
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   viewport()->setAutoFillBackground(false);
   viewport()->setMouseTracking(true);
@@ -281,6 +339,17 @@ void TVekCustomList::SetColWidths(int32_t i, int32_t w) {
   w = std::max(w, FDefaultMinColWidth);
   InvaliderListe();
   FColWidths[static_cast<std::size_t>(i)] = w;
+  ColWidthsChanged();
+}
+
+void TVekCustomList::FixerLargeursColonnes(const std::vector<int32_t>& Largeurs) {
+  if (FColWidths.empty()) {
+    FColWidths.assign(static_cast<std::size_t>(std::max(0, FColCount)), FDefaultColWidth);
+    FTabStops.assign(static_cast<std::size_t>(std::max(0, FColCount)), 1);
+  }
+  const std::size_t n = std::min(Largeurs.size(), FColWidths.size());
+  for (std::size_t i = 0; i < n; ++i) FColWidths[i] = std::max(Largeurs[i], FDefaultMinColWidth);
+  InvaliderListe();
   ColWidthsChanged();
 }
 

@@ -145,6 +145,8 @@ class TVekCustomList : public QAbstractScrollArea {
   int32_t VisibleRowCount() const;
   int32_t ColWidths(int32_t i) const;
   void SetColWidths(int32_t i, int32_t w);
+  // The first columns' widths at once: the bars and the listeners are told once.
+  void FixerLargeursColonnes(const std::vector<int32_t>& Largeurs);
   int32_t RowHeights(int32_t i) const;
   void SetRowHeights(int32_t i, int32_t h);
   int32_t TopRow() const { return FTopLeft.Y; }

@@ -258,8 +258,10 @@ void TVekStringList::ReconstruireColonnes() {
   SetColCount(static_cast<int32_t>(FListeAffichage.size()));
   FReconstruction = true;
   try {
+    std::vector<int32_t> largeurs;
     for (int32_t i = 0; i < static_cast<int32_t>(FListeAffichage.size()) && i < ColCount(); ++i)
-      SetColWidths(i, Colonne(FListeAffichage[static_cast<std::size_t>(i)])->Largeur);
+      largeurs.push_back(Colonne(FListeAffichage[static_cast<std::size_t>(i)])->Largeur);
+    if (!largeurs.empty()) FixerLargeursColonnes(largeurs);
   } catch (...) {
     FReconstruction = false;
     setUpdatesEnabled(Actif);

@@ -9,8 +9,10 @@
 #include "VCLListeTriee.h"
 #include "VekPanel.h"
 
+#include <QEvent>
 #include <QPointer>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -30,6 +32,38 @@ TInterfaceEcrans* EcransCourants = &EcransParDefaut;
 constexpr TCouleur CouleursOnglets[6] = {clBtnFace, 0x00FFFF, 0xFFFF00, 0x0080FF, 0x00FF00, 0xC080FF};
 
 bool Annuler() { return AnnulerEditionEnCours(); }
+
+// A tab widget lays its tabs and page out again and paints itself whole at each layout request,
+// and a change of page asks one although neither its size nor its tabs changed: that request is
+// passed on to its parent only, and the page alone is painted again.
+class TDispositionOnglets : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* Objet, QEvent* Evenement) override {
+    if (Evenement->type() != QEvent::LayoutRequest) return false;
+    auto* onglets = static_cast<QTabWidget*>(Objet);
+    const QTabBar* barre = onglets->tabBar();
+    const Entrees e{onglets->size(), barre->sizeHint(), barre->minimumSizeHint(), barre->count(), onglets->isVisible()};
+    if (FValides && e == FDernieres) {
+      onglets->updateGeometry();
+      return true;
+    }
+    FDernieres = e;
+    FValides = true;
+    return false;
+  }
+
+ private:
+  // What the tab widget's layout reads.
+  struct Entrees {
+    QSize Taille, Barre, BarreMinimale;
+    int Onglets = 0;
+    bool Visible = false;
+    bool operator==(const Entrees&) const = default;
+  };
+  Entrees FDernieres;
+  bool FValides = false;
+};
 
 // The container of an area whose screens are not built yet: one page only, whatever the
 // sub-tab asked, page 0 is shown.
@@ -240,8 +274,13 @@ void InterdireEditionListe(TVekSortedStringList* Liste) {
 bool AnnulerLiberationFicheZone(QWidget* Fiche) { return AnnulerLiberationFiche(Fiche); }
 
 void MontrerPagesZone(QTabWidget* Onglets, int32_t SousOnglet, const std::function<void()>& Changement) {
-  AncrerDansPrincipal(Onglets);
-  Onglets->hide();
+  // Another page of the area shown changes as a click on its tab does: the tabs stay shown and
+  // only the page is painted again, not the whole area.
+  const bool montree = EcranPrincipal != nullptr && Onglets->parentWidget() == EcranPrincipal->ZoneClient && Onglets->isVisible();
+  if (!montree) {
+    AncrerDansPrincipal(Onglets);
+    Onglets->hide();
+  }
   const int n = Onglets->count();
   int page = std::clamp(SousOnglet, 0, n - 1);
   for (int essai = 0; essai < n && !Onglets->isTabVisible(page); ++essai) page = (page + 1) % n;
@@ -272,6 +311,8 @@ void RemplirPagesZone(QTabWidget* Onglets, const QString (&Titres)[5], const cha
     auto* panneau = new TVekPanel;
     panneau->setObjectName(QLatin1String(Noms[i]));
     panneau->SetBevelOuter(bvNone);
+    // The page fills all its pixels: the tab widget's frame beneath is not painted.
+    panneau->setAttribute(Qt::WA_OpaquePaintEvent);
     panneau->setFont(PolicePixels(QStringLiteral("Arial"), -12, true));
     panneau->OnPreResize = [](TVekCustomPanel*) { CalculerTailleEcran(false); };
     Panneaux[static_cast<std::size_t>(i)] = panneau;
@@ -279,6 +320,7 @@ void RemplirPagesZone(QTabWidget* Onglets, const QString (&Titres)[5], const cha
   }
   Onglets->hide();
   Onglets->setTabVisible(1, ProfesseurCourant == 0);
+  Onglets->installEventFilter(new TDispositionOnglets(Onglets));
   QObject::connect(Onglets, &QTabWidget::currentChanged, Onglets, [Onglets, &PageCourante, Changement](int Page) {
     if (Page == PageCourante || PageCourante < 0) return;
     // A running entry is cancelled and the page stays.

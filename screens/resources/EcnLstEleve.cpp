@@ -175,17 +175,27 @@ void CleNomEleve(const TypeEleve& Eleve, uint8_t Numero, ChaineCourte<40>& Cle) 
 }
 
 // What the name, first-name and class texts of the list's rows need, margins included:
-// measured once per fill in a font, again once the rows, the students or the classes change.
-// The form is resident and alone: one record of it.
+// measured again only once the font, the students shown (in any order), the students or the
+// classes change. The form is resident and alone: one record of it.
 struct LargeursTextes {
   bool Valides = false;
   QFont Police;
   int Dpi = 0;
   uint64_t Eleves = 0, Classes = 0;
-  std::size_t Lignes = 0;
+  // The records shown, one bit each.
+  std::vector<uint64_t> Lignes;
   int32_t Nom = 0, Prenom = 0, Classe = 0;
 };
 LargeursTextes LargeursEleves;
+
+std::vector<uint64_t> EnsembleLignes(const std::vector<uint32_t>& Lignes) {
+  std::vector<uint64_t> bits;
+  for (uint32_t n : Lignes) {
+    if (n / 64 >= bits.size()) bits.resize(n / 64 + 1, 0);
+    bits[n / 64] |= uint64_t{1} << (n % 64);
+  }
+  return bits;
+}
 
 const LargeursTextes& LargeursDesTextes(const TFicheListeEleves* Fiche) {
   TVekStringList* l = Fiche->Liste->Liste();
@@ -194,8 +204,12 @@ const LargeursTextes& LargeursDesTextes(const TFicheListeEleves* Fiche) {
   const int dpi = l->viewport()->logicalDpiX();
   const uint64_t eleves = TableEleves != nullptr ? VersionTable(TableEleves) : 0;
   const uint64_t classes = TableClasses != nullptr ? VersionTable(TableClasses) : 0;
+  // No row (the list docked, not filled yet): the margins alone, the last measures kept.
+  static const LargeursTextes Vides{true, {}, 0, 0, 0, {}, 2 * MargeCellule, 2 * MargeCellule, 2 * MargeCellule};
+  if (lignes.empty()) return Vides;
   LargeursTextes& c = LargeursEleves;
-  if (c.Valides && c.Police == police && c.Dpi == dpi && c.Eleves == eleves && c.Classes == classes && c.Lignes == lignes.size())
+  std::vector<uint64_t> ensemble = EnsembleLignes(lignes);
+  if (c.Valides && c.Police == police && c.Dpi == dpi && c.Eleves == eleves && c.Classes == classes && c.Lignes == ensemble)
     return c;
   // The texts as the records hold them, read in place: the table is not moved.
   std::vector<std::string_view> noms, prenoms, nomsClasses;
@@ -228,7 +242,7 @@ const LargeursTextes& LargeursDesTextes(const TFicheListeEleves* Fiche) {
   const auto besoin = [&](const std::vector<std::string_view>& Textes) {
     return PlusGrandeLargeurAnsi(police, l->viewport(), Textes) + 2 * MargeCellule;
   };
-  c = {true, police, dpi, eleves, classes, lignes.size(), besoin(noms), besoin(prenoms), besoin(nomsClasses)};
+  c = {true, police, dpi, eleves, classes, std::move(ensemble), besoin(noms), besoin(prenoms), besoin(nomsClasses)};
   return c;
 }
 
@@ -447,11 +461,9 @@ void TFicheListeEleves::LibererTri() {
   DetruireTableTri(TableTriEleves);
   DetruireCacheGroupesEleves();
   Lignes.clear();
-  LargeursEleves.Valides = false;
 }
 
 void TFicheListeEleves::RemplirLignes() {
-  LargeursEleves.Valides = false;
   // A cursor moved by the catalogue's columns sorts nothing: the fill sorts at its end.
   FRemplissage = true;
   if (AvecCatalogue()) AppliquerColonnesCatalogue(Liste, GenreCatalogue());
@@ -473,7 +485,7 @@ void TFicheListeEleves::RemplirLignes() {
   }
   CreerTableTri(TableTriEleves);
   ChargerLesEleves(lignes);
-  // The catalogue's widths given back above, then the rows' texts measured once for this fill.
+  // The catalogue's widths given back above, then the rows' texts measured when they changed.
   AjusterLargeurs();
 }
 
