@@ -1205,6 +1205,11 @@ bool ParcourirDevoirsDuProfesseur(FonctionRappel Rappel, void* Donnees) {
   return ParcourirServicesDuProfesseur(DevoirsDuServiceCourant, &a);
 }
 
+bool NoterDevoirCourant(void* Donnees) {
+  AjouterElement(NumeroEnregistrement(TableDevoirs), *static_cast<TypeTableauIndices*>(Donnees));
+  return false;
+}
+
 bool AjouterNombreDevoirsDuProfesseur(void* Donnees) {
   if (TableServices == nullptr || TableProfesseurs == nullptr) return false;
   if (TableServices->Professeur == NumeroEnregistrement(TableProfesseurs))

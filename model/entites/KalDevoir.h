@@ -188,7 +188,10 @@ uint32_t NombreDevoirsEleveDispense(bool AvecSousServices, bool AvecRattaches);
 uint32_t NombreDevoirsEleveNonNote(bool AvecSousServices, bool AvecRattaches);
 
 bool ParcourirDevoirsDeLaClasse(FonctionRappel Rappel, void* Donnees, bool SansDedoublonnage);
+// A group service's assignment is visited through the group record and again through each part.
 bool ParcourirDevoirsDuProfesseur(FonctionRappel Rappel, void* Donnees);
+// Iterator callback; data: a TypeTableauIndices to which the current assignment is added, once.
+bool NoterDevoirCourant(void* Donnees);
 bool AjouterNombreDevoirsDuProfesseur(void* Donnees);
 
 int16_t NoteMaximaleDevoir();

@@ -176,20 +176,8 @@ void ViderSommes(TypeRelationProfMetaMatiere& r) {
   r.SommeCoefficients = 0;
 }
 
-bool AjouterContributionDevoir(void* Donnees) {
-  auto& s = *static_cast<TypeRelationProfMetaMatiere*>(Donnees);
-  const TypeDevoir& d = *TableDevoirs;
-  if (!EstNote(d.Moyenne)) return false;
-  const auto produit = [&d](int16_t v) { return MultiplierValeurs(static_cast<uint16_t>(v), d.Coefficient); };
-  s.SommeMoyennes = AjouterSommes(s.SommeMoyennes, produit(d.Moyenne));
-  s.SommeEcartsHaut = AjouterSommes(s.SommeEcartsHaut, produit(d.EcartHaut));
-  s.SommeEcartsBas = AjouterSommes(s.SommeEcartsBas, produit(d.EcartBas));
-  s.SommeCoefficients += d.Coefficient;
-  return false;
-}
-
-bool AjouterContributionService(void* Donnees) {
-  ParcourirDevoirsDuService(AjouterContributionDevoir, Donnees, false, nullptr, false, false, false);
+bool NoterDevoirsDuService(void* Donnees) {
+  ParcourirDevoirsDuService(NoterDevoirCourant, Donnees, false, nullptr, false, false, false);
   return false;
 }
 
@@ -197,19 +185,25 @@ bool AjouterContributionService(void* Donnees) {
 
 // The Ecartis sums of these statistics records rebuilt from their teachers' assignments. Only
 // these records: the Ecartis unit's per-teacher rebuild would delete and re-add all of them.
+// A group's assignment is reached through the group record and each of its parts: it counts
+// once, in the record that holds its share (that of its first linked service).
 void RecalculerSommesProfMetaMatiere(const std::vector<uint32_t>& Enregistrements) {
-  if (TableRelationsProfMetaMatiere == nullptr) return;
+  if (TableRelationsProfMetaMatiere == nullptr || TableDevoirs == nullptr) return;
   GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
   GardePosition gardeDevoirs(EmpilerPositionDevoirs, DepilerPositionDevoirs);
+  TypeTableauIndices devoirs;
   for (uint32_t n : Enregistrements) {
     AllerAEnregistrement(TableRelationsProfMetaMatiere, n);
     if (StatutTable != StatutTrouve) continue;
-    TypeRelationProfMetaMatiere sommes = *TableRelationsProfMetaMatiere;
-    ViderSommes(sommes);
-    ParcourirServicesDeLaRelationProfMetaMatiere(AjouterContributionService, &sommes);
-    AllerAEnregistrement(TableRelationsProfMetaMatiere, n);
-    *TableRelationsProfMetaMatiere = sommes;
+    ViderSommes(*TableRelationsProfMetaMatiere);
     ModifierEnregistrement(TableRelationsProfMetaMatiere);
+    ParcourirServicesDeLaRelationProfMetaMatiere(NoterDevoirsDuService, &devoirs);
+  }
+  for (uint32_t k = 1; k <= devoirs.Nombre; ++k) {
+    AllerAEnregistrement(TableDevoirs, devoirs[k]);
+    if (StatutTable != StatutTrouve || !ChercherStatistiquesDuDevoir(false)) continue;
+    const uint32_t n = NumeroEnregistrement(TableRelationsProfMetaMatiere);
+    if (std::find(Enregistrements.begin(), Enregistrements.end(), n) != Enregistrements.end()) AjouterStatistiquesDevoir();
   }
 }
 

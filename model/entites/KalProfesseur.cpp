@@ -33,11 +33,6 @@ constexpr ReferenceChamp References[] = {
     {offsetof(TypeProfesseur, Civilite), SectionCivilites},
 };
 
-bool CollecterDevoir(void* Donnees) {
-  AjouterElement(NumeroEnregistrement(TableDevoirs), *static_cast<TypeTableauIndices*>(Donnees));
-  return false;
-}
-
 // Before a copy's assignments are read, the owner's assignments lose what lies in open
 // periods: the copy brings it back, closed periods stay as the school has them.
 void RetirerDevoirsPeriodesOuvertesDuProprietaire() {
@@ -45,7 +40,7 @@ void RetirerDevoirsPeriodesOuvertesDuProprietaire() {
   GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
   AllerAEnregistrement(TableProfesseurs, ProfesseurCourant);
   TypeTableauIndices devoirs;
-  if (StatutTable == StatutTrouve) ParcourirDevoirsDuProfesseur(CollecterDevoir, &devoirs);
+  if (StatutTable == StatutTrouve) ParcourirDevoirsDuProfesseur(NoterDevoirCourant, &devoirs);
   GardePosition gardeDevoirs(EmpilerPositionDevoirs, DepilerPositionDevoirs);
   for (uint32_t k = 1; k <= devoirs.Nombre; ++k) {
     AllerAEnregistrement(TableDevoirs, devoirs[k]);

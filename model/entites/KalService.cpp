@@ -1413,11 +1413,6 @@ bool Detacher(void*) {
   return false;
 }
 
-bool NoterDevoir(void* Donnees) {
-  AjouterElement(NumeroEnregistrement(TableDevoirs), *static_cast<TypeTableauIndices*>(Donnees));
-  return false;
-}
-
 // Another live record of the equivalence at that level.
 bool AutreServiceAuNiveau(uint32_t r, uint32_t Niveau, uint32_t Meta) {
   ListeVisites l;
@@ -1441,7 +1436,7 @@ bool SupprimerService(void*) {
   // that they are deleted whole rather than left without any link.
   TypeTableauIndices devoirsDuGroupe;
   if (EstGroupe(service) && TableDevoirs != nullptr && TableRelationsDevoirService != nullptr)
-    ParcourirDevoirsDuService(NoterDevoir, &devoirsDuGroupe, true, nullptr, false, true, false);
+    ParcourirDevoirsDuService(NoterDevoirCourant, &devoirsDuGroupe, true, nullptr, false, true, false);
   AllerAEnregistrement(TableServices, r);
   ParcourirSousServices(SupprimerService, nullptr);
   AllerAEnregistrement(TableServices, r);
@@ -1467,7 +1462,7 @@ bool SupprimerService(void*) {
       }
     } else {
       TypeTableauIndices devoirs = devoirsDuGroupe;
-      ParcourirDevoirsDuService(NoterDevoir, &devoirs, true, nullptr, false, true, false);
+      ParcourirDevoirsDuService(NoterDevoirCourant, &devoirs, true, nullptr, false, true, false);
       for (uint32_t i = 1; i <= devoirs.Nombre; ++i) SupprimerDevoir(devoirs[i]);
     }
   }

@@ -173,23 +173,36 @@ bool ParcourirMetaMatieresDuProfesseur(FonctionRappel Rappel, void* Donnees) {
 
 namespace {
 
-bool AjouterStatistiquesDevoirCourant(void*) {
-  AjouterStatistiquesDevoir();
-  return false;
+// The teacher whose record holds the current assignment's share: its first unmarked linked service's; 0 when none.
+uint32_t ProfesseurDesStatistiquesDuDevoir() {
+  GardePosition gardeServices(EmpilerPositionServices, DepilerPositionServices);
+  GardePosition gardeRelationsDevoirService(EmpilerPositionRelationsDevoirService, DepilerPositionRelationsDevoirService);
+  return DevoirAUnService() ? TableServices->Professeur : 0;
 }
 
 }  // namespace
 
 void RecalculerStatistiquesProfesseur(uint32_t Professeur) {
-  if (TableRelationsProfMetaMatiere == nullptr || TableProfesseurs == nullptr) return;
+  if (TableRelationsProfMetaMatiere == nullptr || TableProfesseurs == nullptr || TableDevoirs == nullptr) return;
   GardePosition gardeRelationsProfMetaMatiere(EmpilerPositionRelationsProfMetaMatiere, DepilerPositionRelationsProfMetaMatiere);
   for (uint32_t r : RelationsDuProfesseur(Professeur)) {
     AllerAEnregistrement(TableRelationsProfMetaMatiere, r);
     if (StatutTable == StatutTrouve) SupprimerEnregistrement(TableRelationsProfMetaMatiere);
   }
-  GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
-  AllerAEnregistrement(TableProfesseurs, Professeur);
-  if (StatutTable == StatutTrouve) ParcourirDevoirsDuProfesseur(AjouterStatistiquesDevoirCourant, nullptr);
+  // The walk meets a group service's assignment once per record of the group: each counts once,
+  // and only in this teacher's records, the others' being kept.
+  TypeTableauIndices devoirs;
+  {
+    GardePosition gardeProfesseurs(EmpilerPositionProfesseurs, DepilerPositionProfesseurs);
+    AllerAEnregistrement(TableProfesseurs, Professeur);
+    if (StatutTable != StatutTrouve) return;
+    ParcourirDevoirsDuProfesseur(NoterDevoirCourant, &devoirs);
+  }
+  GardePosition gardeDevoirs(EmpilerPositionDevoirs, DepilerPositionDevoirs);
+  for (uint32_t k = 1; k <= devoirs.Nombre; ++k) {
+    AllerAEnregistrement(TableDevoirs, devoirs[k]);
+    if (StatutTable == StatutTrouve && ProfesseurDesStatistiquesDuDevoir() == Professeur) AjouterStatistiquesDevoir();
+  }
 }
 
 void RecalculerStatistiquesEcartis() {

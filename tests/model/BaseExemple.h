@@ -76,16 +76,16 @@ T Zero() {
   return r;
 }
 
-// A new assignment of Service in Periode, through the model, with these grades by student (in
-// student record order); 0 when the assignment is refused.
-inline uint32_t NoterDevoir(uint32_t Service, const std::map<uint32_t, ValeurNote>& Notes, TypeDate Date = 45600,
-                            uint16_t Coefficient = 256, bool Optionnel = false, uint32_t Periode = 1) {
-  const PaireServicePeriode lien{Service, Periode};
+// A new assignment of Service linked as Liens says, through the model, with these grades by
+// student (in student record order); 0 when the assignment is refused.
+inline uint32_t NoterDevoir(uint32_t Service, std::span<const PaireServicePeriode> Liens,
+                            const std::map<uint32_t, ValeurNote>& Notes, TypeDate Date = 45600,
+                            uint16_t Coefficient = 256, bool Optionnel = false) {
   ViderDevoir(*TableDevoirs);
   TableDevoirs->Date = Date;
   TableDevoirs->Coefficient = Coefficient;
   TableDevoirs->Optionnel = Optionnel ? 1 : 0;
-  const bool cree = CreerDevoir(Service, std::span<const PaireServicePeriode>(&lien, 1));
+  const bool cree = CreerDevoir(Service, Liens);
   EXPECT_TRUE(cree);
   if (!cree) return 0;
   const uint32_t d = NumeroEnregistrement(TableDevoirs);
@@ -97,6 +97,13 @@ inline uint32_t NoterDevoir(uint32_t Service, const std::map<uint32_t, ValeurNot
     EXPECT_TRUE(AjouterNoteDEleve());
   }
   return d;
+}
+
+// The same, linked to Service alone in Periode.
+inline uint32_t NoterDevoir(uint32_t Service, const std::map<uint32_t, ValeurNote>& Notes, TypeDate Date = 45600,
+                            uint16_t Coefficient = 256, bool Optionnel = false, uint32_t Periode = 1) {
+  const PaireServicePeriode lien{Service, Periode};
+  return NoterDevoir(Service, std::span<const PaireServicePeriode>(&lien, 1), Notes, Date, Coefficient, Optionnel);
 }
 
 inline void ReinitialiserEtat() {

@@ -21,7 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
+#include <map>
 #include <tuple>
 #include <memory>
 #include <set>
@@ -1006,6 +1008,52 @@ class FusionSurLEcoleReelle : public CopiesProfesseurs {
   // The merge command as the menu runs it, on the copy alone.
   void Fusionner() { ImporterCopiesProfesseurs({CopieT}); }
 
+  // The Ecartis sums of every teacher x equivalence x level record that holds any, by the
+  // identifiers of the three (a rebuilt record has a new identifier of its own).
+  using Cle = std::tuple<uint32_t, uint32_t, uint32_t>;
+  using Sommes = std::map<Cle, std::array<uint32_t, 4>>;
+  static Sommes SommesEcartis() {
+    Sommes s;
+    for (PremierEnregistrement(TableRelationsProfMetaMatiere, 0); StatutTable > 0;
+         EnregistrementSuivant(TableRelationsProfMetaMatiere, 0)) {
+      const TypeRelationProfMetaMatiere r = *TableRelationsProfMetaMatiere;
+      if (r.SommeCoefficients == 0) continue;
+      s[{Identifiant(SectionProfesseurs, r.Professeur), Identifiant(SectionMetaMatieres, r.MetaMatiere),
+         Identifiant(SectionNiveaux, r.Niveau)}] = {r.SommeMoyennes, r.SommeEcartsHaut, r.SommeEcartsBas,
+                                                   r.SommeCoefficients};
+    }
+    return s;
+  }
+
+  // The records whose sums differ, each as teacher / equivalence / level.
+  static ::testing::AssertionResult MemesSommes(const Sommes& Avant, const Sommes& Apres) {
+    std::string ecarts;
+    Sommes tout = Avant;
+    tout.insert(Apres.begin(), Apres.end());
+    for (const auto& [cle, sommes] : tout) {
+      const auto a = Avant.find(cle), b = Apres.find(cle);
+      if (a != Avant.end() && b != Apres.end() && a->second == b->second) continue;
+      const auto texte = [](const Sommes& s, Sommes::const_iterator i) {
+        if (i == s.end()) return std::string("-");
+        std::string t;
+        for (uint32_t v : i->second) t += " " + std::to_string(v);
+        return t;
+      };
+      ecarts += " [" + std::to_string(std::get<0>(cle)) + "/" + std::to_string(std::get<1>(cle)) + "/" +
+                std::to_string(std::get<2>(cle)) + ":" + texte(Avant, a) + " ->" + texte(Apres, b) + "]";
+    }
+    if (ecarts.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "sommes Ecartis différentes:" << ecarts;
+  }
+
+  // The choir teacher's records among them.
+  static Sommes SommesDuProfesseurDuGroupe(const Sommes& Toutes) {
+    Sommes s;
+    for (const auto& [cle, sommes] : Toutes)
+      if (std::get<0>(cle) == R->Professeur) s[cle] = sommes;
+    return s;
+  }
+
   // The head gives a service to the replacement (the services screen's change).
   static void ConfierAuRemplacant(uint32_t Service) {
     AllerAEnregistrement(TableServices, Numero(SectionServices, Service));
@@ -1250,6 +1298,37 @@ TEST_F(FusionSurLEcoleReelle, UnServiceConfieSansDevoirEstNommeEtNonLaisseLaBase
     }
     VerifierReouverture();
   }
+}
+
+TEST_F(FusionSurLEcoleReelle, LesSommesEcartisRecalculeesSontCellesQueLesNotesOntTenues) {
+  // Every grade typed kept its teacher's sums. Rebuilding them from the assignments must find the
+  // same, each of the choir's assignments counted once: the records of the choir's subject when
+  // its equivalence is changed and given back, then every record, as an old base's opening does.
+  const Sommes tenues = SommesEcartis();
+  ASSERT_FALSE(SommesDuProfesseurDuGroupe(tenues).empty());
+  AllerAEnregistrement(TableServices, Numero(SectionServices, R->ServiceDuGroupe));
+  const uint32_t matiere = TableServices->Matiere;
+  AllerAEnregistrement(TableMatieres, matiere);
+  const uint32_t equivalence = TableMatieres->MetaMatiere;
+  ViderMetaMatiere(*TableMetaMatieres);
+  TableMetaMatieres->Nom = "Arts";
+  ASSERT_TRUE(AjouterMetaMatiere());
+  const uint32_t arts = NumeroEnregistrement(TableMetaMatieres);
+  for (uint32_t e : {arts, equivalence}) {
+    AllerAEnregistrement(TableMatieres, matiere);
+    ChangerMetaMatiereMatiere(e);
+  }
+  EXPECT_TRUE(MemesSommes(tenues, SommesEcartis()));
+  RecalculerStatistiquesEcartis();
+  EXPECT_TRUE(MemesSommes(tenues, SommesEcartis()));
+}
+
+TEST_F(FusionSurLEcoleReelle, UneCopieFusionneeSansChangementLaisseLesSommesEcartis) {
+  const Sommes avant = SommesEcartis();
+  ASSERT_FALSE(SommesDuProfesseurDuGroupe(avant).empty());
+  Fusionner();
+  EXPECT_TRUE(MemesSommes(avant, SommesEcartis()));
+  VerifierReouverture();
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 class Matieres : public ::testing::Test {
@@ -157,6 +159,41 @@ TEST_F(Matieres, ChangerDEquivalencePorteLesLiensDeNiveauEtLesStatistiques) {
   AllerAEnregistrement(TableMatieres, espagnol);
   ChangerMetaMatiereMatiere(Ecole.Langues);
   EXPECT_FALSE(FichierKAL.Modifie());
+}
+
+// A group of two levels: its assignment, linked to both classes' parts, counts once, in the level
+// of its first part, as the grades entered it there.
+TEST_F(Matieres, ChangerDEquivalenceCompteUneFoisLeDevoirDUnGroupe) {
+  const uint32_t espagnol = NouvelleMatiere("ESP", "Espagnol", false);
+  const uint32_t metaEspagnol = MetaDe(espagnol);
+  ASSERT_TRUE(AjouterRelationGroupeEleve(Ecole.Yann, Ecole.Latin));
+  ASSERT_TRUE(AjouterRelationGroupeEleve(Ecole.Loic, Ecole.Latin));
+  const uint32_t groupe = EcoleServices::Service(Ecole.Martin, espagnol, 0, Ecole.Latin);
+  const std::vector<uint32_t> parties = EcoleServices::Enfants(groupe, 1);
+  ASSERT_EQ(parties.size(), 2u);  // 2nde A and 1ere C
+  const PaireServicePeriode liens[] = {{parties[0], 1}, {parties[1], 1}};
+  const uint32_t devoir = NoterDevoir(groupe, liens, {{Ecole.Yann, 2560}, {Ecole.Loic, 3584}});
+  ASSERT_NE(devoir, 0u);
+  CalculerStatistiquesDevoirNumero(devoir);
+  // Martin's sums by level, in one equivalence.
+  const auto sommes = [this](uint32_t Meta) {
+    std::vector<std::array<uint32_t, 4>> s;
+    for (uint32_t niveau : {Ecole.Seconde, Ecole.Premiere}) {
+      const bool trouve = ChercherRelationProfMetaMatiere(Ecole.Martin, Meta, niveau);
+      const TypeRelationProfMetaMatiere& r = *TableRelationsProfMetaMatiere;
+      s.push_back(trouve ? std::array{r.SommeMoyennes, r.SommeEcartsHaut, r.SommeEcartsBas, r.SommeCoefficients}
+                         : std::array<uint32_t, 4>{});
+    }
+    return s;
+  };
+  const auto avant = sommes(metaEspagnol);
+  ASSERT_EQ(avant[0][3] + avant[1][3], 256u);
+  AllerAEnregistrement(TableMatieres, espagnol);
+  ChangerMetaMatiereMatiere(Ecole.Langues);
+  EXPECT_EQ(sommes(Ecole.Langues), avant);
+  AllerAEnregistrement(TableMatieres, espagnol);
+  ChangerMetaMatiereMatiere(metaEspagnol);
+  EXPECT_EQ(sommes(metaEspagnol), avant);
 }
 
 TEST_F(Matieres, UnLienDeNiveauResteQuandUneAutreMatiereYEnseigneEncore) {
