@@ -882,9 +882,52 @@ struct BlocEnregistrements {
 // at once for records about to be added.
 struct ReserveBlocs {
   std::unique_ptr<uint8_t[]> Memoire;
+  std::size_t Octets = 0;  // the allocation's size
+  bool Gardee = false;     // a kept allocation: its pages already taken, most of them
   uint32_t Premier = 0;
   uint32_t Nombre = 0;
 };
+
+// The allocations of the reserves of tables destroyed lately, kept for the next reserves of
+// about their size: a table made again at each fill (a list's sort) finds its pages already
+// taken. A few, on the thread that destroyed them; their content is never read.
+struct MemoireGardee {
+  std::unique_ptr<uint8_t[]> Memoire;
+  std::size_t Octets = 0;
+};
+constexpr std::size_t MemoiresGardees = 8;
+constexpr std::size_t OctetsGardesMax = std::size_t{32} << 20;
+thread_local std::vector<MemoireGardee> Gardees;
+
+// At least Octets bytes, not written: a kept allocation no more than twice as large, else a new one.
+std::unique_ptr<uint8_t[]> MemoireReserve(std::size_t Octets, std::size_t& Taille, bool& Gardee) {
+  auto choisie = Gardees.end();
+  for (auto g = Gardees.begin(); g != Gardees.end(); ++g)
+    if (g->Octets >= Octets && g->Octets / 2 <= Octets && (choisie == Gardees.end() || g->Octets < choisie->Octets))
+      choisie = g;
+  Gardee = choisie != Gardees.end();
+  if (!Gardee) {
+    Taille = Octets;
+    return std::make_unique_for_overwrite<uint8_t[]>(Octets);
+  }
+  Taille = choisie->Octets;
+  std::unique_ptr<uint8_t[]> m = std::move(choisie->Memoire);
+  Gardees.erase(choisie);
+  return m;
+}
+
+void GarderMemoireReserve(ReserveBlocs& Reserve) {
+  if (Reserve.Memoire == nullptr) return;
+  std::size_t total = Reserve.Octets;
+  for (const MemoireGardee& g : Gardees) total += g.Octets;
+  // The oldest given back first.
+  while (!Gardees.empty() && (Gardees.size() >= MemoiresGardees || total > OctetsGardesMax)) {
+    total -= Gardees.front().Octets;
+    Gardees.erase(Gardees.begin());
+  }
+  if (total > OctetsGardesMax) return;
+  Gardees.push_back({std::move(Reserve.Memoire), Reserve.Octets});
+}
 
 
 // Room after each record area, so that a short string with a corrupt length byte
@@ -1912,7 +1955,7 @@ struct EnteteTable {
         b.Memoire = r.Memoire.get() + static_cast<std::size_t>(rang) * octets;
         // A reserve is filled chunk after chunk: the chunks that follow are taken ahead, a
         // stretch at a time, only once the table starts using them.
-        if (rang % BlocsPrisEnAvance == 0)
+        if (rang % BlocsPrisEnAvance == 0 && !r.Gardee)
           PrendrePages(b.Memoire, static_cast<std::size_t>(std::min(BlocsPrisEnAvance, r.Nombre - rang)) * octets);
       }
     const std::size_t ecrits = static_cast<std::size_t>(std::min(Ecrits, EnregistrementsParBloc)) * Taille();
@@ -1960,13 +2003,13 @@ struct EnteteTable {
   }
 
   // The chunks that Nombre more records need beyond those held, announced: the first step taken
-  // now, in one allocation.
-  void Reserver(uint32_t Nombre) {
+  // now, in one allocation (all of them when the count is sure).
+  void Reserver(uint32_t Nombre, bool Sur) {
     const uint64_t voulus = (uint64_t{PlusHautVivant()} + Nombre + EnregistrementsParBloc - 1) / EnregistrementsParBloc;
     const uint64_t fin = FinDesReserves();
     if (voulus <= fin) return;
     BlocsAnnonces = std::max(BlocsAnnonces, voulus);
-    if (fin == Blocs.size()) ReserverEtape(0);
+    if (fin == Blocs.size()) ReserverEtape(Sur ? voulus - 1 : 0);
   }
 
   // The next step of the announced chunks, in one allocation: as many chunks as the table holds
@@ -1979,7 +2022,7 @@ struct EnteteTable {
     const auto nombre = static_cast<uint32_t>(fin - premier);
     const std::size_t octets = static_cast<std::size_t>(nombre) * EnregistrementsParBloc * Taille();
     ReserveBlocs r;
-    r.Memoire = std::make_unique_for_overwrite<uint8_t[]>(octets + Marge);
+    r.Memoire = MemoireReserve(octets + Marge, r.Octets, r.Gardee);
     std::memset(r.Memoire.get() + octets, 0, Marge);
     r.Premier = static_cast<uint32_t>(premier);
     r.Nombre = nombre;
@@ -2327,6 +2370,7 @@ void DetruireTable(void* Tampon) {
   if (it == Tables().end()) return;
   OublierTable(*it->second);
   std::memset(it->second->ZoneTampon.get(), 0, AvantTampon);
+  for (ReserveBlocs& r : it->second->Reserves) GarderMemoireReserve(r);
   Tables().erase(it);
   ++EnteteTable::DerniereVersion;
 }
@@ -2582,10 +2626,10 @@ uint32_t NumeroEnregistrement(void* Tampon) { return Table(Tampon).Courant; }
 
 void* EmplacementsEnFin(void* Tampon, uint32_t Nombre) { return Table(Tampon).PlaceEnFin(Nombre); }
 
-void ReserverEnregistrements(void* Tampon, uint32_t Nombre) {
+void ReserverEnregistrements(void* Tampon, uint32_t Nombre, bool Sur) {
   EnteteTable& t = Table(Tampon);
   if (t.MaxEnregistrements > 0) Nombre = std::min(Nombre, static_cast<uint32_t>(t.MaxEnregistrements));
-  t.Reserver(Nombre);
+  t.Reserver(Nombre, Sur);
 }
 
 bool ChargementEnBloc = true;

@@ -69,8 +69,9 @@ void* EmplacementsEnFin(void* Tampon, uint32_t Nombre);
 // Room for Nombre more records, for a reader that is told how many records it is about to add:
 // the chunks they fill are laid in a few large allocations, not one each, taken a step at a time
 // (each as large as the chunks the table holds), so that a count that the records read do not
-// bear out costs no more than a step.
-void ReserverEnregistrements(void* Tampon, uint32_t Nombre);
+// bear out costs no more than a step. Sur: the reader adds that many records, no fewer: the
+// chunks are laid in one allocation, so that they can be built where they go in one lot.
+void ReserverEnregistrements(void* Tampon, uint32_t Nombre, bool Sur = false);
 // Where the unique keys lie when the table's only unique index is on two 32-bit unsigned
 // numbers compared as numbers, the first then the second: their offsets in a record, for a
 // reader that checks keys without storing records. False for any other table.

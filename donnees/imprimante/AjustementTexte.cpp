@@ -278,6 +278,8 @@ TColonneDeNoms::TColonneDeNoms(TTextesColonne* Colonne, QStringList* Releve)
 
 TColonneDeNoms::~TColonneDeNoms() { ColonneCourante = FPrecedente; }
 
+bool NomsReleves() { return ColonneCourante != nullptr && ColonneCourante->Releve(); }
+
 QString TColonneDeNoms::Ajuster(QFont& Police, const QPaintDevice* Support, const QString& Texte, int Largeur) {
   FNomVu = true;
   const QFont police = Police;
@@ -316,6 +318,7 @@ void EcrireTexteAjuste(QPainter& p, const QRect& r, const QString& Texte, uint32
   const QFont police = p.font();
   QFont f = police;
   const QString t = AjusterTexteLigne(f, p.device(), TexteSelonDrapeaux(Texte, Drapeaux | DT_SINGLELINE), r.width(), Coupe);
+  if (NomsReleves()) return;
   p.setFont(f);
   QRect zone = r;
   DessinerTexte(p, zone, t, (Drapeaux & ~DT_WORDBREAK) | DT_SINGLELINE | DT_NOPREFIX);
@@ -354,6 +357,7 @@ void EcrireTexteAligne(QPainter& p, const QRect& r, int Alignement, const QStrin
     }
     t = AjusterTexteLigne(f, p.device(), t, r.width(), Coupe);
   }
+  if (NomsReleves()) return;
   p.setFont(f);
   const QFontMetrics fm = Metriques(f, p.device());
   const int drapeaux = enBloc ? Alignement : (Alignement | Qt::TextSingleLine);

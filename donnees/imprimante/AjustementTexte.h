@@ -153,6 +153,7 @@ class TColonneDeNoms {
   TColonneDeNoms& operator=(const TColonneDeNoms&) = delete;
   // A name was fitted with CoupeNom while it lived.
   bool NomVu() const { return FNomVu; }
+  bool Releve() const { return FReleve != nullptr; }
   QString Ajuster(QFont& Police, const QPaintDevice* Support, const QString& Texte, int Largeur);
 
  private:
@@ -161,6 +162,10 @@ class TColonneDeNoms {
   QStringList* FReleve;
   bool FNomVu = false;
 };
+
+// True while a list notes the names of its rows' cells (a TColonneDeNoms with a Releve): the
+// texts are fitted, not drawn, since nothing drawn then is seen.
+bool NomsReleves();
 
 // The same for a text wrapped at its blanks into a box: the font lowered until its widest word
 // fits the width and its lines the height; at the floor a word still too wide is cut with "…".

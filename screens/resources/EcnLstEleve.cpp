@@ -551,7 +551,7 @@ void TFicheListeEleves::ChargerLesEleves(std::vector<TypeLigneTri>& Rangees) {
     if (valide) {
       CreerTableTri(TableTriEleves);
       const auto nombre = static_cast<uint32_t>(Rangees.size());
-      ReserverEnregistrements(TableTriEleves, nombre);
+      ReserverEnregistrements(TableTriEleves, nombre, true);
       ChargementTable chargement(TableTriEleves);
       // The records laid as the table stores them (its size rounded up), where it stores them
       // when it can: they go in as one lot.
