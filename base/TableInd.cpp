@@ -882,53 +882,9 @@ struct BlocEnregistrements {
 // at once for records about to be added.
 struct ReserveBlocs {
   std::unique_ptr<uint8_t[]> Memoire;
-  std::size_t Octets = 0;  // the allocation's size
-  bool Gardee = false;     // a kept allocation: its pages already taken, most of them
   uint32_t Premier = 0;
   uint32_t Nombre = 0;
 };
-
-// The allocations of the reserves of tables destroyed lately, kept for the next reserves of
-// about their size: a table made again at each fill (a list's sort) finds its pages already
-// taken. A few, on the thread that destroyed them; their content is never read.
-struct MemoireGardee {
-  std::unique_ptr<uint8_t[]> Memoire;
-  std::size_t Octets = 0;
-};
-constexpr std::size_t MemoiresGardees = 8;
-constexpr std::size_t OctetsGardesMax = std::size_t{32} << 20;
-thread_local std::vector<MemoireGardee> Gardees;
-
-// At least Octets bytes, not written: a kept allocation no more than twice as large, else a new one.
-std::unique_ptr<uint8_t[]> MemoireReserve(std::size_t Octets, std::size_t& Taille, bool& Gardee) {
-  auto choisie = Gardees.end();
-  for (auto g = Gardees.begin(); g != Gardees.end(); ++g)
-    if (g->Octets >= Octets && g->Octets / 2 <= Octets && (choisie == Gardees.end() || g->Octets < choisie->Octets))
-      choisie = g;
-  Gardee = choisie != Gardees.end();
-  if (!Gardee) {
-    Taille = Octets;
-    return std::make_unique_for_overwrite<uint8_t[]>(Octets);
-  }
-  Taille = choisie->Octets;
-  std::unique_ptr<uint8_t[]> m = std::move(choisie->Memoire);
-  Gardees.erase(choisie);
-  return m;
-}
-
-void GarderMemoireReserve(ReserveBlocs& Reserve) {
-  if (Reserve.Memoire == nullptr) return;
-  std::size_t total = Reserve.Octets;
-  for (const MemoireGardee& g : Gardees) total += g.Octets;
-  // The oldest given back first.
-  while (!Gardees.empty() && (Gardees.size() >= MemoiresGardees || total > OctetsGardesMax)) {
-    total -= Gardees.front().Octets;
-    Gardees.erase(Gardees.begin());
-  }
-  if (total > OctetsGardesMax) return;
-  Gardees.push_back({std::move(Reserve.Memoire), Reserve.Octets});
-}
-
 
 // Room after each record area, so that a short string with a corrupt length byte
 // never reads outside the allocation.
@@ -1955,7 +1911,7 @@ struct EnteteTable {
         b.Memoire = r.Memoire.get() + static_cast<std::size_t>(rang) * octets;
         // A reserve is filled chunk after chunk: the chunks that follow are taken ahead, a
         // stretch at a time, only once the table starts using them.
-        if (rang % BlocsPrisEnAvance == 0 && !r.Gardee)
+        if (rang % BlocsPrisEnAvance == 0)
           PrendrePages(b.Memoire, static_cast<std::size_t>(std::min(BlocsPrisEnAvance, r.Nombre - rang)) * octets);
       }
     const std::size_t ecrits = static_cast<std::size_t>(std::min(Ecrits, EnregistrementsParBloc)) * Taille();
@@ -2022,7 +1978,7 @@ struct EnteteTable {
     const auto nombre = static_cast<uint32_t>(fin - premier);
     const std::size_t octets = static_cast<std::size_t>(nombre) * EnregistrementsParBloc * Taille();
     ReserveBlocs r;
-    r.Memoire = MemoireReserve(octets + Marge, r.Octets, r.Gardee);
+    r.Memoire = std::make_unique_for_overwrite<uint8_t[]>(octets + Marge);
     std::memset(r.Memoire.get() + octets, 0, Marge);
     r.Premier = static_cast<uint32_t>(premier);
     r.Nombre = nombre;
@@ -2370,7 +2326,6 @@ void DetruireTable(void* Tampon) {
   if (it == Tables().end()) return;
   OublierTable(*it->second);
   std::memset(it->second->ZoneTampon.get(), 0, AvantTampon);
-  for (ReserveBlocs& r : it->second->Reserves) GarderMemoireReserve(r);
   Tables().erase(it);
   ++EnteteTable::DerniereVersion;
 }
