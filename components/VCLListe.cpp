@@ -102,6 +102,13 @@ class TBarreDefilement : public QScrollBar {
   bool FValide = false;
 };
 
+// Each column's own width, from the default, once any is set.
+void LargeursPropres(std::vector<int32_t>& Largeurs, std::vector<uint8_t>& Tabulations, int32_t Colonnes, int32_t Defaut) {
+  if (!Largeurs.empty()) return;
+  Largeurs.assign(static_cast<std::size_t>(std::max(0, Colonnes)), Defaut);
+  Tabulations.assign(static_cast<std::size_t>(std::max(0, Colonnes)), 1);
+}
+
 }  // namespace
 
 TVekCustomList::TVekCustomList(QWidget* Parent) : QAbstractScrollArea(Parent) {
@@ -331,10 +338,7 @@ int32_t TVekCustomList::RowHeights(int32_t i) const {
 }
 
 void TVekCustomList::SetColWidths(int32_t i, int32_t w) {
-  if (FColWidths.empty()) {
-    FColWidths.assign(static_cast<std::size_t>(std::max(0, FColCount)), FDefaultColWidth);
-    FTabStops.assign(static_cast<std::size_t>(std::max(0, FColCount)), 1);
-  }
+  LargeursPropres(FColWidths, FTabStops, FColCount, FDefaultColWidth);
   if (i < 0 || i >= FColCount) Refuser(IndexHorsLimites);
   w = std::max(w, FDefaultMinColWidth);
   InvaliderListe();
@@ -343,10 +347,7 @@ void TVekCustomList::SetColWidths(int32_t i, int32_t w) {
 }
 
 void TVekCustomList::FixerLargeursColonnes(const std::vector<int32_t>& Largeurs) {
-  if (FColWidths.empty()) {
-    FColWidths.assign(static_cast<std::size_t>(std::max(0, FColCount)), FDefaultColWidth);
-    FTabStops.assign(static_cast<std::size_t>(std::max(0, FColCount)), 1);
-  }
+  LargeursPropres(FColWidths, FTabStops, FColCount, FDefaultColWidth);
   const std::size_t n = std::min(Largeurs.size(), FColWidths.size());
   for (std::size_t i = 0; i < n; ++i) FColWidths[i] = std::max(Largeurs[i], FDefaultMinColWidth);
   InvaliderListe();
