@@ -36,7 +36,7 @@ struct SansMiseAZero : std::allocator<T> {
 // faults rather than one per page.
 void GrandesPages(void* Debut, std::size_t Octets);
 // Memory about to be written whole: its pages taken in one call rather than one fault each;
-// nothing done where the system cannot.
+// nothing done where the system cannot, or where the first page is taken already.
 void PrendrePages(void* Debut, std::size_t Octets);
 
 // Bit n mod 32 of word n div 32, n taken as an unsigned 16-bit number; false past the array.

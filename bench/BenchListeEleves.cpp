@@ -4,8 +4,8 @@
 // - BM_AfficherListeEleves: RESSOURCES › Elèves chosen while the subjects are shown;
 //   BM_RafraichirListeEleves: the list filled again as after a change, with the area's resize
 //   pass, up to the screen painted. Each has
-//   its floor timed in the same loop: the rows' sort keys as the fill left them, copied and
-//   sorted (rapport_tri: the command's time over the floor's, both summed over the iterations).
+//   its floor timed in the same loop: the rows' sort keys taken in their students' order, copied
+//   and sorted (rapport_tri: the command's time over the floor's, both summed over the iterations).
 // - BM_RetaillerListeEleves: the window made narrower or wider by 40 pixels with the list shown,
 //   and in the same loop the same resize with the subjects shown (ecart_ms: the difference).
 // - BM_AfficherServicesParEleve, BM_RetaillerServicesParEleve: the same in SERVICES › Par
@@ -32,13 +32,21 @@ ProgrammeEcole& Programme(benchmark::State& Etat) {
   return p;
 }
 
-// The floor: the sort records' keys copied and sorted, key after key, then by record.
-std::size_t TrierLesCles() {
-  std::vector<TypeLigneTri> lignes;
+// The sort records in the order of their students' numbers, whatever order the fill left them in.
+std::vector<const TypeLigneTri*> ClesEnOrdreDesEleves() {
+  std::vector<const TypeLigneTri*> cles;
   const uint32_t nombre = TableTriEleves != nullptr ? NumeroMaximalTable(TableTriEleves) : 0;
-  lignes.reserve(nombre);
   for (uint32_t i = 1; i <= nombre; ++i)
-    if (const auto* r = static_cast<const TypeLigneTri*>(EnregistrementStocke(TableTriEleves, i))) lignes.push_back(*r);
+    if (const auto* r = static_cast<const TypeLigneTri*>(EnregistrementStocke(TableTriEleves, i))) cles.push_back(r);
+  std::sort(cles.begin(), cles.end(), [](const TypeLigneTri* a, const TypeLigneTri* b) { return a->NumeroLigne < b->NumeroLigne; });
+  return cles;
+}
+
+// The floor: those keys copied and sorted, key after key, then by record.
+std::size_t TrierLesCles(const std::vector<const TypeLigneTri*>& Cles) {
+  std::vector<TypeLigneTri> lignes;
+  lignes.reserve(Cles.size());
+  for (const TypeLigneTri* r : Cles) lignes.push_back(*r);
   const auto cle = [](const ChaineCourte<40>& c) { return c.Vue(); };
   std::sort(lignes.begin(), lignes.end(), [&](const TypeLigneTri& a, const TypeLigneTri& b) {
     if (const int c = cle(a.CleTri1).compare(cle(b.CleTri1)); c != 0) return c < 0;
@@ -59,11 +67,13 @@ void AfficherContrePlancher(benchmark::State& Etat, const char* Avant, const std
     const double debut = TempsMonotone();
     Geste();
     const double milieu = TempsMonotone();
-    benchmark::DoNotOptimize(TrierLesCles());
+    const std::vector<const TypeLigneTri*> cles = ClesEnOrdreDesEleves();
+    const double avantTri = TempsMonotone();
+    benchmark::DoNotOptimize(TrierLesCles(cles));
     const double fin = TempsMonotone();
     Etat.SetIterationTime(milieu - debut);
     commande += milieu - debut;
-    plancher += fin - milieu;
+    plancher += fin - avantTri;
   }
   Etat.counters["eleves"] = static_cast<double>(FicheListeEleves->Lignes.size());
   if (Etat.iterations() == 0 || plancher <= 0) return;

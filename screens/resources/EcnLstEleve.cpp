@@ -174,6 +174,68 @@ void CleNomEleve(const TypeEleve& Eleve, uint8_t Numero, ChaineCourte<40>& Cle) 
   Cle.Affecter((Numero == 2 ? Eleve.Prenoms.Vue() : Eleve.Nom.Vue()).substr(0, 40));
 }
 
+// The places in Rangees in the order of the students' index Index (1: creation, 2: name, first
+// names, birth date); rows whose student is not in it follow, in their order.
+std::vector<uint32_t> OrdreSelonIndex(const std::vector<RangeeEleve>& Rangees, uint32_t Index) {
+  const uint32_t maximum = NumeroMaximalTable(TableEleves);
+  std::vector<uint32_t> rang(static_cast<std::size_t>(maximum) + 1, 0);  // 1 + place in Rangees
+  for (std::size_t k = 0; k < Rangees.size(); ++k)
+    if (Rangees[k].Numero <= maximum) rang[Rangees[k].Numero] = static_cast<uint32_t>(k + 1);
+  std::vector<uint32_t> ordre;
+  ordre.reserve(Rangees.size());
+  const uint32_t nombre = NombreEnregistrements(TableEleves);
+  for (uint32_t p = 1; p <= nombre && ordre.size() < Rangees.size(); ++p) {
+    const uint32_t n = NumeroAPositionIndex(TableEleves, Index, p);
+    if (n == 0 || n > maximum || rang[n] == 0) continue;
+    ordre.push_back(rang[n] - 1);
+    rang[n] = 0;
+  }
+  for (std::size_t k = 0; k < Rangees.size(); ++k)
+    if (Rangees[k].Numero > maximum || rang[Rangees[k].Numero] != 0) ordre.push_back(static_cast<uint32_t>(k));
+  return ordre;
+}
+
+uint32_t IdentifiantEleve(uint32_t Numero) {
+  const auto* e = static_cast<const TypeEleve*>(EnregistrementStocke(TableEleves, Numero));
+  return e != nullptr ? e->Identifiant : 0;
+}
+
+// The places in Rangees in the order of the students' creation, the order of ties.
+std::vector<uint32_t> OrdreDeCreation(const std::vector<RangeeEleve>& Rangees) {
+  uint32_t precedent = 0;
+  for (const RangeeEleve& l : Rangees) {
+    const uint32_t i = IdentifiantEleve(l.Numero);
+    if (i == 0) continue;
+    if (i < precedent) return OrdreSelonIndex(Rangees, 1);
+    precedent = i;
+  }
+  std::vector<uint32_t> ordre(Rangees.size());
+  for (std::size_t k = 0; k < ordre.size(); ++k) ordre[k] = static_cast<uint32_t>(k);
+  return ordre;
+}
+
+// The Nombre records from Lignes, Taille bytes apart, in order of their keys: those of equal keys
+// put in the order of their students' creation, as the load orders ties.
+void OrdonnerEgales(uint8_t* Lignes, uint32_t Nombre, std::size_t Taille) {
+  const auto ligne = [&](uint32_t k) { return reinterpret_cast<TypeLigneTri*>(Lignes + Taille * k); };
+  const auto memes = [](const TypeLigneTri& a, const TypeLigneTri& b) {
+    return a.CleTri1.Vue() == b.CleTri1.Vue() && a.CleTri2.Vue() == b.CleTri2.Vue() && a.CleTri3.Vue() == b.CleTri3.Vue();
+  };
+  for (uint32_t debut = 0; debut < Nombre;) {
+    uint32_t fin = debut + 1;
+    while (fin < Nombre && memes(*ligne(debut), *ligne(fin))) ++fin;
+    if (fin - debut > 1) {
+      std::vector<TypeLigneTri> egales;
+      for (uint32_t k = debut; k < fin; ++k) egales.push_back(*ligne(k));
+      std::stable_sort(egales.begin(), egales.end(), [](const TypeLigneTri& a, const TypeLigneTri& b) {
+        return IdentifiantEleve(a.NumeroLigne) < IdentifiantEleve(b.NumeroLigne);
+      });
+      for (uint32_t k = debut; k < fin; ++k) *ligne(k) = egales[k - debut];
+    }
+    debut = fin;
+  }
+}
+
 // What the name, first-name and class texts of the list's rows need, margins included:
 // measured again only once the font, the students shown (in any order), the students or the
 // classes change. The form is resident and alone: one record of it.
@@ -470,17 +532,15 @@ void TFicheListeEleves::RemplirLignes() {
   FRemplissage = false;
   // The groups are read for the rows that show them (the cache keeps them until the next fill).
   CreerCacheGroupesEleves();
-  std::vector<TypeLigneTri> lignes;
+  std::vector<RangeeEleve> lignes;
   if (TableEleves != nullptr) {
     // The students in the order of index 1, the table not moved.
     const TElevesVus vus;
     const uint32_t nombre = NombreEnregistrements(TableEleves);
     lignes.reserve(nombre);
     for (uint32_t p = 1; p <= nombre; ++p) {
-      TypeLigneTri l;
-      std::memset(static_cast<void*>(&l), 0, sizeof l);
-      l.NumeroLigne = NumeroAPositionIndex(TableEleves, 1, p);
-      if (l.NumeroLigne != 0 && vus.Contient(l.NumeroLigne)) lignes.push_back(l);
+      const uint32_t n = NumeroAPositionIndex(TableEleves, 1, p);
+      if (n != 0 && vus.Contient(n)) lignes.push_back({n, 0});
     }
   }
   CreerTableTri(TableTriEleves);
@@ -491,22 +551,16 @@ void TFicheListeEleves::RemplirLignes() {
 
 void TFicheListeEleves::TrierLesEleves() {
   if (TableTriEleves == nullptr || FRemplissage) return;
-  std::vector<TypeLigneTri> lignes;
+  std::vector<RangeeEleve> lignes;
   const uint32_t nombre = NumeroMaximalTable(TableTriEleves);
   lignes.reserve(nombre);
-  for (uint32_t i = 1; i <= nombre; ++i) {
-    const auto* r = static_cast<const TypeLigneTri*>(EnregistrementStocke(TableTriEleves, i));
-    if (r == nullptr) continue;
-    TypeLigneTri l;
-    std::memset(static_cast<void*>(&l), 0, sizeof l);
-    l.NumeroLigne = r->NumeroLigne;
-    l.ValeurLigne = r->ValeurLigne;
-    lignes.push_back(l);
-  }
+  for (uint32_t i = 1; i <= nombre; ++i)
+    if (const auto* r = static_cast<const TypeLigneTri*>(EnregistrementStocke(TableTriEleves, i)))
+      lignes.push_back({r->NumeroLigne, r->ValeurLigne});
   ChargerLesEleves(lignes);
 }
 
-void TFicheListeEleves::ChargerLesEleves(std::vector<TypeLigneTri>& Rangees) {
+void TFicheListeEleves::ChargerLesEleves(const std::vector<RangeeEleve>& Rangees) {
   TypeTableauIndices selection;
   SauverSelection(selection);
   const bool ressources = OngletCourant == OngletRessources;
@@ -517,40 +571,17 @@ void TFicheListeEleves::ChargerLesEleves(std::vector<TypeLigneTri>& Rangees) {
     const uint8_t n1 = NumeroColonneEleve(ColonneTriEleves1.EnQString());
     const uint8_t n2 = ressources ? NumeroColonneEleve(ColonneTriEleves2.EnQString()) : 0;
     bool valide = true;
-    // The keys of every row, then the table loaded in one sort: same record numbers, same
-    // order of ties. The names' keys are read in place, the other columns' from the student
-    // made current.
+    // The keys of every row, written where the table stores its records, then the table loaded
+    // in one sort: ties in the order of creation. The names' keys are read in place, the other
+    // columns' from the student made current.
     const bool enPlace = n1 <= 2 && (!ressources || n2 <= 2);
+    // Sorted by name first, the rows are taken in the order of the names' index, ties put back
+    // in the order of creation: the load finds them in order and sorts nothing.
+    const bool parNoms = enPlace && n1 != 2;
+    const std::vector<uint32_t> ordre = parNoms ? OrdreSelonIndex(Rangees, 2) : OrdreDeCreation(Rangees);
     {
-      GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
-      for (std::size_t i = 0; i < Rangees.size() && valide; ++i) {
-        TypeLigneTri& l = Rangees[i];
-        const uint32_t numero = l.NumeroLigne;
-        const int32_t valeur = l.ValeurLigne;
-        std::memset(static_cast<void*>(&l), 0, sizeof l);
-        l.NumeroLigne = numero;
-        l.ValeurLigne = valeur;
-        if (enPlace) {
-          const auto* e = static_cast<const TypeEleve*>(EnregistrementStocke(TableEleves, numero));
-          if (e == nullptr) continue;
-          CleNomEleve(*e, n1, l.CleTri1);
-          CleNomEleve(*e, ressources ? n2 : 0, l.CleTri2);
-          if (ressources) CleNomEleve(*e, 0, l.CleTri3);
-          continue;
-        }
-        if (!Aller(TableEleves, l.NumeroLigne)) continue;
-        valide = CleTriEleve(n1, l.CleTri1);
-        if (ressources) {
-          valide = valide && CleTriEleve(n2, l.CleTri2);
-          CleTriEleve(0, l.CleTri3);
-        } else {
-          CleTriEleve(0, l.CleTri2);
-        }
-      }
-    }
-    if (valide) {
       CreerTableTri(TableTriEleves);
-      const auto nombre = static_cast<uint32_t>(Rangees.size());
+      const auto nombre = static_cast<uint32_t>(ordre.size());
       ReserverEnregistrements(TableTriEleves, nombre, true);
       ChargementTable chargement(TableTriEleves);
       // The records laid as the table stores them (its size rounded up), where it stores them
@@ -562,15 +593,39 @@ void TFicheListeEleves::ChargerLesEleves(std::vector<TypeLigneTri>& Rangees) {
         ailleurs.resize(taille * nombre);
         lot = ailleurs.data();
       }
-      for (uint32_t k = 0; k < nombre; ++k) {
-        uint8_t* r = lot + taille * k;
-        std::memcpy(r, &Rangees[k], sizeof(TypeLigneTri));
-        std::memset(r + sizeof(TypeLigneTri), 0, taille - sizeof(TypeLigneTri));
+      {
+        GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
+        for (uint32_t k = 0; k < nombre && valide; ++k) {
+          uint8_t* r = lot + taille * k;
+          std::memset(r, 0, taille);
+          auto& l = *reinterpret_cast<TypeLigneTri*>(r);
+          l.NumeroLigne = Rangees[ordre[k]].Numero;
+          l.ValeurLigne = Rangees[ordre[k]].Valeur;
+          if (enPlace) {
+            const auto* e = static_cast<const TypeEleve*>(EnregistrementStocke(TableEleves, l.NumeroLigne));
+            if (e == nullptr) continue;
+            CleNomEleve(*e, n1, l.CleTri1);
+            CleNomEleve(*e, ressources ? n2 : 0, l.CleTri2);
+            if (ressources) CleNomEleve(*e, 0, l.CleTri3);
+            continue;
+          }
+          if (!Aller(TableEleves, l.NumeroLigne)) continue;
+          valide = CleTriEleve(n1, l.CleTri1);
+          if (ressources) {
+            valide = valide && CleTriEleve(n2, l.CleTri2);
+            CleTriEleve(0, l.CleTri3);
+          } else {
+            CleTriEleve(0, l.CleTri2);
+          }
+        }
       }
-      if (nombre > 0) AjouterEnregistrements(TableTriEleves, lot, nombre, static_cast<uint32_t>(taille));
-      chargement.Terminer();
-      break;
+      if (valide) {
+        if (parNoms) OrdonnerEgales(lot, nombre, taille);
+        if (nombre > 0) AjouterEnregistrements(TableTriEleves, lot, nombre, static_cast<uint32_t>(taille));
+        chargement.Terminer();
+      }
     }
+    if (valide) break;
     AfficherMessage(true, Traduire("EcnEleveTriNonEffectue", "Le tri n'est pas effectué"), QString(), GenreAlerte,
                     Boutons({BoutonOK}));
     Liste->PlacerTri(1, ColNom);

@@ -16,6 +16,12 @@
 #include <cstdint>
 #include <vector>
 
+// A row to list: the student's record number, and the value the list keeps for its own use.
+struct RangeeEleve {
+  uint32_t Numero;
+  int32_t Valeur;
+};
+
 class TFicheListeEleves : public TFicheListeRessource {
  public:
   explicit TFicheListeEleves(QWidget* Parent = nullptr);
@@ -51,9 +57,8 @@ class TFicheListeEleves : public TFicheListeRessource {
   // Whether the column is under a sort cursor; then the list is rebuilt at the end of a walk.
   bool TrieSur(const QString& Colonne) const;
   void RafraichirSiTrie(const QString& Colonne, int32_t ARow, bool Continuer);
-  // The sort table loaded from these rows (record and value; their keys are set from the
-  // cursors' columns).
-  void ChargerLesEleves(std::vector<TypeLigneTri>& Rangees);
+  // The sort table loaded from these rows (their keys are set from the cursors' columns).
+  void ChargerLesEleves(const std::vector<RangeeEleve>& Rangees);
   bool FRemplissage = false;
 };
 

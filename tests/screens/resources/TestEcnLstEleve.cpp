@@ -357,6 +357,37 @@ TEST_F(ListeEleves, TriSurDeuxColonnesEtCurseurRetrouve) {
   EXPECT_EQ(Interaction.Messages, std::vector<QString>{});
 }
 
+// Rows of equal keys keep the order the students were entered in, whatever their birth dates
+// (the names' own order) or the order the list showed before.
+TEST_F(ListeEleves, LesEgauxDuTriRestentDansLOrdreDeSaisie) {
+  const uint32_t a = Classe("3A");
+  const uint32_t jean1 = Eleve("MARTIN", "Jean", a, Jour(2009, 1, 5));
+  const uint32_t jean2 = Eleve("MARTIN", "Jean", a, Jour(2008, 3, 1));
+  const uint32_t arnaud = Eleve("ARNAUD", "Yves", a, Jour(2008, 2, 20));
+  const uint32_t anne = Eleve("MARTIN", "Anne", a, Jour(2009, 7, 9));
+  Ouvrir();
+  TVekSortedStringList* l = FicheListeEleves->Liste;
+  using Lignes = std::vector<uint32_t>;
+  EXPECT_EQ(FicheListeEleves->Lignes, (Lignes{arnaud, anne, jean1, jean2}));
+
+  struct Cas {
+    QString Tri1, Tri2;
+    Lignes Attendu;
+  } cas[] = {
+      {"ColEleveSexe", "ColEleveNom", {arnaud, jean1, jean2, anne}},
+      {"ColEleveNom", "ColElevePrenom", {arnaud, anne, jean1, jean2}},
+      {"ColEleveClasse", "ColElevePrenom", {anne, jean1, jean2, arnaud}},
+  };
+  for (const Cas& c : cas) {
+    l->PlacerTri(1, c.Tri1);
+    l->PlacerTri(2, c.Tri2);
+    FicheListeEleves->TrierLesEleves();
+    EXPECT_EQ(FicheListeEleves->Lignes, c.Attendu) << c.Tri1.toStdString() << " " << c.Tri2.toStdString();
+  }
+  RafraichirListeEleves();
+  EXPECT_EQ(FicheListeEleves->Lignes, (Lignes{anne, jean1, jean2, arnaud}));
+}
+
 // The groups column, read for the rows that show or sort on it: each fill reads them anew.
 TEST_F(ListeEleves, ColonneDesGroupesTexteEtTri) {
   const uint32_t latin = Groupe("Latin"), grec = Groupe("Grec");
