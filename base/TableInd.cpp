@@ -1715,6 +1715,28 @@ struct EnteteTable {
     return ConstruireIndexParComptage(i, [&r](const uint8_t* e) { return r.Calculer(e); });
   }
 
+  // Whether the live records, in increasing number, come in index i's order: by the first bits
+  // of their keys (Debut), by the compare functions where those are alike.
+  bool EnOrdreParDebut(uint32_t i, const ResumeEntier& Debut) const {
+    bool enOrdre = true;
+    Valeur128 avant = 0;
+    const uint8_t* precedent = nullptr;
+    const uint32_t taille = Taille();
+    PourChaqueSuite(1, [&](uint32_t, const uint8_t* e, uint32_t Suite) {
+      for (uint32_t k = 0; k < Suite; ++k, e += taille) {
+        const Valeur128 v = Debut.Calculer(e);
+        if (precedent != nullptr && (v < avant || (v == avant && ComparerCles(i, precedent, e) > 0))) {
+          enOrdre = false;
+          return false;
+        }
+        avant = v;
+        precedent = e;
+      }
+      return true;
+    });
+    return enOrdre;
+  }
+
   // Index i in the order one-by-one inserts give: by key, equal keys by record number.
   void ConstruireIndex(uint32_t i) {
     DescripteurIndex& d = Index[i];
@@ -1843,17 +1865,19 @@ struct EnteteTable {
         Entree Cle;
         const uint8_t* Enregistrement;
       };
-      std::vector<EntreeLongue> longues;
-      longues.reserve(Nombre);
-      PourChaqueVivant([&](uint32_t n, const uint8_t* e) { longues.push_back({long_.Calculer(e), {resume.Calculer(e), n}, e}); });
-      const auto avant = [&](const EntreeLongue& a, const EntreeLongue& b) {
-        if (a.Debut != b.Debut) return a.Debut < b.Debut;
-        int c = ComparerCles(i, a.Enregistrement, b.Enregistrement);
-        return c < 0 || (c == 0 && a.Cle.Numero < b.Cle.Numero);
-      };
-      enPlace = std::is_sorted(longues.begin(), longues.end(), avant);
-      if (!enPlace) std::sort(longues.begin(), longues.end(), avant);
-      for (const EntreeLongue& e : longues) entrees.push_back(e.Cle);
+      // Records often come in the index's order: found as they are read, no entry is made.
+      enPlace = EnOrdreParDebut(i, long_);
+      if (!enPlace) {
+        std::vector<EntreeLongue> longues;
+        longues.reserve(Nombre);
+        PourChaqueVivant([&](uint32_t n, const uint8_t* e) { longues.push_back({long_.Calculer(e), {resume.Calculer(e), n}, e}); });
+        std::sort(longues.begin(), longues.end(), [&](const EntreeLongue& a, const EntreeLongue& b) {
+          if (a.Debut != b.Debut) return a.Debut < b.Debut;
+          int c = ComparerCles(i, a.Enregistrement, b.Enregistrement);
+          return c < 0 || (c == 0 && a.Cle.Numero < b.Cle.Numero);
+        });
+        for (const EntreeLongue& e : longues) entrees.push_back(e.Cle);
+      }
     } else {
       // Each entry beside its record's address; records often come in the index's order.
       struct EntreeLocalisee {

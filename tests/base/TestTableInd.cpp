@@ -749,6 +749,55 @@ TEST(TableInd, UnIndexTrieEnFinDeChargementSuitLeStockageSIlLEtaitDeja) {
   }
 }
 
+#pragma pack(push, 1)
+struct NomLong {
+  uint8_t Longueur;  // a short string longer than 128 bits hold
+  char Nom[40];
+  uint32_t Rang;
+};
+#pragma pack(pop)
+
+// A load sorted by long strings: found in order (equal keys by number) only when it is, even
+// where the keys part past their first 16 characters.
+TEST(TableInd, DesChainesLonguesEnOrdreAuChargementSuiventLeStockage) {
+  const struct {
+    const char* Nom;
+    const char* Format;  // of the k-th record's name, k rising
+    bool Renverse;       // k falling instead
+    bool EnOrdre;
+  } cas[] = {{"en ordre", "%04u nom d'au moins seize", false, true},
+             {"à l'envers", "%04u nom d'au moins seize", true, false},
+             {"en ordre après seize caractères", "un debut commun de seize %04u", false, true},
+             {"à l'envers après seize caractères", "un debut commun de seize %04u", true, false},
+             {"tous égaux", "un nom commun a tous plus long que seize", false, true}};
+  constexpr uint32_t N = 300;
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    NomLong* t = nullptr;
+    CreerTable(t, 0, 1);
+    DefinirIndex(t, 1, 1, false);
+    DefinirCle(t, 1, 1, t, sizeof(NomLong::Longueur) + sizeof(NomLong::Nom), ComparaisonString);
+    std::vector<NomLong> noms(N);
+    for (uint32_t k = 0; k < N; ++k) {
+      NomLong& r = noms[k];
+      r = NomLong{};
+      const int n = std::snprintf(r.Nom, sizeof r.Nom, c.Format, c.Renverse ? N - k : k + 1);
+      r.Longueur = static_cast<uint8_t>(n);
+      r.Rang = k + 1;
+    }
+    ChargementTable chargement(t);
+    ASSERT_EQ(AjouterEnregistrements(t, noms.data(), N, sizeof(NomLong)), N);
+    chargement.Terminer();
+    EXPECT_EQ(IndexEnOrdreDeStockage(t, 1), c.EnOrdre);
+    for (uint32_t p = 1; p <= N; ++p) {
+      const uint32_t attendu = c.Renverse ? N + 1 - p : p;
+      EXPECT_EQ(NumeroAPositionIndex(t, 1, p), attendu) << "position " << p;
+    }
+    ParcoursCommeLesPositions(t, 1);
+    DetruireTable(t);
+  }
+}
+
 // Short runs of random changes from a table filled in order, each change followed by every
 // walk of every index against its positions.
 TEST_F(TableFiches, DesChangementsAuHasardLaissentLesParcoursCommeLesPositions) {
