@@ -879,7 +879,7 @@ void TVekCustomList::DessinerCellule(QPainter& p, int32_t c, int32_t r, const QR
                                      TCouleur FondZone, bool PremiereColonneZone) {
   if (FReleveNoms != nullptr) {
     if (FColonnesNoms.count(c) == 0) return;
-    if (DefaulTVekDrawing) p.setFont(font());
+    if (DefaulTVekDrawing) FixerPolice(p, font());
     TColonneDeNoms colonne(nullptr, &(*FReleveNoms)[c]);
     QRect Copie = R;
     DrawCell(c, r, Copie, Etat);
@@ -891,7 +891,7 @@ void TVekCustomList::DessinerCellule(QPainter& p, int32_t c, int32_t r, const QR
     Etat |= gdSelected;
   QColor Fond, Texte;
   if (DefaulTVekDrawing) {
-    p.setFont(font());
+    FixerPolice(p, font());
     Texte = palette().color(QPalette::Text);
     const bool Defilante = c >= FFixedCols && c < FColCount - FRightFixedCols;
     if ((Etat & gdSelected) && Defilante) {

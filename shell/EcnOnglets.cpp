@@ -11,7 +11,10 @@
 
 #include <QEvent>
 #include <QPointer>
+#include <QPaintEvent>
 #include <QSignalBlocker>
+#include <QStyleOptionTabWidgetFrame>
+#include <QStylePainter>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -302,6 +305,19 @@ void FermerFicheZone(QWidget* Fiche, QTabWidget* Onglets, QWidget** Variable) {
   } else {
     FermerListeRessource();
   }
+}
+
+void TOngletsZone::paintEvent(QPaintEvent* Evenement) {
+  if (documentMode()) {
+    QTabWidget::paintEvent(Evenement);
+    return;
+  }
+  QStylePainter p(this);
+  p.setClipRegion(Evenement->region());
+  QStyleOptionTabWidgetFrame option;
+  initStyleOption(&option);
+  option.rect = style()->subElementRect(QStyle::SE_TabWidgetTabPane, &option, this);
+  p.drawPrimitive(QStyle::PE_FrameTabWidget, option);
 }
 
 void RemplirPagesZone(QTabWidget* Onglets, const QString (&Titres)[5], const char* const (&Noms)[5],

@@ -10,9 +10,9 @@
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <QTabWidget>
 #include <QWidget>
 
-class QTabWidget;
 class TVekPanel;
 
 #include <array>
@@ -220,6 +220,17 @@ Fiche& FicheDeZone(Fiche*& Variable, uint8_t Onglet) {
   }
   return *Variable;
 }
+
+// An area's tab widget. It paints its frame with the region asked as its painter's own clip
+// too: Qt then clips the frame's translucent lines before it rasterises them, rather than
+// spreading the whole frame's lines over its drawing threads.
+class TOngletsZone : public QTabWidget {
+ public:
+  using QTabWidget::QTabWidget;
+
+ protected:
+  void paintEvent(QPaintEvent* Evenement) override;
+};
 
 // Fills a tabbed area's five pages, each a bevel-less panel in bold 12-pixel Arial that lays the
 // screen out again before a resize; the teachers' page (1) only for the head. A page change while

@@ -319,23 +319,23 @@ void EcrireTexteAjuste(QPainter& p, const QRect& r, const QString& Texte, uint32
   QFont f = police;
   const QString t = AjusterTexteLigne(f, p.device(), TexteSelonDrapeaux(Texte, Drapeaux | DT_SINGLELINE), r.width(), Coupe);
   if (NomsReleves()) return;
-  p.setFont(f);
+  FixerPolice(p, f);
   QRect zone = r;
   DessinerTexte(p, zone, t, (Drapeaux & ~DT_WORDBREAK) | DT_SINGLELINE | DT_NOPREFIX);
-  p.setFont(police);
+  FixerPolice(p, police);
 }
 
 void EcrireTexteBlocAjuste(QPainter& p, const QRect& r, const QString& Texte) {
   const QFont police = p.font();
   QFont f = police;
   const QString t = AjusterTexteBloc(f, p.device(), Texte, r.size());
-  p.setFont(f);
+  FixerPolice(p, f);
   const QFontMetrics fm(f, p.device());
   const QRect b = fm.boundingRect(QRect(0, 0, r.width(), 1 << 20), Qt::TextWordWrap | Qt::AlignHCenter | Qt::AlignTop, t);
   // Centred both ways: the wrapped lines' height placed in the middle of the box.
   QRect zone(r.x(), r.y() + std::max(0, (r.height() - b.height()) / 2), r.width(), std::min(r.height(), b.height()));
   DessinerTexte(p, zone, t, DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
-  p.setFont(police);
+  FixerPolice(p, police);
 }
 
 void EcrireTexteAligne(QPainter& p, const QRect& r, int Alignement, const QString& Texte, Qt::TextElideMode Coupe) {
@@ -358,7 +358,7 @@ void EcrireTexteAligne(QPainter& p, const QRect& r, int Alignement, const QStrin
     t = AjusterTexteLigne(f, p.device(), t, r.width(), Coupe);
   }
   if (NomsReleves()) return;
-  p.setFont(f);
+  FixerPolice(p, f);
   const QFontMetrics fm = Metriques(f, p.device());
   const int drapeaux = enBloc ? Alignement : (Alignement | Qt::TextSingleLine);
   if (ObservationTexte()) {
@@ -374,5 +374,5 @@ void EcrireTexteAligne(QPainter& p, const QRect& r, int Alignement, const QStrin
     const TTexteSousLaRegle regle;
     p.drawText(r, drapeaux, t);
   }
-  p.setFont(police);
+  FixerPolice(p, police);
 }

@@ -212,9 +212,8 @@ int DessinerTexte(QPainter& p, QRect& r, const QString& Texte, uint32_t Drapeaux
     if (Drapeaux & DT_CALCRECT) r = QRect(r.x(), r.y(), 0, 0);
     return 0;
   }
-  const QFontMetrics fm(p.font(), p.device());
   if (Drapeaux & DT_CALCRECT) {
-    r = Mesure(fm, r, t, Drapeaux);
+    r = Mesure(QFontMetrics(p.font(), p.device()), r, t, Drapeaux);
     return r.height();
   }
   // One line is as high as the font's line: it is laid out only once, to be drawn.
@@ -222,6 +221,7 @@ int DessinerTexte(QPainter& p, QRect& r, const QString& Texte, uint32_t Drapeaux
   // Laid out, a line's ascent and descent add up before they round up.
   int hauteur = static_cast<int>(std::ceil(QFontMetricsF(p.font(), p.device()).height()));
   if (!uneLigne || (!(Drapeaux & DT_NOCLIP) && ObservationTexte())) {
+    const QFontMetrics fm(p.font(), p.device());
     const QRect m = Mesure(fm, r, t, Drapeaux);
     if (!(Drapeaux & DT_NOCLIP) && ObservationTexte()) VerifierTexte(fm, r, t, Drapeaux, m);
     hauteur = m.height();

@@ -98,6 +98,11 @@ QString TexteSelonDrapeaux(const QString& Texte, uint32_t Drapeaux);
 // GDI DrawText in the pen colour with the painter's font: with DT_CALCRECT only measures, setting r's
 // right and bottom; returns the text height (0 for an empty text).
 int DessinerTexte(QPainter& p, QRect& r, const QString& Texte, uint32_t Drapeaux);
+// The painter's font set to Police, unless it is that font already (setting it again costs a
+// font resolved against the device).
+inline void FixerPolice(QPainter& p, const QFont& Police) {
+  if (!(p.font() == Police)) p.setFont(Police);
+}
 // The same measurement without a painter, for a font on the screen.
 QRect MesurerTexte(const QFont& Police, QRect r, const QString& Texte, uint32_t Drapeaux);
 

@@ -52,7 +52,7 @@ void FermerEcransNotes() {
 
 TFicheNotes::TFicheNotes(QWidget* Parent) : QWidget(Parent) {
   setObjectName(QStringLiteral("FicheNotes"));
-  OngletNotes = new QTabWidget(this);
+  OngletNotes = new TOngletsZone(this);
   OngletNotes->setObjectName(QStringLiteral("OngletNotes"));
   OngletNotes->hide();
   Changement = true;  // building the tabs is no tab change

@@ -78,7 +78,7 @@ class TZoneResultats : public TZoneEcran {
 
 TFicheResultats::TFicheResultats(QWidget* Parent) : QWidget(Parent) {
   setObjectName(QStringLiteral("FicheResultats"));
-  OngletResultats = new QTabWidget(this);
+  OngletResultats = new TOngletsZone(this);
   OngletResultats->setObjectName(QStringLiteral("OngletResultats"));
   Changement = true;  // building the tabs is no tab change
   QFont police(QStringLiteral("Arial"));

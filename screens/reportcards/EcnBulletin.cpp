@@ -71,7 +71,7 @@ void FermerEcransBulletins() {
 
 TFicheBulletins::TFicheBulletins(QWidget* Parent) : QWidget(Parent) {
   setObjectName(QStringLiteral("FicheBulletins"));
-  OngletBulletins = new QTabWidget(this);
+  OngletBulletins = new TOngletsZone(this);
   OngletBulletins->setObjectName(QStringLiteral("OngletBulletins"));
   OngletBulletins->hide();
   Changement = true;  // building the tabs is no tab change

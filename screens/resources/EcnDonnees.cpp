@@ -173,7 +173,7 @@ void MasquerVues() {
 
 TFicheDonnees::TFicheDonnees(QWidget* Parent) : QWidget(Parent) {
   setObjectName(QStringLiteral("FicheDonnees"));
-  OngletDonnees = new QTabWidget(this);
+  OngletDonnees = new TOngletsZone(this);
   OngletDonnees->setObjectName(QStringLiteral("OngletDonnees"));
   const QString titres[5] = {QStringLiteral("Matières"), QStringLiteral("Professeurs"), QStringLiteral("Classes"),
                              QStringLiteral("Groupes"), QStringLiteral("Elèves")};

@@ -109,7 +109,7 @@ TFicheParametre::TFicheParametre(QWidget* Parent) : QDialog(Parent) {
   setObjectName(QStringLiteral("FicheParametre"));
   setWindowTitle(Traduire("EcnParamTitre", "Paramétres"));
   resize(632, 453);
-  OngletParametre = new QTabWidget(this);
+  OngletParametre = new TOngletsZone(this);
   OngletParametre->setGeometry(0, 0, 632, 413);
   const char* titres[6][2] = {{"EcnParamOngletEtablissement", "Etablissement"},
                               {"EcnParamOngletCalendrier", "Calendrier et jours feriés"},

@@ -13,7 +13,7 @@
 
 TFicheServices::TFicheServices(QWidget* Parent) : QWidget(Parent) {
   setObjectName(QStringLiteral("FicheServices"));
-  OngletServices = new QTabWidget(this);
+  OngletServices = new TOngletsZone(this);
   OngletServices->setObjectName(QStringLiteral("OngletServices"));
   const QString titres[5] = {QStringLiteral("Tous les services"), QStringLiteral("Par professeur"),
                              QStringLiteral("Par classe"), QStringLiteral("Par groupe"), QString::fromUtf8("Par élève")};

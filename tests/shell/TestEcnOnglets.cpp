@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
+#include <QTabBar>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -152,6 +156,40 @@ TEST_F(Repartiteur, UneZoneDetruiteQuitteLeRepartiteur) {
   PermuterListeRessource(3, nullptr, 0);
   RafraichirAffichage(false, 0);
   EXPECT_TRUE(Journal.empty());
+}
+
+// An area's tab widget paints the pixels a plain one paints, over the whole widget or the part
+// a repaint asks: the tabs' strip, a band across the frame's top edge, the middle of the page.
+TEST(OngletsZone, PeintCommeUnOngletOrdinaire) {
+  QTabWidget ordinaire;
+  TOngletsZone zone;
+  for (QTabWidget* o : {&ordinaire, static_cast<QTabWidget*>(&zone)}) {
+    for (const char* titre : {"Matières", "Professeurs", "Elèves"}) o->addTab(new QWidget, QString::fromUtf8(titre));
+    o->setCurrentIndex(1);
+    o->resize(420, 300);
+    o->show();
+  }
+  QApplication::processEvents();
+  const QRect barre = zone.tabBar()->geometry();
+  const struct {
+    const char* Nom;
+    QRegion Region;
+  } cas[] = {{"tout", QRegion(zone.rect())},
+             {"la barre", QRegion(barre)},
+             {"le bord du cadre", QRegion(QRect(0, barre.bottom() - 3, 420, 8))},
+             {"deux morceaux", QRegion(QRect(5, 5, 100, 150)) + QRegion(QRect(300, 200, 100, 90))}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    QImage images[2];
+    int k = 0;
+    for (QTabWidget* o : {&ordinaire, static_cast<QTabWidget*>(&zone)}) {
+      QImage& image = images[k++];
+      image = QImage(o->size(), QImage::Format_ARGB32_Premultiplied);
+      image.fill(QColor(40, 160, 90));
+      o->render(&image, QPoint(), c.Region, QWidget::DrawChildren);
+    }
+    EXPECT_TRUE(images[0] == images[1]);
+  }
 }
 
 }  // namespace
