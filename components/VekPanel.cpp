@@ -11,6 +11,8 @@ int CalculerLargeurCadre(TBevelCut Inner, TBevelCut Outer, int BevelWidth, int B
 }
 
 TVekCustomPanel::TVekCustomPanel(QWidget* Parent) : QWidget(Parent) {
+  // The paint fills every pixel (frame, bevels, then the inside): Qt paints nothing beneath.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   resize(185, 41);
   Recalculer();
 }

@@ -327,8 +327,6 @@ void RemplirPagesZone(QTabWidget* Onglets, const QString (&Titres)[5], const cha
     auto* panneau = new TVekPanel;
     panneau->setObjectName(QLatin1String(Noms[i]));
     panneau->SetBevelOuter(bvNone);
-    // The page fills all its pixels: the tab widget's frame beneath is not painted.
-    panneau->setAttribute(Qt::WA_OpaquePaintEvent);
     panneau->setFont(PolicePixels(QStringLiteral("Arial"), -12, true));
     panneau->OnPreResize = [](TVekCustomPanel*) { CalculerTailleEcran(false); };
     Panneaux[static_cast<std::size_t>(i)] = panneau;

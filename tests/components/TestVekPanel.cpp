@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 namespace {
 
 TEST(VekPanel, LargeurDuCadre) {
@@ -78,6 +80,36 @@ TEST(VekPanel, LesBiseauxSontPeintsAvecLeursCouleurs) {
   // Disabled: the inside turns to the button face.
   p.SetEnabled(false);
   EXPECT_EQ(QColor(p.grab().toImage().pixel(10, 10)), CouleurQt(clBtnFace));
+}
+
+// A panel paints every pixel it covers, whatever its frame and size: Qt paints nothing beneath
+// it, so a pixel it left would show what was there before.
+TEST(VekPanel, LaPeintureCouvreToutLePanneau) {
+  const struct {
+    TBevelCut Inner, Outer;
+    int Bevel, Bord;
+    TBorderStyle Style;
+    QSize Taille;
+  } cas[] = {{bvNone, bvRaised, 1, 0, bsNone, {40, 30}},   {bvLowered, bvRaised, 2, 3, bsSingle, {40, 30}},
+             {bvNone, bvNone, 1, 0, bsNone, {1, 1}},       {bvRaised, bvLowered, 3, 2, bsSingle, {5, 4}},
+             {bvSpace, bvRaised, 2, 1, bsNone, {3, 17}}};
+  for (const auto& c : cas) {
+    TVekPanel p;
+    EXPECT_TRUE(p.testAttribute(Qt::WA_OpaquePaintEvent));
+    p.SetBevelInner(c.Inner);
+    p.SetBevelOuter(c.Outer);
+    p.SetBevelWidth(c.Bevel);
+    p.SetBorderWidth(c.Bord);
+    p.SetBorderStyle(c.Style);
+    p.SetCaption(QStringLiteral("Titre"));
+    p.resize(c.Taille);
+    QImage image(c.Taille, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    p.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        ASSERT_EQ(qAlpha(image.pixel(x, y)), 255) << c.Taille.width() << "x" << c.Taille.height() << " (" << x << ", " << y << ")";
+  }
 }
 
 TEST(VekPanel, ActivationTransmiseAuxEnfants) {
