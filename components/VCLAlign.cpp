@@ -38,6 +38,11 @@ void AncrerDansHote(QWidget* Panneau, QWidget* Hote) {
   if (Hote != nullptr && proprietaire != nullptr && proprietaire != Hote) new GardeAncrage(Panneau, Hote, proprietaire);
 }
 
+void AncrerCreeDansHote(QWidget* Panneau, QWidget* Proprietaire) {
+  QWidget* hote = Panneau != nullptr ? Panneau->parentWidget() : nullptr;
+  if (hote != nullptr && Proprietaire != nullptr && Proprietaire != hote) new GardeAncrage(Panneau, hote, Proprietaire);
+}
+
 void FixerAlign(QWidget* Controle, TAlign Align) {
   if (!Controle) return;
   Controle->setProperty(ProprieteAlign, static_cast<int>(Align));

@@ -30,3 +30,6 @@ void AlignerControles(QWidget* Parent, const QRect& Zone);
 // while the panel is still in it, the panel is hidden and given back to the widget that owned
 // it when docked, instead of being freed with the host under its form's pointers.
 void AncrerDansHote(QWidget* Panneau, QWidget* Hote);
+// The same for a panel made straight in its host for the form Proprietaire: nothing is moved,
+// so its controls never change font or palette on the way in.
+void AncrerCreeDansHote(QWidget* Panneau, QWidget* Proprietaire);

@@ -117,9 +117,10 @@ int32_t ItemChoixPeriode(int32_t f, bool Restreinte, uint8_t Type) {
   }
 }
 
-TFicheAffichagePeriode::TFicheAffichagePeriode(QWidget* Parent) : QWidget(Parent) {
+TFicheAffichagePeriode::TFicheAffichagePeriode(QWidget* Parent, QWidget* Hote) : QWidget(Parent) {
   setObjectName(QStringLiteral("FicheAffichagePeriode"));
-  PanelPeriode = new TVekPanel(this);
+  PanelPeriode = new TVekPanel(Hote != nullptr ? Hote : this);
+  PanelPeriode->hide();
   PanelPeriode->setObjectName(QStringLiteral("PanelPeriode"));
   PanelPeriode->SetBevelOuter(bvNone);
   PanelPeriode->resize(400, 41);
@@ -253,10 +254,14 @@ void AfficherSelecteurPeriode(QWidget* Hote, bool Restreinte) {
     FicheAffichagePeriode = nullptr;
   }
   SelecteurPeriodeAffiche = true;
-  FicheAffichagePeriode = new TFicheAffichagePeriode;
+  // Made in the host: docked without moving its controls into another font.
+  FicheAffichagePeriode = new TFicheAffichagePeriode(nullptr, Hote);
   TVekPanel* panneau = FicheAffichagePeriode->PanelPeriode;
   panneau->hide();
-  AncrerDansHote(panneau, Hote);
+  if (Hote != nullptr)
+    AncrerCreeDansHote(panneau, FicheAffichagePeriode);
+  else
+    AncrerDansHote(panneau, Hote);
   FixerAlign(panneau, alClient);
   FicheAffichagePeriode->FixerSelectionRestreinte(Restreinte);
   panneau->show();

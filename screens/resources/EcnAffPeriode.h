@@ -16,7 +16,8 @@ class TVekPanel;
 
 class TFicheAffichagePeriode : public QWidget {
  public:
-  explicit TFicheAffichagePeriode(QWidget* Parent = nullptr);
+  // Hote: the panel the bar is made in, docked there from the start (the form by default).
+  explicit TFicheAffichagePeriode(QWidget* Parent = nullptr, QWidget* Hote = nullptr);
 
   TVekPanel* PanelPeriode;
   TVekPanel* PanelCBPeriode;

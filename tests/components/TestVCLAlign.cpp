@@ -42,6 +42,31 @@ TEST(VCLAlign, AncrageRenduALaLiberationDeLHote) {
   EXPECT_TRUE(p.isNull());
 }
 
+// A panel made in its host for a form is given back to that form when the host goes, as a
+// docked one is; docked again elsewhere, it still goes back to the form.
+TEST(VCLAlign, UnPanneauCreeDansLHoteRevientASaFiche) {
+  QWidget fiche;
+  auto* hote = new QWidget;
+  QPointer<QWidget> panneau = new QWidget(hote);
+  AncrerCreeDansHote(panneau, &fiche);
+  EXPECT_EQ(panneau->parent(), hote);
+  delete hote;
+  ASSERT_FALSE(panneau.isNull());
+  EXPECT_EQ(panneau->parent(), &fiche);
+  EXPECT_TRUE(panneau->isHidden());
+
+  auto* premier = new QWidget;
+  auto* second = new QWidget;
+  panneau->setParent(premier);
+  AncrerCreeDansHote(panneau, &fiche);
+  AncrerDansHote(panneau, second);
+  delete premier;
+  EXPECT_EQ(panneau->parent(), second);
+  delete second;
+  ASSERT_FALSE(panneau.isNull());
+  EXPECT_EQ(panneau->parent(), &fiche);
+}
+
 TEST(VCLAlign, HautBasGaucheDroiteEtClient) {
   std::vector<ElementAligne> e = {{alClient, QRect(0, 0, 1, 1)},   {alRight, QRect(0, 0, 5, 1)},
                                   {alLeft, QRect(0, 0, 15, 1)},    {alBottom, QRect(0, 0, 1, 20)},
