@@ -46,6 +46,7 @@
 #include <array>
 #include <cstring>
 #include <deque>
+#include <numeric>
 
 TypeEleve EleveCourant{};
 TypeLigneTri* TableTriEleves = nullptr;
@@ -174,9 +175,17 @@ void CleNomEleve(const TypeEleve& Eleve, uint8_t Numero, ChaineCourte<40>& Cle) 
   Cle.Affecter((Numero == 2 ? Eleve.Prenoms.Vue() : Eleve.Nom.Vue()).substr(0, 40));
 }
 
+// The places 0 to Nombre - 1 in their order.
+std::vector<uint32_t> EnOrdre(std::size_t Nombre) {
+  std::vector<uint32_t> ordre(Nombre);
+  std::iota(ordre.begin(), ordre.end(), 0u);
+  return ordre;
+}
+
 // The places in Rangees in the order of the students' index Index (1: creation, 2: name, first
 // names, birth date); rows whose student is not in it follow, in their order.
 std::vector<uint32_t> OrdreSelonIndex(const std::vector<RangeeEleve>& Rangees, uint32_t Index) {
+  if (Rangees.empty() || TableEleves == nullptr) return EnOrdre(Rangees.size());
   const uint32_t maximum = NumeroMaximalTable(TableEleves);
   std::vector<uint32_t> rang(static_cast<std::size_t>(maximum) + 1, 0);  // 1 + place in Rangees
   for (std::size_t k = 0; k < Rangees.size(); ++k)
@@ -196,6 +205,7 @@ std::vector<uint32_t> OrdreSelonIndex(const std::vector<RangeeEleve>& Rangees, u
 }
 
 uint32_t IdentifiantEleve(uint32_t Numero) {
+  if (TableEleves == nullptr) return 0;
   const auto* e = static_cast<const TypeEleve*>(EnregistrementStocke(TableEleves, Numero));
   return e != nullptr ? e->Identifiant : 0;
 }
@@ -209,9 +219,7 @@ std::vector<uint32_t> OrdreDeCreation(const std::vector<RangeeEleve>& Rangees) {
     if (i < precedent) return OrdreSelonIndex(Rangees, 1);
     precedent = i;
   }
-  std::vector<uint32_t> ordre(Rangees.size());
-  for (std::size_t k = 0; k < ordre.size(); ++k) ordre[k] = static_cast<uint32_t>(k);
-  return ordre;
+  return EnOrdre(Rangees.size());
 }
 
 // The Nombre records from Lignes, Taille bytes apart, in order of their keys: those of equal keys
