@@ -1716,15 +1716,16 @@ struct EnteteTable {
   }
 
   // Whether the live records, in increasing number, come in index i's order: by the first bits
-  // of their keys (Debut), by the compare functions where those are alike.
-  bool EnOrdreParDebut(uint32_t i, const ResumeEntier& Debut) const {
+  // of their keys (Debut(record)), by the compare functions where those are alike.
+  template <class CalculDebut>
+  bool EnOrdreParDebut(uint32_t i, CalculDebut Debut) const {
     bool enOrdre = true;
-    Valeur128 avant = 0;
+    decltype(Debut(nullptr)) avant{};
     const uint8_t* precedent = nullptr;
     const uint32_t taille = Taille();
     PourChaqueSuite(1, [&](uint32_t, const uint8_t* e, uint32_t Suite) {
       for (uint32_t k = 0; k < Suite; ++k, e += taille) {
-        const Valeur128 v = Debut.Calculer(e);
+        const auto v = Debut(e);
         if (precedent != nullptr && (v < avant || (v == avant && ComparerCles(i, precedent, e) > 0))) {
           enOrdre = false;
           return false;
@@ -1866,7 +1867,7 @@ struct EnteteTable {
         const uint8_t* Enregistrement;
       };
       // Records often come in the index's order: found as they are read, no entry is made.
-      enPlace = EnOrdreParDebut(i, long_);
+      enPlace = EnOrdreParDebut(i, [&long_](const uint8_t* e) { return long_.Calculer(e); });
       if (!enPlace) {
         std::vector<EntreeLongue> longues;
         longues.reserve(Nombre);
@@ -1879,22 +1880,24 @@ struct EnteteTable {
         for (const EntreeLongue& e : longues) entrees.push_back(e.Cle);
       }
     } else {
-      // Each entry beside its record's address; records often come in the index's order.
-      struct EntreeLocalisee {
-        Entree Cle;
-        const uint8_t* Enregistrement;
-      };
-      std::vector<EntreeLocalisee> localisees;
-      localisees.reserve(Nombre);
-      PourChaqueVivant([&](uint32_t n, const uint8_t* e) { localisees.push_back({{resume.Calculer(e), n}, e}); });
-      const auto avant = [&](const EntreeLocalisee& a, const EntreeLocalisee& b) {
-        if (a.Cle.Prefixe != b.Cle.Prefixe) return a.Cle.Prefixe < b.Cle.Prefixe;
-        int c = ComparerCles(i, a.Enregistrement, b.Enregistrement);
-        return c < 0 || (c == 0 && a.Cle.Numero < b.Cle.Numero);
-      };
-      enPlace = std::is_sorted(localisees.begin(), localisees.end(), avant);
-      if (!enPlace) std::sort(localisees.begin(), localisees.end(), avant);
-      for (const EntreeLocalisee& e : localisees) entrees.push_back(e.Cle);
+      // Records often come in the index's order: found as they are read, no entry is made.
+      enPlace = EnOrdreParDebut(i, [&resume](const uint8_t* e) { return resume.Calculer(e); });
+      if (!enPlace) {
+        // Each entry beside its record's address.
+        struct EntreeLocalisee {
+          Entree Cle;
+          const uint8_t* Enregistrement;
+        };
+        std::vector<EntreeLocalisee> localisees;
+        localisees.reserve(Nombre);
+        PourChaqueVivant([&](uint32_t n, const uint8_t* e) { localisees.push_back({{resume.Calculer(e), n}, e}); });
+        std::sort(localisees.begin(), localisees.end(), [&](const EntreeLocalisee& a, const EntreeLocalisee& b) {
+          if (a.Cle.Prefixe != b.Cle.Prefixe) return a.Cle.Prefixe < b.Cle.Prefixe;
+          int c = ComparerCles(i, a.Enregistrement, b.Enregistrement);
+          return c < 0 || (c == 0 && a.Cle.Numero < b.Cle.Numero);
+        });
+        for (const EntreeLocalisee& e : localisees) entrees.push_back(e.Cle);
+      }
     }
     d.PositionCache = 0;
     d.Differe = false;
