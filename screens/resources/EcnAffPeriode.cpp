@@ -258,10 +258,7 @@ void AfficherSelecteurPeriode(QWidget* Hote, bool Restreinte) {
   FicheAffichagePeriode = new TFicheAffichagePeriode(nullptr, Hote);
   TVekPanel* panneau = FicheAffichagePeriode->PanelPeriode;
   panneau->hide();
-  if (Hote != nullptr)
-    AncrerCreeDansHote(panneau, FicheAffichagePeriode);
-  else
-    AncrerDansHote(panneau, Hote);
+  AncrerCreeDansHote(panneau, FicheAffichagePeriode);
   FixerAlign(panneau, alClient);
   FicheAffichagePeriode->FixerSelectionRestreinte(Restreinte);
   panneau->show();
