@@ -1,5 +1,6 @@
 #include "VCLAlign.h"
 
+#include <QFont>
 #include <QPointer>
 #include <QVariant>
 
@@ -41,6 +42,13 @@ void AncrerDansHote(QWidget* Panneau, QWidget* Hote) {
 void AncrerCreeDansHote(QWidget* Panneau, QWidget* Proprietaire) {
   QWidget* hote = Panneau != nullptr ? Panneau->parentWidget() : nullptr;
   if (hote != nullptr && Proprietaire != nullptr && Proprietaire != hote) new GardeAncrage(Panneau, hote, Proprietaire);
+}
+
+void FigerPolice(QWidget* Panneau) {
+  if (Panneau == nullptr) return;
+  QFont police = Panneau->font();
+  police.setResolveMask(QFont::AllPropertiesResolved);
+  Panneau->setFont(police);
 }
 
 void FixerAlign(QWidget* Controle, TAlign Align) {

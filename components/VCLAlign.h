@@ -33,3 +33,8 @@ void AncrerDansHote(QWidget* Panneau, QWidget* Hote);
 // The same for a panel made straight in its host for the form Proprietaire: nothing is moved,
 // so its controls never change font or palette on the way in.
 void AncrerCreeDansHote(QWidget* Panneau, QWidget* Proprietaire);
+// Makes a panel's whole font its own. Qt tells every control of a panel moved to another
+// parent of a font change; a panel that owns all of its font moves silently. (Its palette is
+// left inherited: a palette of its own would give each control a palette Qt's style caches
+// have never seen.)
+void FigerPolice(QWidget* Panneau);

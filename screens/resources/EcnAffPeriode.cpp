@@ -124,6 +124,8 @@ TFicheAffichagePeriode::TFicheAffichagePeriode(QWidget* Parent, QWidget* Hote) :
   PanelPeriode->setObjectName(QStringLiteral("PanelPeriode"));
   PanelPeriode->SetBevelOuter(bvNone);
   PanelPeriode->resize(400, 41);
+  // The bar carries its whole font: going back to its form tells none of its controls.
+  FigerPolice(PanelPeriode);
   PanelCBPeriode = new TVekPanel(PanelPeriode);
   PanelCBPeriode->SetBevelOuter(bvNone);
   PanelCBPeriode->resize(168, 41);
@@ -135,23 +137,9 @@ TFicheAffichagePeriode::TFicheAffichagePeriode(QWidget* Parent, QWidget* Hote) :
   PanelDates->SetBevelOuter(bvNone);
   PanelDates->resize(232, 41);
   FixerAlign(PanelDates, alClient);
-  auto* du = new QLabel(QStringLiteral("Du : "), PanelDates);
-  du->setGeometry(2, 2, 28, 20);
-  SaisieDateDebutPeriode = new QDateEdit(PanelDates);
-  SaisieDateDebutPeriode->setGeometry(30, 2, 84, 20);
-  auto* au = new QLabel(QStringLiteral("au : "), PanelDates);
-  au->setGeometry(118, 2, 28, 20);
-  SaisieDateFinPeriode = new QDateEdit(PanelDates);
-  SaisieDateFinPeriode->setGeometry(146, 2, 84, 20);
-  for (QDateEdit* d : {SaisieDateDebutPeriode, SaisieDateFinPeriode}) {
-    d->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-    d->setCalendarPopup(true);
-  }
   PanelCBPeriode->installEventFilter(this);
   PanelDates->installEventFilter(this);
   connect(CBPeriode, &QComboBox::currentIndexChanged, this, [this](int) { CBPeriodeChange(); });
-  connect(SaisieDateDebutPeriode, &QDateEdit::dateChanged, this, [this](QDate) { SaisieDateDebutPeriodeChange(); });
-  connect(SaisieDateFinPeriode, &QDateEdit::dateChanged, this, [this](QDate) { SaisieDateFinPeriodeChange(); });
   // Creation.
   FRafraichissement = true;
   AfficherDates(false);
@@ -176,8 +164,29 @@ void TFicheAffichagePeriode::PlacerControles() {
   for (QWidget* w : dates) w->setGeometry(w->x(), y, w->width(), hauteur);
 }
 
+// The dates are made the first time they are shown: most bars never show them.
+void TFicheAffichagePeriode::CreerDates() {
+  if (SaisieDateDebutPeriode != nullptr) return;
+  auto* du = new QLabel(QStringLiteral("Du : "), PanelDates);
+  du->setGeometry(2, 2, 28, 20);
+  SaisieDateDebutPeriode = new QDateEdit(PanelDates);
+  SaisieDateDebutPeriode->setGeometry(30, 2, 84, 20);
+  auto* au = new QLabel(QStringLiteral("au : "), PanelDates);
+  au->setGeometry(118, 2, 28, 20);
+  SaisieDateFinPeriode = new QDateEdit(PanelDates);
+  SaisieDateFinPeriode->setGeometry(146, 2, 84, 20);
+  for (QDateEdit* d : {SaisieDateDebutPeriode, SaisieDateFinPeriode}) {
+    d->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    d->setCalendarPopup(true);
+  }
+  connect(SaisieDateDebutPeriode, &QDateEdit::dateChanged, this, [this](QDate) { SaisieDateDebutPeriodeChange(); });
+  connect(SaisieDateFinPeriode, &QDateEdit::dateChanged, this, [this](QDate) { SaisieDateFinPeriodeChange(); });
+  PlacerControles();
+}
+
 void TFicheAffichagePeriode::AfficherDates(bool Afficher) {
   FDatesAffichees = Afficher;
+  if (Afficher) CreerDates();
   PanelDates->setVisible(Afficher);
 }
 

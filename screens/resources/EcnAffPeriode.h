@@ -23,8 +23,9 @@ class TFicheAffichagePeriode : public QWidget {
   TVekPanel* PanelCBPeriode;
   QComboBox* CBPeriode;
   TVekPanel* PanelDates;
-  QDateEdit* SaisieDateDebutPeriode;
-  QDateEdit* SaisieDateFinPeriode;
+  // Made when the dates are first shown.
+  QDateEdit* SaisieDateDebutPeriode = nullptr;
+  QDateEdit* SaisieDateFinPeriode = nullptr;
 
   uint8_t TypeNotation() const { return FTypeNotation; }
   bool Restreinte() const { return FRestreinte; }
@@ -43,6 +44,7 @@ class TFicheAffichagePeriode : public QWidget {
 
  private:
   void AfficherDates(bool Afficher);
+  void CreerDates();
   void PlacerControles();
 
   uint8_t FTypeNotation = 0;

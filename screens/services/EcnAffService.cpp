@@ -494,9 +494,12 @@ void SurService(uint32_t Service, bool (*Operation)(void*), T& Donnees) {
 
 // ---- The form ----
 
-TFicheAffichageService::TFicheAffichageService(QWidget* Parent) : QWidget(Parent) {
+TFicheAffichageService::TFicheAffichageService(QWidget* Parent, QWidget* Hote) : QWidget(Parent) {
   setObjectName(QStringLiteral("FicheAffichageService"));
-  PanelService = new TVekPanel(this);
+  PanelService = new TVekPanel(Hote != nullptr ? Hote : this);
+  PanelService->hide();
+  // Its whole font its own: going back to the form tells none of its controls.
+  FigerPolice(PanelService);
   PanelService->setObjectName(QStringLiteral("PanelService"));
   PanelService->SetColor(clSilver);
   PanelService->SetBevelOuter(bvNone);
@@ -651,10 +654,11 @@ void AfficherAffichageServices(TVekPanel* Hote) {
   if (AffichageServicesOuvert || Hote == nullptr) return;
   if (FicheAffichageService != nullptr && AnnulerLiberationFiche(FicheAffichageService)) delete FicheAffichageService;
   FicheAffichageService = nullptr;
-  FicheAffichageService = new TFicheAffichageService;
+  // Made in the host: docked without moving its controls into another font.
+  FicheAffichageService = new TFicheAffichageService(nullptr, Hote);
   TFicheAffichageService& f = *FicheAffichageService;
   f.PanelService->hide();
-  AncrerDansHote(f.PanelService, Hote);
+  AncrerCreeDansHote(f.PanelService, &f);
   AffichageServicesOuvert = true;
   ListeServicesCourante = &ListeServicesEcran;
   f.ListeService->ViderSelection();

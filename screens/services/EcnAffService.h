@@ -16,7 +16,8 @@
 
 class TFicheAffichageService : public QWidget {
  public:
-  explicit TFicheAffichageService(QWidget* Parent = nullptr);
+  // Hote: the panel the screen is made in, docked there from the start (the form by default).
+  explicit TFicheAffichageService(QWidget* Parent = nullptr, QWidget* Hote = nullptr);
 
   TVekPanel* PanelService;
   TVekPanel* PanelFenetreService;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QEvent>
+#include <QFont>
+#include <QLabel>
 #include <QPointer>
 
 namespace {
@@ -65,6 +68,42 @@ TEST(VCLAlign, UnPanneauCreeDansLHoteRevientASaFiche) {
   delete second;
   ASSERT_FALSE(panneau.isNull());
   EXPECT_EQ(panneau->parent(), &fiche);
+}
+
+// A panel whose font is its own moves between a form and a host of other fonts without any of
+// its controls being told, and they keep the font they were made with. Without it they are told.
+TEST(VCLAlign, UnPanneauALaPoliceFigeeSeDeplaceSansRienDire) {
+  struct Compteur : QObject {
+    int Changements = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::FontChange) ++Changements;
+      return false;
+    }
+  };
+  for (const bool figee : {true, false}) {
+    QWidget fiche, hote;
+    QFont police(QStringLiteral("DejaVu Serif"));
+    police.setPixelSize(17);
+    police.setItalic(true);
+    hote.setFont(police);
+    auto* panneau = new QWidget(&hote);
+    if (figee) FigerPolice(panneau);
+    auto* libelle = new QLabel(QStringLiteral("Du : "), panneau);
+    const QFont avant = libelle->font();
+    Compteur compteur;
+    libelle->installEventFilter(&compteur);
+    panneau->setParent(&fiche);
+    panneau->setParent(&hote);
+    panneau->setParent(&fiche);
+    if (figee) {
+      EXPECT_EQ(compteur.Changements, 0);
+      EXPECT_EQ(libelle->font(), avant);
+      EXPECT_EQ(libelle->font().pixelSize(), 17);
+    } else {
+      EXPECT_GT(compteur.Changements, 0);
+      EXPECT_NE(libelle->font(), avant);
+    }
+  }
 }
 
 TEST(VCLAlign, HautBasGaucheDroiteEtClient) {
