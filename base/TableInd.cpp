@@ -2671,12 +2671,21 @@ uint32_t NumeroAPositionIndex(void* Tampon, uint32_t Index, uint32_t Position) {
   return t.NumeroAPosition(Index, Position);
 }
 
+namespace {
+// How many of Nombre records an index holds from a position (1..count) on, the index made
+// ready; 0 outside.
+uint32_t NombreDansIndex(EnteteTable& t, uint32_t Index, uint32_t Position, uint32_t Nombre) {
+  if (!IndexValide(t, Index) || Position == 0 || Position > t.Nombre) return 0;
+  t.IndexPret(Index);
+  return std::min(Nombre, t.Nombre - Position + 1);
+}
+}  // namespace
+
 uint32_t EnregistrementsDansIndex(void* Tampon, uint32_t Index, uint32_t Position, const void** Enregistrements,
                                   uint32_t Nombre) {
   EnteteTable& t = Table(Tampon);
-  if (!IndexValide(t, Index) || Position == 0 || Position > t.Nombre) return 0;
-  t.IndexPret(Index);
-  const uint32_t n = std::min(Nombre, t.Nombre - Position + 1);
+  const uint32_t n = NombreDansIndex(t, Index, Position, Nombre);
+  if (n == 0) return 0;
   if (t.SuitLeStockage(Index)) {
     // Storage order: the records of each run from the live record at that position on.
     uint32_t k = 0;
@@ -2712,6 +2721,23 @@ uint32_t EnregistrementsDansIndex(void* Tampon, uint32_t Index, uint32_t Positio
     Enregistrements[k] = adresse;
     precedent = numero;
   }
+  return n;
+}
+
+uint32_t NumerosDansIndex(void* Tampon, uint32_t Index, uint32_t Position, uint32_t* Numeros, uint32_t Nombre) {
+  EnteteTable& t = Table(Tampon);
+  const uint32_t n = NombreDansIndex(t, Index, Position, Nombre);
+  if (n == 0) return 0;
+  if (t.SuitLeStockage(Index)) {
+    uint32_t k = 0;
+    t.PourChaqueSuite(t.NumeroAPositionZero(Position), [&](uint32_t Premier, const uint8_t*, uint32_t Suite) {
+      for (uint32_t numero = Premier; k < n && numero < Premier + Suite; ++numero) Numeros[k++] = numero;
+      return k < n;
+    });
+    return n;
+  }
+  t.FaireEntrees(Index);
+  t.Index[Index].Ordre.Numeros(Position - 1, n, Numeros);
   return n;
 }
 

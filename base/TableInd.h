@@ -120,6 +120,8 @@ uint32_t NumeroAPositionIndex(void* Tampon, uint32_t Index, uint32_t Position);
 // table not moved: their addresses go to Enregistrements; the number given back.
 uint32_t EnregistrementsDansIndex(void* Tampon, uint32_t Index, uint32_t Position, const void** Enregistrements,
                                   uint32_t Nombre);
+// The same for the records' numbers: up to Nombre of them go to Numeros.
+uint32_t NumerosDansIndex(void* Tampon, uint32_t Index, uint32_t Position, uint32_t* Numeros, uint32_t Nombre);
 // Every stored record of an index in its order, the table not moved: Rappel receives their
 // addresses a run of at most 256 at a time. The table must not change during the walk.
 using RappelLotEnregistrements = void (*)(void* Donnees, const void* const* Enregistrements, uint32_t Nombre);

@@ -192,9 +192,10 @@ std::vector<uint32_t> OrdreSelonIndex(const std::vector<RangeeEleve>& Rangees, u
     if (Rangees[k].Numero <= maximum) rang[Rangees[k].Numero] = static_cast<uint32_t>(k + 1);
   std::vector<uint32_t> ordre;
   ordre.reserve(Rangees.size());
-  const uint32_t nombre = NombreEnregistrements(TableEleves);
-  for (uint32_t p = 1; p <= nombre && ordre.size() < Rangees.size(); ++p) {
-    const uint32_t n = NumeroAPositionIndex(TableEleves, Index, p);
+  std::vector<uint32_t> numeros(NombreEnregistrements(TableEleves));
+  numeros.resize(NumerosDansIndex(TableEleves, Index, 1, numeros.data(), static_cast<uint32_t>(numeros.size())));
+  for (std::size_t p = 0; p < numeros.size() && ordre.size() < Rangees.size(); ++p) {
+    const uint32_t n = numeros[p];
     if (n == 0 || n > maximum || rang[n] == 0) continue;
     ordre.push_back(rang[n] - 1);
     rang[n] = 0;
@@ -544,12 +545,11 @@ void TFicheListeEleves::RemplirLignes() {
   if (TableEleves != nullptr) {
     // The students in the order of index 1, the table not moved.
     const TElevesVus vus;
-    const uint32_t nombre = NombreEnregistrements(TableEleves);
-    lignes.reserve(nombre);
-    for (uint32_t p = 1; p <= nombre; ++p) {
-      const uint32_t n = NumeroAPositionIndex(TableEleves, 1, p);
+    std::vector<uint32_t> numeros(NombreEnregistrements(TableEleves));
+    numeros.resize(NumerosDansIndex(TableEleves, 1, 1, numeros.data(), static_cast<uint32_t>(numeros.size())));
+    lignes.reserve(numeros.size());
+    for (const uint32_t n : numeros)
       if (n != 0 && vus.Contient(n)) lignes.push_back({n, 0});
-    }
   }
   CreerTableTri(TableTriEleves);
   ChargerLesEleves(lignes);
@@ -601,7 +601,25 @@ void TFicheListeEleves::ChargerLesEleves(const std::vector<RangeeEleve>& Rangees
         ailleurs.resize(taille * nombre);
         lot = ailleurs.data();
       }
-      {
+      if (enPlace) {
+        // The names read in the rows' given order (the students' order when the list is filled),
+        // each key written at its row's place: the students' records are walked as they lie.
+        std::vector<uint32_t> place(Rangees.size(), nombre);
+        for (uint32_t k = 0; k < nombre; ++k) place[ordre[k]] = k;
+        for (std::size_t j = 0; j < Rangees.size(); ++j) {
+          if (place[j] >= nombre) continue;
+          uint8_t* r = lot + taille * place[j];
+          std::memset(r, 0, taille);
+          auto& l = *reinterpret_cast<TypeLigneTri*>(r);
+          l.NumeroLigne = Rangees[j].Numero;
+          l.ValeurLigne = Rangees[j].Valeur;
+          const auto* e = static_cast<const TypeEleve*>(EnregistrementStocke(TableEleves, l.NumeroLigne));
+          if (e == nullptr) continue;
+          CleNomEleve(*e, n1, l.CleTri1);
+          CleNomEleve(*e, ressources ? n2 : 0, l.CleTri2);
+          if (ressources) CleNomEleve(*e, 0, l.CleTri3);
+        }
+      } else {
         GardePosition garde(EmpilerPositionEleves, DepilerPositionEleves);
         for (uint32_t k = 0; k < nombre && valide; ++k) {
           uint8_t* r = lot + taille * k;
@@ -609,14 +627,6 @@ void TFicheListeEleves::ChargerLesEleves(const std::vector<RangeeEleve>& Rangees
           auto& l = *reinterpret_cast<TypeLigneTri*>(r);
           l.NumeroLigne = Rangees[ordre[k]].Numero;
           l.ValeurLigne = Rangees[ordre[k]].Valeur;
-          if (enPlace) {
-            const auto* e = static_cast<const TypeEleve*>(EnregistrementStocke(TableEleves, l.NumeroLigne));
-            if (e == nullptr) continue;
-            CleNomEleve(*e, n1, l.CleTri1);
-            CleNomEleve(*e, ressources ? n2 : 0, l.CleTri2);
-            if (ressources) CleNomEleve(*e, 0, l.CleTri3);
-            continue;
-          }
           if (!Aller(TableEleves, l.NumeroLigne)) continue;
           valide = CleTriEleve(n1, l.CleTri1);
           if (ressources) {

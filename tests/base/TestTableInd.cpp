@@ -1284,6 +1284,15 @@ std::vector<uint32_t> ChargerCouples(bool EnBloc, uint32_t Nombre, OrdreLu Ordre
       p += k;
     }
     EXPECT_EQ(p, nombre + 1) << "index " << index << ": lecture par lots différente à partir de la position " << p;
+    std::vector<uint32_t> numeros(100);
+    for (p = 1;;) {
+      const uint32_t k = NumerosDansIndex(t, index, p, numeros.data(), 100);
+      if (k == 0 || k != std::min<uint32_t>(100, nombre + 1 - p) ||
+          !std::equal(numeros.begin(), numeros.begin() + k, ordre.begin() + (p - 1)))
+        break;
+      p += k;
+    }
+    EXPECT_EQ(p, nombre + 1) << "index " << index << ": numéros par lots différents à partir de la position " << p;
   }
   // Searches by the keys of some stored records, which read the entries' summaries.
   const uint32_t pas = std::max<uint32_t>(7, NumeroMaximalTable(t) / 500);
