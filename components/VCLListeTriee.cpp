@@ -66,13 +66,20 @@ const QImage& ImageCurseurTri(int Numero) {
   return Images[Numero == 2 ? 1 : 0];
 }
 
-QSize TailleTitreTri(const QFont& Police, int Dpi, const QString& Titre) {
+namespace {
+// A title's measures: the box its label takes, and how far its letters advance.
+struct MesureTitre {
+  QSize Taille;
+  int Avance = 0;
+};
+
+MesureTitre MesurerTitreTri(const QFont& Police, int Dpi, const QString& Titre) {
   // The lists' cursors show the same few titles in the same fonts.
   struct Mesure {
     QFont Police;
     int Dpi;
     QString Titre;
-    QSize Taille;
+    MesureTitre Valeur;
   };
   static std::mutex Verrou;
   static std::vector<Mesure> Mesures;
@@ -83,15 +90,24 @@ QSize TailleTitreTri(const QFont& Police, int Dpi, const QString& Titre) {
   };
   {
     const std::lock_guard garde(Verrou);
-    if (const Mesure* m = chercher()) return m->Taille;
+    if (const Mesure* m = chercher()) return m->Valeur;
   }
   // A label's text without margin, indent or frame: its bounding box, tabs expanded.
   const QImage support = SupportMesure(Dpi);
-  const QSize taille =
-      QFontMetrics(Police, &support).boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::TextExpandTabs, Titre).size();
+  const QFontMetrics fm(Police, &support);
+  const MesureTitre mesure{fm.boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::TextExpandTabs, Titre).size(),
+                           fm.horizontalAdvance(Titre)};
   const std::lock_guard garde(Verrou);
-  if (chercher() == nullptr) Mesures.push_back({Police, Dpi, Titre, taille});
-  return taille;
+  if (chercher() == nullptr) Mesures.push_back({Police, Dpi, Titre, mesure});
+  return mesure;
+}
+}  // namespace
+
+QSize TailleTitreTri(const QFont& Police, int Dpi, const QString& Titre) { return MesurerTitreTri(Police, Dpi, Titre).Taille; }
+
+int LargeurTitreTri(const QFont& Police, int Dpi, const QString& Titre) {
+  const MesureTitre m = MesurerTitreTri(Police, Dpi, Titre);
+  return std::max(m.Taille.width(), m.Avance);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -119,9 +135,8 @@ void TCurseurTri::FixerTitre(const QString& Titre) {
     FTitre->adjustSize();
   } else {
     // As wide as the label's own letters advance, which may round a pixel above the measure.
-    QSize taille = TailleTitreTri(FTitre->font(), FTitre->logicalDpiY(), Titre);
-    taille.setWidth(std::max(taille.width(), FTitre->fontMetrics().horizontalAdvance(Titre)));
-    FTitre->resize(taille);
+    const int dpi = FTitre->logicalDpiY();
+    FTitre->resize(LargeurTitreTri(FTitre->font(), dpi, Titre), TailleTitreTri(FTitre->font(), dpi, Titre).height());
   }
   Disposer();
   Positionner();

@@ -44,8 +44,9 @@ int LargeurLigne(const QFontMetrics& fm, const QString& Texte) {
 }
 
 int LargeurMotLePlusLong(const QFontMetrics& fm, const QString& Texte) {
+  static const QRegularExpression blancs(QStringLiteral("\\s+"));
   int largeur = 0;
-  for (const QString& mot : Texte.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+  for (const QString& mot : Texte.split(blancs, Qt::SkipEmptyParts))
     largeur = std::max(largeur, LargeurLigne(fm, mot));
   return largeur;
 }

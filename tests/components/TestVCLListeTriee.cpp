@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <thread>
 #include <vector>
 
@@ -246,6 +248,8 @@ TEST(TitreTri, LaTailleMesureeSurUnAutreFilEstCelleDuLibelle) {
       std::thread([&] { ailleurs = TailleTitreTri(police, libelle.logicalDpiY(), titre); }).join();
       EXPECT_EQ(ailleurs, libelle.size()) << police.toString().toStdString() << " " << titre.toStdString();
       EXPECT_EQ(TailleTitreTri(police, libelle.logicalDpiY(), titre), libelle.size());
+      EXPECT_EQ(LargeurTitreTri(police, libelle.logicalDpiY(), titre),
+                std::max(libelle.width(), libelle.fontMetrics().horizontalAdvance(titre)));
     }
   }
 }
