@@ -2,6 +2,7 @@
 
 #include "AjustementTexte.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -61,6 +62,11 @@ void TVekCustomPanel::resizeEvent(QResizeEvent*) {
   Realigner();
   if (!FChargement) PostResize();
   update();
+}
+
+bool TVekCustomPanel::event(QEvent* e) {
+  if (e->type() == QEvent::LayoutRequest) Realigner();
+  return QWidget::event(e);
 }
 
 void TVekCustomPanel::SetEnabled(bool v) {

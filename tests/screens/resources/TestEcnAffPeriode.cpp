@@ -4,8 +4,12 @@
 #include "KalPeriode.h"
 #include "TableInd.h"
 
+#include "VekPanel.h"
+
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -145,6 +149,38 @@ TEST_F(Periodes, LesDatesInverseesSontEchangees) {
   FicheAffichagePeriode->SaisieDateFinPeriode->setDate(QDate(2026, 10, 1));
   EXPECT_EQ(DebutPeriodeAffichee, DateVersJours(QDate(2026, 10, 1)));
   EXPECT_EQ(FinPeriodeAffichee, DateVersJours(QDate(2026, 11, 1)));
+  DebutAnneeScolaire = 0;
+}
+
+// "Période au choix" chosen with the keyboard in a bar on screen: the dates come beside the
+// combo, which stays where it is; another period hides them again.
+TEST_F(Periodes, LesDatesViennentAcoteDeLaListe) {
+  DebutAnneeScolaire = DateVersJours(QDate(2026, 9, 1));
+  CalculerDatesPeriodes();
+  TypeNotationCourant = 1;
+  Hote.resize(403, 41);
+  Hote.show();
+  AfficherSelecteurPeriode(&Hote, false);
+  QApplication::processEvents();
+  QComboBox* cb = FicheAffichagePeriode->CBPeriode;
+  TVekPanel* liste = FicheAffichagePeriode->PanelCBPeriode;
+  TVekPanel* dates = FicheAffichagePeriode->PanelDates;
+  const QRect avant = liste->geometry();
+  cb->setFocus();
+  QTest::keyClick(cb, Qt::Key_End);  // the last special period
+  for (int k = 0; k < 3; ++k) QTest::keyClick(cb, Qt::Key_Up);
+  QApplication::processEvents();
+  ASSERT_EQ(ModeSelectionPeriode, 3);
+  ASSERT_TRUE(dates->isVisible());
+  EXPECT_EQ(liste->geometry(), avant);
+  EXPECT_EQ(dates->x(), avant.x() + avant.width());
+  EXPECT_FALSE(dates->geometry().intersects(liste->geometry()));
+  EXPECT_TRUE(FicheAffichagePeriode->SaisieDateDebutPeriode->isVisible());
+  QTest::keyClick(cb, Qt::Key_Home);
+  QApplication::processEvents();
+  EXPECT_EQ(ModeSelectionPeriode, 0);
+  EXPECT_FALSE(dates->isVisible());
+  EXPECT_EQ(liste->geometry(), avant);
   DebutAnneeScolaire = 0;
 }
 
