@@ -105,9 +105,9 @@ MesureTitre MesurerTitreTri(const QFont& Police, int Dpi, const QString& Titre) 
 
 QSize TailleTitreTri(const QFont& Police, int Dpi, const QString& Titre) { return MesurerTitreTri(Police, Dpi, Titre).Taille; }
 
-int LargeurTitreTri(const QFont& Police, int Dpi, const QString& Titre) {
+QSize TailleTitreCurseur(const QFont& Police, int Dpi, const QString& Titre) {
   const MesureTitre m = MesurerTitreTri(Police, Dpi, Titre);
-  return std::max(m.Taille.width(), m.Avance);
+  return {std::max(m.Taille.width(), m.Avance), m.Taille.height()};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -135,8 +135,7 @@ void TCurseurTri::FixerTitre(const QString& Titre) {
     FTitre->adjustSize();
   } else {
     // As wide as the label's own letters advance, which may round a pixel above the measure.
-    const int dpi = FTitre->logicalDpiY();
-    FTitre->resize(LargeurTitreTri(FTitre->font(), dpi, Titre), TailleTitreTri(FTitre->font(), dpi, Titre).height());
+    FTitre->resize(TailleTitreCurseur(FTitre->font(), FTitre->logicalDpiY(), Titre));
   }
   Disposer();
   Positionner();

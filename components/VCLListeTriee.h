@@ -36,8 +36,8 @@ const QImage& ImageCurseurTri(int Numero);
 // The size of a cursor's title, one plain line in a font at a resolution, as its label takes it;
 // measured once. Callable from any thread, so that titles can be measured ahead of their lists.
 QSize TailleTitreTri(const QFont& Police, int Dpi, const QString& Titre);
-// Its width on a cursor: that box's, or how far its letters advance when that is more.
-int LargeurTitreTri(const QFont& Police, int Dpi, const QString& Titre);
+// Its size on a cursor: that box, as wide as its letters advance when that is more.
+QSize TailleTitreCurseur(const QFont& Police, int Dpi, const QString& Titre);
 
 class TCurseurTri : public TVekCustomPanel {
   Q_OBJECT

@@ -248,8 +248,8 @@ TEST(TitreTri, LaTailleMesureeSurUnAutreFilEstCelleDuLibelle) {
       std::thread([&] { ailleurs = TailleTitreTri(police, libelle.logicalDpiY(), titre); }).join();
       EXPECT_EQ(ailleurs, libelle.size()) << police.toString().toStdString() << " " << titre.toStdString();
       EXPECT_EQ(TailleTitreTri(police, libelle.logicalDpiY(), titre), libelle.size());
-      EXPECT_EQ(LargeurTitreTri(police, libelle.logicalDpiY(), titre),
-                std::max(libelle.width(), libelle.fontMetrics().horizontalAdvance(titre)));
+      EXPECT_EQ(TailleTitreCurseur(police, libelle.logicalDpiY(), titre),
+                QSize(std::max(libelle.width(), libelle.fontMetrics().horizontalAdvance(titre)), libelle.height()));
     }
   }
 }
