@@ -65,7 +65,8 @@ void TVekCustomPanel::resizeEvent(QResizeEvent*) {
 }
 
 bool TVekCustomPanel::event(QEvent* e) {
-  if (e->type() == QEvent::LayoutRequest) Realigner();
+  // Qt asks only a parent on screen: a panel shown again places them too.
+  if (e->type() == QEvent::LayoutRequest || e->type() == QEvent::Show) Realigner();
   return QWidget::event(e);
 }
 

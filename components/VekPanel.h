@@ -79,7 +79,8 @@ class TVekCustomPanel : public QWidget {
   QRect PeindrePanneau(QPainter& p);
   void paintEvent(QPaintEvent*) override;
   void resizeEvent(QResizeEvent*) override;
-  // A child shown or hidden (Qt then asks its parent to lay out): the aligned ones placed again.
+  // A child shown or hidden (Qt then asks its parent to lay out), or the panel shown: the
+  // aligned children placed again.
   bool event(QEvent* e) override;
 
  private:

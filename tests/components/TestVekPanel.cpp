@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 
 namespace {
@@ -47,6 +48,37 @@ TEST(VekPanel, EnfantsAlignesDansLeCadre) {
   EXPECT_EQ(client->geometry(), QRect(7, 19, 86, 34));
   p.resize(120, 60);
   EXPECT_EQ(client->geometry(), QRect(7, 19, 106, 34));
+}
+
+// An aligned child shown or hidden, the panel shown or not meanwhile: once the panel is on
+// screen, the client child takes what the left one leaves.
+TEST(VekPanel, UnEnfantMontreOuCacheReplaceLesAutres) {
+  for (const bool cacheEntreTemps : {false, true}) {
+    SCOPED_TRACE(cacheEntreTemps ? "panneau caché pendant le changement" : "panneau à l'écran");
+    TVekPanel p;
+    p.SetBevelOuter(bvNone);
+    p.resize(100, 40);
+    auto* gauche = new QWidget(&p);
+    gauche->resize(30, 40);
+    FixerAlign(gauche, alLeft);
+    auto* client = new QWidget(&p);
+    FixerAlign(client, alClient);
+    client->hide();
+    p.show();
+    QApplication::processEvents();
+    if (cacheEntreTemps) p.hide();
+    client->show();
+    QApplication::processEvents();
+    p.show();
+    QApplication::processEvents();
+    EXPECT_EQ(client->geometry(), QRect(30, 0, 70, 40));
+    if (cacheEntreTemps) p.hide();
+    gauche->hide();
+    QApplication::processEvents();
+    p.show();
+    QApplication::processEvents();
+    EXPECT_EQ(client->geometry(), QRect(0, 0, 100, 40));
+  }
 }
 
 TEST(VekPanel, LesBiseauxSontPeintsAvecLeursCouleurs) {
