@@ -889,19 +889,20 @@ void TVekCustomList::DessinerCellule(QPainter& p, int32_t c, int32_t r, const QR
   if (r >= FFixedRows && !(FVekOptions & SansSelection) &&
       ContientElement(static_cast<uint32_t>(r - FFixedRows + 1), FSelection))
     Etat |= gdSelected;
-  QColor Fond, Texte;
+  QColor Fond;
+  const QPen* Stylo = &FStyloTexte;
   if (DefaulTVekDrawing) {
     FixerPolice(p, font());
-    Texte = palette().color(QPalette::Text);
     const bool Defilante = c >= FFixedCols && c < FColCount - FRightFixedCols;
     if ((Etat & gdSelected) && Defilante) {
       Fond = CouleurQt(clHighlight);
-      Texte = CouleurQt(clHighlightText);
+      Stylo = &FStyloChoisi;
     } else {
       Fond = CouleurQt(LigneCreation ? FCreateColor : FondZone);
     }
-    p.setBrush(Fond);
-    p.setPen(Texte);
+    if (FBrosseCellule.style() != Qt::SolidPattern || FBrosseCellule.color() != Fond) FBrosseCellule = QBrush(Fond);
+    p.setBrush(FBrosseCellule);
+    p.setPen(*Stylo);
     p.fillRect(R, Fond);
   }
   QRect Copie = R;
@@ -934,8 +935,8 @@ void TVekCustomList::DessinerCellule(QPainter& p, int32_t c, int32_t r, const QR
     }
   }
   if (DefaulTVekDrawing) {
-    p.setBrush(Fond);
-    p.setPen(Texte);
+    p.setBrush(FBrosseCellule);
+    p.setPen(*Stylo);
   }
 }
 
@@ -1014,6 +1015,8 @@ void TVekCustomList::paintEvent(QPaintEvent* e) {
     QPainter*& c;
     ~Fin() { c = nullptr; }
   } f{FCanvas};
+  FStyloTexte = QPen(palette().color(QPalette::Text));
+  FStyloChoisi = QPen(CouleurQt(clHighlightText));
   for (int n = 1; n <= 6; ++n) PeindreLignes(p, P, G, n);
   for (int n = 1; n <= 6; ++n) PeindreZone(p, P, G, n, Region);
   const QColor Fond = CouleurQt(FColor);

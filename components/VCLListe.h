@@ -11,6 +11,8 @@
 #include "VekPanel.h"
 
 #include <QAbstractScrollArea>
+#include <QBrush>
+#include <QPen>
 #include <QString>
 
 #include <functional>
@@ -302,6 +304,9 @@ class TVekCustomList : public QAbstractScrollArea {
   void DessinerCellule(QPainter& p, int32_t c, int32_t r, const QRect& R, TListVekDrawState Etat, TCouleur Fond,
                        bool PremiereColonneZone);
   void ReleverNoms(const ParametresGrille& P, const GeometrieListe& G);
+  // The cells' pens and ground of the paint under way: set once, not made again for each cell.
+  QPen FStyloTexte, FStyloChoisi;
+  QBrush FBrosseCellule;
   void InvaliderRectangle(const QRect& r);
   void InvaliderLignesChangees(const TypeTableauIndices& Avant);
   bool EstLigneEdition() const { return FVekOptions & (AvecCreation | AvecModification); }

@@ -9,6 +9,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -91,6 +92,23 @@ int32_t TVekStringList::AjouterColonne(const QString& NomDonne, int32_t Largeur,
   DeplacerColonne(n, n);
   SetRightFixedCols(0);
   return n;
+}
+
+void TVekStringList::ColonnesEnLot(const std::function<void()>& Faire) {
+  ++FLots;
+  try {
+    Faire();
+  } catch (...) {
+    --FLots;
+    FinirLot();
+    throw;
+  }
+  --FLots;
+  FinirLot();
+}
+
+void TVekStringList::FinirLot() {
+  if (FLots == 0 && std::exchange(FAReconstruire, false)) ReconstruireColonnes();
 }
 
 void TVekStringList::ViderColonnes() {
@@ -252,6 +270,10 @@ void TVekStringList::FixerOrdreSaisie(int32_t n, int32_t r) {
 }
 
 void TVekStringList::ReconstruireColonnes() {
+  if (FLots > 0) {
+    FAReconstruire = true;
+    return;
+  }
   // Painting is held off rather than the window hidden: hiding would take the focus away.
   const bool Actif = updatesEnabled();
   setUpdatesEnabled(false);

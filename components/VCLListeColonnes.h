@@ -50,6 +50,9 @@ class TVekStringList : public TVekDrawList {
   int32_t AjouterColonne(const QString& Nom, int32_t Largeur, TProcedureDessin Titre, TProcedureDessin Creation,
                          TProcedureDessin Donnee, TProcedureEdition Editer, const QString& Aide);
   void ViderColonnes();
+  // Columns added, shown, moved or sized together: the grid keeps its columns until Faire
+  // ends, then is rebuilt once.
+  void ColonnesEnLot(const std::function<void()>& Faire);
   int32_t NombreColonnes() const { return static_cast<int32_t>(FColonnes.size()); }
   int32_t NumeroColonne(const QString& Nom) const;
   QString NomColonne(int32_t n) const;
@@ -103,7 +106,11 @@ class TVekStringList : public TVekDrawList {
   DescripteurColonne* ColonneModifiable(int32_t n);
   static QString NomCoupe(const QString& Nom) { return Nom.left(LongueurNomColonne); }
 
+  void FinirLot();
+
   bool FReconstruction = false;
+  int FLots = 0;
+  bool FAReconstruire = false;
   std::vector<DescripteurColonne> FColonnes;  // by number - 1
   std::vector<int32_t> FOrdreSaisie;          // column number per rank of the creation walk
   std::vector<int32_t> FListeOrdre;           // every column, in column order

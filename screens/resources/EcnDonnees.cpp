@@ -28,6 +28,7 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <array>
 
 // ---- Layout rule ----
 
@@ -505,13 +506,31 @@ void DessinerCreationColonne(TVekStringList* L, QRect& R, const QString& Texte) 
   EcrireTexteAjuste(*p, R, Texte, DT_CENTER | DT_VCENTER);
 }
 
+namespace {
+
+// The pen QPainter::setPen(QColor) makes, the last ones kept: the cells of a paint share theirs.
+QPen StyloCouleur(const QColor& Couleur) {
+  static std::array<QPen, 4> stylos;
+  static std::size_t suivant = 0;
+  for (const QPen& s : stylos)
+    if (s.style() == Qt::SolidLine && s.color() == Couleur) return s;
+  QPen& s = stylos[suivant++ % stylos.size()];
+  s = QPen(Couleur);
+  return s;
+}
+
+}  // namespace
+
 void DessinerTexteCellule(TVekStringList* L, QRect& R, TListVekDrawState Etat, const QString& Texte,
                           Qt::Alignment Alignement, TCouleur Couleur, int Marge, Qt::TextElideMode Coupe) {
   QPainter* p = L->Canvas();
   if (p == nullptr) return;
-  const bool choisie = (Etat & gdSelected) != 0;
-  p->fillRect(R, choisie ? QColor(0, 0, 128) : QColor(Qt::white));
-  p->setPen(choisie ? QColor(Qt::white) : CouleurQt(Couleur));
+  // While the list notes its names, nothing drawn is seen: the text is only fitted.
+  if (!NomsReleves()) {
+    const bool choisie = (Etat & gdSelected) != 0;
+    p->fillRect(R, choisie ? QColor(0, 0, 128) : QColor(Qt::white));
+    p->setPen(StyloCouleur(choisie ? QColor(Qt::white) : CouleurQt(Couleur)));
+  }
   const uint32_t drapeaux = (Alignement & Qt::AlignHCenter)  ? DT_CENTER
                             : (Alignement & Qt::AlignRight) ? DT_RIGHT
                                                             : DT_LEFT;
@@ -538,24 +557,28 @@ std::vector<TypeColonne> ColonnesParRang(uint8_t Genre) {
 }  // namespace
 
 void AppliquerColonnesCatalogue(TVekSortedStringList* Liste, uint8_t Genre) {
-  int32_t rang = 0;
-  for (const TypeColonne& c : ColonnesParRang(Genre)) {
-    const QString nom = c.Nom.EnQString();
-    if (Liste->NumeroColonne(nom) <= 0) continue;
-    const bool autorisee = (c.Drapeaux & ColonneAutorisee) != 0;
-    Liste->AutoriserColonneNommee(nom, autorisee);
-    Liste->AfficherColonneNommee(nom, autorisee && (c.Drapeaux & ColonneAffichee) != 0);
-    // The list's own read-only columns stay read-only.
-    if ((c.Drapeaux & ColonneModifiable) == 0) Liste->RendreColonneNommeeModifiable(nom, false);
-    Liste->DeplacerColonneNommee(nom, ++rang);
-  }
-  AppliquerLargeursCatalogue(Liste, Genre);
+  Liste->Liste()->ColonnesEnLot([&] {
+    int32_t rang = 0;
+    for (const TypeColonne& c : ColonnesParRang(Genre)) {
+      const QString nom = c.Nom.EnQString();
+      if (Liste->NumeroColonne(nom) <= 0) continue;
+      const bool autorisee = (c.Drapeaux & ColonneAutorisee) != 0;
+      Liste->AutoriserColonneNommee(nom, autorisee);
+      Liste->AfficherColonneNommee(nom, autorisee && (c.Drapeaux & ColonneAffichee) != 0);
+      // The list's own read-only columns stay read-only.
+      if ((c.Drapeaux & ColonneModifiable) == 0) Liste->RendreColonneNommeeModifiable(nom, false);
+      Liste->DeplacerColonneNommee(nom, ++rang);
+    }
+    AppliquerLargeursCatalogue(Liste, Genre);
+  });
 }
 
 void AppliquerLargeursCatalogue(TVekSortedStringList* Liste, uint8_t Genre) {
   const int32_t classe = std::clamp(ClasseLargeurEcran, 1, 4);
-  for (const TypeColonne& c : ColonnesParRang(Genre))
-    Liste->FixerLargeurColonneNommee(c.Nom.EnQString(), c.Largeurs[classe - 1]);
+  Liste->Liste()->ColonnesEnLot([&] {
+    for (const TypeColonne& c : ColonnesParRang(Genre))
+      Liste->FixerLargeurColonneNommee(c.Nom.EnQString(), c.Largeurs[classe - 1]);
+  });
 }
 
 void BrancherColonnesCatalogue(TVekSortedStringList* Liste, uint8_t Genre, std::function<bool()> Actif) {

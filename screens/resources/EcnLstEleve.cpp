@@ -436,67 +436,69 @@ QString TFicheListeEleves::TexteTitre() const {
 }
 
 void TFicheListeEleves::DefinirColonnes() {
-  Liste->ViderColonnes();
   const bool ressources = OngletCourant == OngletRessources;
-  for (const DefinitionColonne& d : Colonnes) {
-    if (!ColonneDefinie(d)) continue;
-    const QString nom = QString::fromLatin1(d.Nom);
-    QString court, long_;
-    TitresColonne(nom, court, long_);
-    auto titre = [court, long_](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
-      QFont gras = L->font();
-      gras.setBold(true);
-      const bool large = QFontMetrics(gras).horizontalAdvance(long_) <= R.width() - 8;
-      DessinerTitreColonne(L, R, large || court.isEmpty() ? long_ : court);
-    };
-    TProcedureDessin creation;
-    if (nom == ColNom || nom == ColPrenom || nom == ColNaissance) {
-      creation = [nom](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
-        const bool enCours = L->OperationEnCours() == OperationCreation;
-        if (nom == ColNom && !enCours)
-          return DessinerCreationColonne(L, R, Traduire("EcnEleveNouveau", "Nouveau"));
-        if (!enCours || L->Canvas() == nullptr) return;
+  Liste->Liste()->ColonnesEnLot([&] {
+    Liste->ViderColonnes();
+    for (const DefinitionColonne& d : Colonnes) {
+      if (!ColonneDefinie(d)) continue;
+      const QString nom = QString::fromLatin1(d.Nom);
+      QString court, long_;
+      TitresColonne(nom, court, long_);
+      auto titre = [court, long_](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
+        QFont gras = L->font();
+        gras.setBold(true);
+        const bool large = QFontMetrics(gras).horizontalAdvance(long_) <= R.width() - 8;
+        DessinerTitreColonne(L, R, large || court.isEmpty() ? long_ : court);
+      };
+      TProcedureDessin creation;
+      if (nom == ColNom || nom == ColPrenom || nom == ColNaissance) {
+        creation = [nom](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
+          const bool enCours = L->OperationEnCours() == OperationCreation;
+          if (nom == ColNom && !enCours)
+            return DessinerCreationColonne(L, R, Traduire("EcnEleveNouveau", "Nouveau"));
+          if (!enCours || L->Canvas() == nullptr) return;
+          QString t;
+          if (nom == ColNom) t = EleveCourant.Nom.EnQString();
+          if (nom == ColPrenom) t = EleveCourant.Prenoms.EnQString();
+          if (nom == ColNaissance && EleveCourant.DateNaissance != 0) t = TexteDateEleve(EleveCourant.DateNaissance);
+          DessinerTexteCellule(L, R, 0, t, Qt::AlignLeft);
+        };
+      }
+      void (*texte)(QString&) = d.TexteCellule;
+      const bool rouge = nom == ColNom;
+      // The name, first names and class tell two students apart: cut in their middle.
+      const bool identite = rouge || nom == ColPrenom || nom == ColClasse;
+      auto donnee = [texte, rouge, identite](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState Etat) {
+        if (!EleveCourantValide()) return;
         QString t;
-        if (nom == ColNom) t = EleveCourant.Nom.EnQString();
-        if (nom == ColPrenom) t = EleveCourant.Prenoms.EnQString();
-        if (nom == ColNaissance && EleveCourant.DateNaissance != 0) t = TexteDateEleve(EleveCourant.DateNaissance);
-        DessinerTexteCellule(L, R, 0, t, Qt::AlignLeft);
+        texte(t);
+        const TCouleur c = rouge && TableEleves->Annees[1].Classe == 0 ? clRed : 0;
+        DessinerTexteCellule(L, R, Etat, t, Qt::AlignLeft, c, MargeCellule, identite ? CoupeNom : Qt::ElideRight);
       };
+      TProcedureEdition editer;
+      if (d.Editer != nullptr) {
+        auto m = d.Editer;
+        editer = [this, m](TVekStringList*, int32_t ACol, int32_t ARow, int32_t& Pas, bool& Continuer) {
+          (this->*m)(ACol, ARow, Pas, Continuer);
+        };
+      }
+      Liste->AjouterColonne(nom, LargeurColonneParDefaut, titre, creation, donnee, editer, QString());
+      if (d.Editer == nullptr) Liste->RendreColonneNommeeModifiable(nom, false);
     }
-    void (*texte)(QString&) = d.TexteCellule;
-    const bool rouge = nom == ColNom;
-    // The name, first names and class tell two students apart: cut in their middle.
-    const bool identite = rouge || nom == ColPrenom || nom == ColClasse;
-    auto donnee = [texte, rouge, identite](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState Etat) {
-      if (!EleveCourantValide()) return;
-      QString t;
-      texte(t);
-      const TCouleur c = rouge && TableEleves->Annees[1].Classe == 0 ? clRed : 0;
-      DessinerTexteCellule(L, R, Etat, t, Qt::AlignLeft, c, MargeCellule, identite ? CoupeNom : Qt::ElideRight);
-    };
-    TProcedureEdition editer;
-    if (d.Editer != nullptr) {
-      auto m = d.Editer;
-      editer = [this, m](TVekStringList*, int32_t ACol, int32_t ARow, int32_t& Pas, bool& Continuer) {
-        (this->*m)(ACol, ARow, Pas, Continuer);
-      };
+    // The entry order: name, first names, class, birth date, sex.
+    int32_t rang = 0;
+    for (const QString& nom : {ColNom, ColPrenom, ColClasse, ColNaissance, ColSexe}) {
+      const int32_t n = Liste->NumeroColonne(nom);
+      if (n > 0) Liste->FixerOrdreSaisie(n, ++rang);
     }
-    Liste->AjouterColonne(nom, LargeurColonneParDefaut, titre, creation, donnee, editer, QString());
-    if (d.Editer == nullptr) Liste->RendreColonneNommeeModifiable(nom, false);
-  }
-  // The entry order: name, first names, class, birth date, sex.
-  int32_t rang = 0;
-  for (const QString& nom : {ColNom, ColPrenom, ColClasse, ColNaissance, ColSexe}) {
-    const int32_t n = Liste->NumeroColonne(nom);
-    if (n > 0) Liste->FixerOrdreSaisie(n, ++rang);
-  }
-  // No other column is visited.
-  for (int32_t r = rang + 1; r <= Liste->NombreColonnes(); ++r) Liste->FixerOrdreSaisie(0, r);
-  Liste->DeplacerColonneNommee(ColNom, 1);
-  const bool editeur = ProfesseurCourant == 0 && ressources;
-  SButtonEditerColonnesEleves->setVisible(editeur);
-  TitreListe->setGeometry(editeur ? 60 : 40, 0, std::max(0, PanelTitre->width() - (editeur ? 60 : 40)), 20);
-  Liste->Liste()->ReconstruireColonnes();
+    // No other column is visited.
+    for (int32_t r = rang + 1; r <= Liste->NombreColonnes(); ++r) Liste->FixerOrdreSaisie(0, r);
+    Liste->DeplacerColonneNommee(ColNom, 1);
+    const bool editeur = ProfesseurCourant == 0 && ressources;
+    SButtonEditerColonnesEleves->setVisible(editeur);
+    TitreListe->setGeometry(editeur ? 60 : 40, 0, std::max(0, PanelTitre->width() - (editeur ? 60 : 40)), 20);
+    Liste->Liste()->ReconstruireColonnes();
+  });
   Liste->Liste()->SetDefaultRowHeight(19);
   if (ressources) {
     Liste->SetNombreTris(2);

@@ -571,27 +571,29 @@ void TFicheAffichageService::DefinirColonnes() {
   TVekSortedStringList* l = ListeService;
   const int32_t w = Classe(ClasseLargeurEcran);
   const uint8_t g = GenreVue();
-  l->ViderColonnes();
-  auto colonne = [l](const char* Nom, int32_t Largeur, TProcedureDessin Titre, TProcedureDessin Donnee) {
-    const QString nom = QString::fromLatin1(Nom);
-    l->AjouterColonne(nom, Largeur, std::move(Titre), Creation(nom), std::move(Donnee), Editeur(nom), QString());
-  };
-  colonne("ColServiceMatiere", LargeursMatiere[w], TitreColonneService(QStringLiteral("ColServiceMatiere")),
-          DessinerServiceMatiere);
-  colonne("ColServiceEleve", LargeursEleve[w], TitreColonneService(QStringLiteral("ColServiceEleve")), DessinerServiceEleve);
-  if (ProfesseurCourant == 0 || NombreProfesseurs() > 2)
-    colonne("ColServiceProfesseur", LargeursProfesseur[w], TitreColonneService(QStringLiteral("ColServiceProfesseur")),
-            DessinerServiceProfesseur);
-  colonne("ColServiceFacultatif", LargeursFacultatif[w], TitreColonneService(QStringLiteral("ColServiceFacultatif")),
-          DessinerServiceFacultatif);
-  if ((g == 3 || g == 4) && MoyenneParSousMatiere != 0)
-    colonne("ColServiceCoefficientMatiere", LargeursCoefficient[w],
-            TitreSimple(Traduire("EcnServiTitreCoefficient", QStringLiteral("Coef. Moy. Mat."))), Nombre(0));
-  colonne("ColServiceNombreDevoirs", LargeursDevoirs[w], TitreSimple(Traduire("EcnServiTitreDevoir", QStringLiteral("Nb. Dev."))),
-          Nombre(1));
-  if (g != 5)
-    colonne("ColServiceCoefficientGeneral", LargeursCoefficient[w],
-            TitreSimple(Traduire("EcnServiTitreCoefficient", QStringLiteral("Coeff."))), Nombre(2));
+  l->Liste()->ColonnesEnLot([&] {
+    l->ViderColonnes();
+    auto colonne = [l](const char* Nom, int32_t Largeur, TProcedureDessin Titre, TProcedureDessin Donnee) {
+      const QString nom = QString::fromLatin1(Nom);
+      l->AjouterColonne(nom, Largeur, std::move(Titre), Creation(nom), std::move(Donnee), Editeur(nom), QString());
+    };
+    colonne("ColServiceMatiere", LargeursMatiere[w], TitreColonneService(QStringLiteral("ColServiceMatiere")),
+            DessinerServiceMatiere);
+    colonne("ColServiceEleve", LargeursEleve[w], TitreColonneService(QStringLiteral("ColServiceEleve")), DessinerServiceEleve);
+    if (ProfesseurCourant == 0 || NombreProfesseurs() > 2)
+      colonne("ColServiceProfesseur", LargeursProfesseur[w], TitreColonneService(QStringLiteral("ColServiceProfesseur")),
+              DessinerServiceProfesseur);
+    colonne("ColServiceFacultatif", LargeursFacultatif[w], TitreColonneService(QStringLiteral("ColServiceFacultatif")),
+            DessinerServiceFacultatif);
+    if ((g == 3 || g == 4) && MoyenneParSousMatiere != 0)
+      colonne("ColServiceCoefficientMatiere", LargeursCoefficient[w],
+              TitreSimple(Traduire("EcnServiTitreCoefficient", QStringLiteral("Coef. Moy. Mat."))), Nombre(0));
+    colonne("ColServiceNombreDevoirs", LargeursDevoirs[w], TitreSimple(Traduire("EcnServiTitreDevoir", QStringLiteral("Nb. Dev."))),
+            Nombre(1));
+    if (g != 5)
+      colonne("ColServiceCoefficientGeneral", LargeursCoefficient[w],
+              TitreSimple(Traduire("EcnServiTitreCoefficient", QStringLiteral("Coeff."))), Nombre(2));
+  });
   // No editing until the view allows it.
   TVekStringList* liste = l->Liste();
   liste->SetFixedRows(1);

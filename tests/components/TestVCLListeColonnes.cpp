@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -151,6 +152,46 @@ TEST_F(ListeColonnesTest, TailleChangeeUneFoisAvecLeNumero) {
   Liste.SetColWidths(1, 80);  // grid column 1 shows column 3
   EXPECT_EQ(Numeros, (std::vector<int32_t>{3}));
   EXPECT_EQ(Liste.LargeurColonne(3), 80);
+}
+
+// Columns changed in a lot end as the same changes made one by one leave them, the list rebuilt
+// once; a lot left by an exception still rebuilds it.
+TEST_F(ListeColonnesTest, UnLotFinitCommeLesChangementsUnAUn) {
+  const auto changer = [](TVekStringList& L) {
+    L.ViderColonnes();
+    for (const char* n : {"E", "F", "G", "H", "I"}) L.AjouterColonne(n, 30, {}, {}, {}, {}, {});
+    L.AfficherColonneNommee("F", false);
+    L.DeplacerColonneNommee("I", 1);
+    L.FixerLargeurColonneNommee("G", 75);
+  };
+  ListeOuverte UnAUn;
+  UnAUn.SetBorderStyle(bsNone);
+  UnAUn.SetFixedCols(0);
+  for (const char* n : {"A", "B", "C", "D"}) UnAUn.AjouterColonne(n, 40, {}, {}, {}, {}, {});
+  changer(UnAUn);
+
+  int Reconstructions = 0;
+  Liste.OnColWidthsChanged = [&](TVekCustomList*) { ++Reconstructions; };
+  Liste.ColonnesEnLot([&] { changer(Liste); });
+  EXPECT_EQ(Reconstructions, 1);
+  ASSERT_EQ(Liste.ColCount(), UnAUn.ColCount());
+  for (int32_t p = 1; p <= Liste.ColCount(); ++p) {
+    EXPECT_EQ(Liste.NomColonneAffichee(p), UnAUn.NomColonneAffichee(p)) << p;
+    EXPECT_EQ(Liste.ColWidths(p - 1), UnAUn.ColWidths(p - 1)) << p;
+  }
+  EXPECT_EQ(Liste.NomColonneAffichee(1), "I");
+
+  Reconstructions = 0;
+  EXPECT_THROW(Liste.ColonnesEnLot([&] {
+    Liste.AjouterColonne("J", 20, {}, {}, {}, {}, {});
+    throw std::runtime_error("interrompu");
+  }),
+               std::runtime_error);
+  EXPECT_EQ(Reconstructions, 1);
+  EXPECT_EQ(Liste.ColCount(), UnAUn.ColCount() + 1);
+  // The lot is over: a change rebuilds at once.
+  Liste.AjouterColonne("K", 20, {}, {}, {}, {}, {});
+  EXPECT_EQ(Liste.ColCount(), UnAUn.ColCount() + 2);
 }
 
 TEST(ListeColonnes, LargeurTotaleEtPositions) {
