@@ -224,6 +224,7 @@ void TVekSpeedButton::GroupeChange(TVekSpeedButton* Emetteur) {
 void TVekSpeedButton::SetNumGlyphs(int v) {
   if (v <= 0) return;
   FNumGlyphs = std::min(v, 4);
+  FImagesEtats = {};
   update();
 }
 
@@ -231,6 +232,7 @@ void TVekSpeedButton::SetGlyph(const QImage& Bitmap) {
   FGlyph = Bitmap.convertToFormat(QImage::Format_RGB32);
   if (Bitmap.isNull()) FGlyph = QImage();
   FNumGlyphs = NumGlyphsPourBitmap(FGlyph.width(), FGlyph.height(), FNumGlyphs);
+  FImagesEtats = {};
   update();
 }
 
@@ -252,9 +254,20 @@ QImage TVekSpeedButton::ImageGlyphe(TVekButtonState EtatVoulu) const {
   if (gw <= 0) return QImage();
   int etat = EtatVoulu;
   if (etat == bsDown && FNumGlyphs < 3) etat = bsUp;
+  if (etat < 0 || etat >= static_cast<int>(FImagesEtats.size())) etat = bsUp;
+  const QRgb masque = CouleurQt(FGlyphTransparentColor).rgb() & 0xFFFFFF;
+  const QRgb clair = etat == bsDisabled ? CouleurQt(clBtnHighlight).rgb() : 0;
+  const QRgb ombre = etat == bsDisabled ? CouleurQt(clBtnShadow).rgb() : 0;
+  ImageEtat& e = FImagesEtats[static_cast<std::size_t>(etat)];
+  if (!e.Faite || e.Masque != masque || e.Clair != clair || e.Ombre != ombre)
+    e = {true, masque, clair, ombre, DessinerGlyphe(etat, masque, clair, ombre)};
+  return e.Image;
+}
+
+QImage TVekSpeedButton::DessinerGlyphe(int etat, QRgb masque, QRgb clair, QRgb ombre) const {
+  const int gw = FGlyph.width() / FNumGlyphs, gh = FGlyph.height();
   const int index = etat >= FNumGlyphs ? 0 : etat;
   const QImage source = FGlyph.copy(index * gw, 0, gw, gh);
-  const QRgb masque = CouleurQt(FGlyphTransparentColor).rgb() & 0xFFFFFF;
   QImage r(gw, gh, QImage::Format_ARGB32);
   r.fill(Qt::transparent);
   auto transparent = [&](int x, int y) { return (source.pixel(x, y) & 0xFFFFFF) == masque; };
@@ -264,7 +277,6 @@ QImage TVekSpeedButton::ImageGlyphe(TVekButtonState EtatVoulu) const {
         if (!transparent(x, y)) r.setPixel(x, y, source.pixel(x, y) | 0xFF000000u);
     return r;
   }
-  const QRgb clair = CouleurQt(clBtnHighlight).rgb(), ombre = CouleurQt(clBtnShadow).rgb();
   if (FNumGlyphs > 1) {
     // A disabled image of its own: white and grey take the system's highlight and shadow.
     for (int y = 0; y < gh; ++y)

@@ -150,6 +150,15 @@ class TVekSpeedButton : public QWidget {
   bool FTransparent = true;
   // Pressed look while the mouse drags, pointer over the flat button.
   bool FEnfonce = false, FGlissement = false, FSourisDedans = false;
+  // The glyph drawn for each state, with the colours it was drawn in: made again only when the
+  // glyph or one of them changes.
+  struct ImageEtat {
+    bool Faite = false;
+    QRgb Masque = 0, Clair = 0, Ombre = 0;
+    QImage Image;
+  };
+  mutable std::array<ImageEtat, 4> FImagesEtats;
+  QImage DessinerGlyphe(int Etat, QRgb Masque, QRgb Clair, QRgb Ombre) const;
 };
 
 // Offers a key to the speed buttons of a window; true when one of them took it.

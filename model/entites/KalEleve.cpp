@@ -610,7 +610,11 @@ namespace {
 QString Distinguer(const QString& Texte) {
   const uint32_t n = NumeroEnregistrement(TableEleves);
   const auto* stocke = n != 0 ? static_cast<const TypeEleve*>(EnregistrementStocke(TableEleves, n)) : nullptr;
-  return stocke != nullptr && NomCourtEleve(*stocke) == NomCourtEleve(*TableEleves) ? AvecDistinctionEleve(Texte, n) : Texte;
+  if (stocke == nullptr) return Texte;
+  // The same name and first names bear the same short name: no text made to compare.
+  const bool memes = (stocke->Nom.Vue() == TableEleves->Nom.Vue() && stocke->Prenoms.Vue() == TableEleves->Prenoms.Vue()) ||
+                     NomCourtEleve(*stocke) == NomCourtEleve(*TableEleves);
+  return memes ? AvecDistinctionEleve(Texte, n) : Texte;
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TableVuesDonnee TableInitiale() {
 }
 
 // "AFFLISTE": lines of a list; "AFFELEVES": a sheet with a face.
-QImage Image(bool Liste) {
+QImage Dessin(bool Liste) {
   QImage image(16, 16, QImage::Format_ARGB32);
   image.fill(Qt::transparent);
   QPainter p(&image);
@@ -58,6 +58,12 @@ QImage Image(bool Liste) {
     p.drawRect(4, 9, 7, 3);
   }
   return image;
+}
+
+// Each drawn once: the buttons are made again at every display.
+const QImage& Image(bool Liste) {
+  static const QImage liste = Dessin(true), fiche = Dessin(false);
+  return Liste ? liste : fiche;
 }
 
 TVekSpeedButton* Bouton(QWidget* Parent, const char* Nom, const QString& Aide, int Tag, bool Liste) {

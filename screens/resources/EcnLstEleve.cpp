@@ -256,15 +256,15 @@ struct LargeursTextes {
   // The records shown, one bit each.
   std::vector<uint64_t> Lignes;
   int32_t Nom = 0, Prenom = 0, Classe = 0;
+  // The rows last asked about, in their order: the same rows again need no set made.
+  std::vector<uint32_t> Rangees;
 };
 LargeursTextes LargeursEleves;
 
 std::vector<uint64_t> EnsembleLignes(const std::vector<uint32_t>& Lignes) {
-  std::vector<uint64_t> bits;
-  for (uint32_t n : Lignes) {
-    if (n / 64 >= bits.size()) bits.resize(n / 64 + 1, 0);
-    bits[n / 64] |= uint64_t{1} << (n % 64);
-  }
+  if (Lignes.empty()) return {};
+  std::vector<uint64_t> bits(*std::max_element(Lignes.begin(), Lignes.end()) / 64 + 1, 0);
+  for (uint32_t n : Lignes) bits[n / 64] |= uint64_t{1} << (n % 64);
   return bits;
 }
 
@@ -279,9 +279,13 @@ const LargeursTextes& LargeursDesTextes(const TFicheListeEleves* Fiche) {
   static const LargeursTextes Vides{true, {}, 0, 0, 0, {}, 2 * MargeCellule, 2 * MargeCellule, 2 * MargeCellule};
   if (lignes.empty()) return Vides;
   LargeursTextes& c = LargeursEleves;
+  const bool memes = c.Valides && c.Police == police && c.Dpi == dpi && c.Eleves == eleves && c.Classes == classes;
+  if (memes && c.Rangees == lignes) return c;
   std::vector<uint64_t> ensemble = EnsembleLignes(lignes);
-  if (c.Valides && c.Police == police && c.Dpi == dpi && c.Eleves == eleves && c.Classes == classes && c.Lignes == ensemble)
+  if (memes && c.Lignes == ensemble) {
+    c.Rangees = lignes;
     return c;
+  }
   // The texts as the records hold them, read in place: the table is not moved.
   std::vector<std::string_view> noms, prenoms, nomsClasses;
   // A homonym's first names as his cell shows them, with the text that tells him apart.
@@ -313,7 +317,7 @@ const LargeursTextes& LargeursDesTextes(const TFicheListeEleves* Fiche) {
   const auto besoin = [&](const std::vector<std::string_view>& Textes) {
     return PlusGrandeLargeurAnsi(police, l->viewport(), Textes) + 2 * MargeCellule;
   };
-  c = {true, police, dpi, eleves, classes, std::move(ensemble), besoin(noms), besoin(prenoms), besoin(nomsClasses)};
+  c = {true, police, dpi, eleves, classes, std::move(ensemble), besoin(noms), besoin(prenoms), besoin(nomsClasses), lignes};
   return c;
 }
 
@@ -447,7 +451,7 @@ void TFicheListeEleves::DefinirColonnes() {
       auto titre = [court, long_](TVekStringList* L, int32_t, int32_t, QRect& R, TListVekDrawState) {
         QFont gras = L->font();
         gras.setBold(true);
-        const bool large = QFontMetrics(gras).horizontalAdvance(long_) <= R.width() - 8;
+        const bool large = AvanceTexte(gras, nullptr, long_) <= R.width() - 8;
         DessinerTitreColonne(L, R, large || court.isEmpty() ? long_ : court);
       };
       TProcedureDessin creation;

@@ -1,6 +1,8 @@
 #include "VekSpeedButton.h"
 
 #include <QDialog>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -147,6 +149,35 @@ TEST(VekSpeedButton, ImagesDesEtatsMasqueesParLaCouleurTransparente) {
   EXPECT_EQ(b.ImageGlyphe(bsDown), haut);
   EXPECT_EQ(b.ImageGlyphe(bsExclusive), haut);
   EXPECT_EQ(b.ImageGlyphe(bsDisabled).pixel(1, 1), qRgb(0, 0, 255));
+}
+
+// A state's image is kept once drawn, and drawn again when what it comes from changes: the
+// glyph, the transparent colour, the system colours of the embossed look.
+TEST(VekSpeedButton, LesImagesGardeesSuiventLeGlypheEtLesCouleurs) {
+  TVekSpeedButton b;
+  b.SetGlyphTransparentColor(0xC3C3C3);
+  QImage bitmap(10, 10, QImage::Format_RGB32);
+  bitmap.fill(QColor(0xC3, 0xC3, 0xC3));
+  bitmap.setPixel(1, 1, qRgb(0, 0, 0));
+  b.SetGlyph(bitmap);
+  EXPECT_EQ(b.ImageGlyphe(bsUp).pixel(1, 1), qRgb(0, 0, 0));
+  const QPalette avant = QGuiApplication::palette();
+  EXPECT_EQ(b.ImageGlyphe(bsDisabled).pixel(1, 1), avant.color(QPalette::Dark).rgb());
+
+  bitmap.setPixel(1, 1, qRgb(255, 0, 0));
+  b.SetGlyph(bitmap);
+  EXPECT_EQ(b.ImageGlyphe(bsUp).pixel(1, 1), qRgb(255, 0, 0));
+  b.SetGlyphTransparentColor(clRed);
+  EXPECT_EQ(qAlpha(b.ImageGlyphe(bsUp).pixel(1, 1)), 0);
+
+  b.SetGlyphTransparentColor(0xC3C3C3);
+  QPalette sombre = avant;
+  sombre.setColor(QPalette::Dark, QColor(10, 20, 30));
+  QGuiApplication::setPalette(sombre);
+  const QRgb ombre = b.ImageGlyphe(bsDisabled).pixel(1, 1);
+  QGuiApplication::setPalette(avant);
+  EXPECT_EQ(ombre, qRgb(10, 20, 30));
+  EXPECT_EQ(b.ImageGlyphe(bsDisabled).pixel(1, 1), avant.color(QPalette::Dark).rgb());
 }
 
 TEST(VekSpeedButton, DownSeulementDansUnGroupeEtExclusif) {
