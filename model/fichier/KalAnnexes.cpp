@@ -249,10 +249,10 @@ void EcrireConfig(TFluxEcriture& Flux) {
   for (const ChaineCourte<30>& nom : NomsColonnesTri) Flux.Ecrire(&nom, sizeof nom);
 }
 
-void SauverConfig() {
-  if (!BaseNommee()) return;
+bool SauverConfig() {
+  if (!BaseNommee()) return true;
   CreerDossier(RepertoireProgramme());
-  SauverFichier(CheminConfig(), [](TFluxEcriture& Flux) { EcrireConfig(Flux); });
+  return SauverFichier(CheminConfig(), [](TFluxEcriture& Flux) { EcrireConfig(Flux); });
 }
 
 // ---- Print settings ----
@@ -290,10 +290,10 @@ void EcrireImpression(TFluxEcriture& Flux) {
   SauverReglages(Flux);
 }
 
-void SauverImpression() {
-  if (!BaseNommee()) return;
+bool SauverImpression() {
+  if (!BaseNommee()) return true;
   CreerDossier(RepertoireProgramme());
-  SauverFichier(CheminImpression(), [](TFluxEcriture& Flux) { EcrireImpression(Flux); });
+  return SauverFichier(CheminImpression(), [](TFluxEcriture& Flux) { EcrireImpression(Flux); });
 }
 
 // ---- Libraries of generic comments ----

@@ -28,14 +28,16 @@ void ChargerConfig();
 void InitialiserConfig();
 // False when the file is of a newer version (nothing applied but the defaults).
 bool LireConfig(TFluxLecture& Flux);
-void SauverConfig();
+// False when the file could not be written (true when the base has no name yet).
+bool SauverConfig();
 void EcrireConfig(TFluxEcriture& Flux);
 
 // Print settings.
 QString CheminImpression();
 void ChargerImpression();
 bool LireImpression(TFluxLecture& Flux);
-void SauverImpression();
+// False when the file could not be written (true when the base has no name yet).
+bool SauverImpression();
 void EcrireImpression(TFluxEcriture& Flux);
 
 // Libraries of generic comments.

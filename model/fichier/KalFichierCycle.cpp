@@ -1316,9 +1316,15 @@ bool DemanderEnregistrement() {
 bool FermerBase() {
   if (!DemanderEnregistrement()) return false;
   if (FichierKAL.Charge()) {
-    SauverConfig();
-    SauverImpression();
-    SauverAppreciationsGeneriques(RepertoireProgramme(), true);
+    // The base's display and print settings and the user's comments live beside the program:
+    // one that could not be written is told, not lost without a word.
+    QStringList perdus;
+    if (!SauverConfig()) perdus << CheminConfig() + QStringLiteral(" (réglages de l'affichage)");
+    if (!SauverImpression()) perdus << CheminImpression() + QStringLiteral(" (réglages de l'impression)");
+    if (!SauverAppreciationsGeneriques(RepertoireProgramme(), true))
+      perdus << RepertoireProgramme() + u'/' + NomBibliothequeUtilisateur() + QStringLiteral(".app (appréciations génériques)");
+    if (!perdus.isEmpty())
+      Alerte(QStringLiteral("Ces fichiers n'ont pas pu être enregistrés :\n") + perdus.join(u'\n'));
   }
   LibererBase();
   return true;

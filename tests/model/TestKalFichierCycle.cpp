@@ -237,6 +237,37 @@ TEST_F(CycleBase, UneNouvelleBaseALeCalendrierEtLeMotifDAbsenceParDefaut) {
   EXPECT_EQ(TableMotifsDAbsence->Libelle.Vue(), "Aucun");
 }
 
+// The settings and comments files that cannot be written when the base closes are told, each
+// with its path; the base still closes, and a later close where they can be written says nothing.
+TEST_F(CycleBase, LesFichiersAnnexesNonEcritsSontSignalesALaFermeture) {
+  BaseRemplie();
+  ASSERT_TRUE(EnregistrerSous(QStringLiteral("Lycée")));
+  // A plain file where the program's folder should be: nothing can be written in it.
+  const QString bloque = Dossier.path() + QStringLiteral("/bloque");
+  {
+    QFile f(bloque);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  FixerRepertoireProgramme(bloque);
+  Interaction.Messages.clear();
+  ASSERT_TRUE(FermerBase());
+  EXPECT_EQ(TableEleves, nullptr);
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  const QString message = Interaction.Messages[0];
+  EXPECT_TRUE(message.startsWith(QStringLiteral("Ces fichiers n'ont pas pu être enregistrés :"))) << message.toStdString();
+  for (const char* fichier : {"/Lycée.cfg (réglages de l'affichage)", "/Lycée.imp (réglages de l'impression)",
+                              "/Lycée.app (appréciations génériques)"})
+    EXPECT_TRUE(message.contains(bloque + QString::fromUtf8(fichier))) << fichier << "\n" << message.toStdString();
+  EXPECT_EQ(Interaction.Genres[0], GenreAlerte);
+
+  FixerRepertoireProgramme(Programme);
+  ASSERT_TRUE(OuvrirBase(Bases + QStringLiteral("/Lycée.kal")));
+  Interaction.Messages.clear();
+  ASSERT_TRUE(FermerBase());
+  EXPECT_TRUE(Interaction.Messages.empty());
+  EXPECT_TRUE(QFileInfo::exists(Programme + QStringLiteral("/Lycée.cfg")));
+}
+
 TEST_F(CycleBase, UneBaseCreeeRempliePuisEnregistreeSeRouvreALIdentique) {
   NouvelleBase();
   EXPECT_EQ(NombrePeriodes(), 9u);
