@@ -66,17 +66,17 @@ TEST(VekPanel, UnEnfantMontreOuCacheReplaceLesAutres) {
     client->hide();
     p.show();
     QApplication::processEvents();
-    if (cacheEntreTemps) p.hide();
-    client->show();
-    QApplication::processEvents();
-    p.show();
-    QApplication::processEvents();
+    // A child shown or hidden, the panel hidden meanwhile or not, then the panel on screen.
+    const auto changer = [&](QWidget* Enfant, bool Visible) {
+      if (cacheEntreTemps) p.hide();
+      Enfant->setVisible(Visible);
+      QApplication::processEvents();
+      p.show();
+      QApplication::processEvents();
+    };
+    changer(client, true);
     EXPECT_EQ(client->geometry(), QRect(30, 0, 70, 40));
-    if (cacheEntreTemps) p.hide();
-    gauche->hide();
-    QApplication::processEvents();
-    p.show();
-    QApplication::processEvents();
+    changer(gauche, false);
     EXPECT_EQ(client->geometry(), QRect(0, 0, 100, 40));
   }
 }
