@@ -153,9 +153,10 @@ inline std::vector<double> TaillesInclinees(const QString& Fichier) {
     // The drawing streams: compressed, neither an image nor a font.
     const QByteArray dictionnaire = pdf.mid(std::max<qsizetype>(0, pdf.lastIndexOf(" obj", i)), i - pdf.lastIndexOf(" obj", i));
     if (!dictionnaire.contains("/FlateDecode") || dictionnaire.contains("/Image") || dictionnaire.contains("/Length1")) continue;
-    // A zlib stream: qUncompress wants its size ahead, as a guess it grows from.
+    // A zlib stream: qUncompress wants its size ahead, as a guess it doubles until the stream
+    // fits (a drawing stream inflates some five times; a larger guess is memory touched for nothing).
     QByteArray z(4, 0);
-    const quint32 guess = static_cast<quint32>(std::min<qsizetype>((fin - debut) * 20, 1 << 26));
+    const quint32 guess = static_cast<quint32>(std::min<qsizetype>((fin - debut) * 6, 1 << 26));
     z[0] = char(guess >> 24), z[1] = char(guess >> 16), z[2] = char(guess >> 8), z[3] = char(guess);
     const QByteArray texte = qUncompress(z + pdf.mid(debut, fin - debut));
     if (!texte.contains(" Tf")) continue;
@@ -163,7 +164,13 @@ inline std::vector<double> TaillesInclinees(const QString& Fichier) {
     Matrice ctm, tm;
     double taille = 0;
     std::vector<double> nombres;
-    for (const QByteArray& jeton : texte.simplified().split(' ')) {
+    // The operators and operands read in place: a drawing stream holds a great many of them.
+    const QByteArray simple = texte.simplified();
+    for (qsizetype debutJeton = 0; debutJeton < simple.size();) {
+      qsizetype finJeton = simple.indexOf(' ', debutJeton);
+      if (finJeton < 0) finJeton = simple.size();
+      const QByteArrayView jeton(simple.constData() + debutJeton, finJeton - debutJeton);
+      debutJeton = finJeton + 1;
       bool nombre = false;
       const double v = jeton.toDouble(&nombre);
       if (nombre) {

@@ -274,9 +274,9 @@ class ImpressionsDeLEcoleReelle : public ::testing::Test {
       if (pageChargee != m.Page) {
         pageChargee = m.Page;
         const QString n = QString::number(m.Page), base = rendus.filePath(u"p"_s + n);
-        SortieOutil(u"pdftoppm"_s, {u"-r"_s, u"288"_s, u"-gray"_s, u"-f"_s, n, u"-l"_s, n, u"-png"_s, u"-singlefile"_s,
-                                    Fichier, base});
-        image = QImage(base + u".png"_s);
+        // Written and read raw (PGM): a compressed picture of this size costs more than its drawing.
+        SortieOutil(u"pdftoppm"_s, {u"-r"_s, u"288"_s, u"-gray"_s, u"-f"_s, n, u"-l"_s, n, u"-singlefile"_s, Fichier, base});
+        image = QImage(base + u".pgm"_s);
         EXPECT_FALSE(image.isNull()) << "page " << m.Page;
       }
       if (image.isNull()) return false;
