@@ -618,8 +618,11 @@ void TVekCustomList::MettreAJourDefilement() {
       }
     }
   }
-  setHorizontalScrollBarPolicy(BarreH ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-  setVerticalScrollBarPolicy(BarreV ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  // Setting a policy lays the area out again even when it stays the same.
+  const Qt::ScrollBarPolicy h = BarreH ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+  const Qt::ScrollBarPolicy v = BarreV ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+  if (h != horizontalScrollBarPolicy()) setHorizontalScrollBarPolicy(h);
+  if (v != verticalScrollBarPolicy()) setVerticalScrollBarPolicy(v);
   FBarresAffichees = static_cast<TScrollStyle>((BarreH ? ssHorizontal : 0) | (BarreV ? ssVertical : 0));
 
   // The bars as the viewport now is.

@@ -216,8 +216,11 @@ int TCustomGrille::Biseau() const {
 
 void TCustomGrille::PlacerBoite(int b) {
   const int tw = FCadreLignes->width(), th = FCadreColonnes->height();
-  FBoite->setHorizontalScrollBarPolicy(FColCount > FVisibleCol ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-  FBoite->setVerticalScrollBarPolicy(FRowCount > FVisibleRow ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  // Setting a policy lays the box out again even when it stays the same.
+  const Qt::ScrollBarPolicy h = FColCount > FVisibleCol ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+  const Qt::ScrollBarPolicy v = FRowCount > FVisibleRow ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+  if (h != FBoite->horizontalScrollBarPolicy()) FBoite->setHorizontalScrollBarPolicy(h);
+  if (v != FBoite->verticalScrollBarPolicy()) FBoite->setVerticalScrollBarPolicy(v);
   FBoite->setGeometry(tw + b, th + b, std::max(0, width() - tw - 2 * b - 4 - FMargeDroite),
                       std::max(0, height() - th - 2 * b - 4 - FMargeBasse));
 }

@@ -250,8 +250,7 @@ TVekButtonState TVekSpeedButton::Etat() const {
 
 QImage TVekSpeedButton::ImageGlyphe(TVekButtonState EtatVoulu) const {
   if (FGlyph.isNull() || FNumGlyphs <= 0) return QImage();
-  const int gw = FGlyph.width() / FNumGlyphs, gh = FGlyph.height();
-  if (gw <= 0) return QImage();
+  if (FGlyph.width() / FNumGlyphs <= 0) return QImage();
   int etat = EtatVoulu;
   if (etat == bsDown && FNumGlyphs < 3) etat = bsUp;
   if (etat < 0 || etat >= static_cast<int>(FImagesEtats.size())) etat = bsUp;

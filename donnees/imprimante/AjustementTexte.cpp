@@ -373,7 +373,7 @@ void EcrireTexteAligne(QPainter& p, const QRect& r, int Alignement, const QStrin
   }
   {
     const TTexteSousLaRegle regle;
-    p.drawText(r, drapeaux, t);
+    DessinerTexteQt(p, r, drapeaux, t);
   }
   FixerPolice(p, police);
 }

@@ -2,6 +2,7 @@
 
 #include "AjustementTexte.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -12,10 +13,13 @@
 #include <QPen>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTextLayout>
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 QColor CouleurSysteme(uint8_t Index) {
@@ -198,7 +202,120 @@ void VerifierTexte(const QFontMetrics& fm, const QRect& r, const QString& t, uin
   if (m.height() - fm.leading() > r.height()) SignalerTexteRogne(t, r, m.width());
 }
 
+// A text of a screen laid out as QPainter::drawText lays it out (left to right, left-aligned,
+// lines as wide as the box when it wraps), kept with its shaped glyphs.
+struct TexteAffiche {
+  QFont Police;
+  int DpiX = 0, DpiY = 0;
+  qreal LargeurLignes = 0;
+  QTextLayout Mise;
+  // Each line's natural width and the text's height down to its bottom.
+  std::vector<std::pair<qreal, qreal>> Lignes;
+
+  TexteAffiche(const QString& Texte, const QFont& P, int X, int Y, qreal Largeur)
+      : Police(P), DpiX(X), DpiY(Y), LargeurLignes(Largeur), Mise(Texte, P) {
+    QTextOption o;
+    o.setTextDirection(Qt::LeftToRight);
+    o.setAlignment(Qt::AlignLeft);
+    Mise.setTextOption(o);
+    Mise.setCacheEnabled(true);
+    const qreal interligne = QFontMetricsF(P).leading();
+    qreal hauteur = -interligne;
+    Mise.beginLayout();
+    for (QTextLine l = Mise.createLine(); l.isValid(); l = Mise.createLine()) {
+      l.setLineWidth(Largeur);
+      hauteur = std::ceil(hauteur + interligne);
+      l.setPosition(QPointF(0, hauteur));
+      hauteur += l.ascent() + l.descent();
+      Lignes.emplace_back(l.naturalTextWidth(), hauteur);
+    }
+    Mise.endLayout();
+  }
+};
+
+// The texts drawn on the screens: a list repainted draws the same names again.
+class TextesAffiches {
+ public:
+  const TexteAffiche& Texte(const QString& Texte, const QFont& Police, int DpiX, int DpiY, qreal Largeur) {
+    if (FNombre >= 2048) {
+      FTextes.clear();
+      FNombre = 0;
+    }
+    std::vector<std::unique_ptr<TexteAffiche>>& textes = FTextes[Texte];
+    for (const auto& t : textes)
+      if (t->LargeurLignes == Largeur && t->DpiX == DpiX && t->DpiY == DpiY && t->Police == Police) return *t;
+    ++FNombre;
+    return *textes.emplace_back(std::make_unique<TexteAffiche>(Texte, Police, DpiX, DpiY, Largeur));
+  }
+
+ private:
+  std::unordered_map<QString, std::vector<std::unique_ptr<TexteAffiche>>> FTextes;
+  int FNombre = 0;
+};
+
+TextesAffiches* Textes = nullptr;
+
+void LibererTextesAffiches() {
+  delete Textes;
+  Textes = nullptr;
+}
+
+// A text drawn on a screen as QPainter::drawText draws it, from its kept layout; false when its
+// characters or its flags ask for what is not kept.
+bool DessinerTexteAffiche(QPainter& p, const QRect& r, const QString& t, int Drapeaux) {
+  if (p.device() == nullptr || p.device()->devType() != QInternal::Widget) return false;
+  if (Drapeaux & (Qt::TextWrapAnywhere | Qt::AlignJustify | Qt::TextJustificationForced)) return false;
+  if (p.layoutDirection() != Qt::LeftToRight || t.isEmpty()) return false;
+  const QFont& police = p.font();
+  if (police.underline() || police.overline() || police.strikeOut()) return false;
+  // Line breaks, tabs and mnemonics are turned into something else by drawText first.
+  for (const QChar c : t)
+    if (c.unicode() < 0x20 || c == u'&' || c.unicode() == 0x9c) return false;
+  if (p.pen().style() == Qt::NoPen) return true;
+  if (Textes == nullptr) {
+    Textes = new TextesAffiches;
+    qAddPostRoutine(LibererTextesAffiches);
+  }
+  const bool coupe = Drapeaux & Qt::TextWordWrap, rogne = !(Drapeaux & Qt::TextDontClip);
+  const QRectF zone(r);
+  const qreal largeurLignes = coupe ? std::max<qreal>(0, zone.width()) : 0x01000000;
+  const TexteAffiche& texte = Textes->Texte(t, police, p.device()->logicalDpiX(), p.device()->logicalDpiY(), largeurLignes);
+  // The lines drawText lays out: it stops at the first one that reaches the box's bottom when it clips.
+  std::size_t lignes = 0;
+  qreal largeur = 0, hauteur = 0;
+  for (const auto& [l, h] : texte.Lignes) {
+    ++lignes;
+    largeur = std::max(largeur, l);
+    hauteur = h;
+    if (rogne && hauteur >= zone.height()) break;
+  }
+  qreal x = 0, y = 0;
+  if (Drapeaux & Qt::AlignBottom) y = zone.height() - hauteur;
+  else if (Drapeaux & Qt::AlignVCenter) y = (zone.height() - hauteur) / 2;
+  if (Drapeaux & Qt::AlignRight) x = zone.width() - largeur;
+  else if (Drapeaux & Qt::AlignHCenter) x = (zone.width() - largeur) / 2;
+  const bool rogner = rogne && !zone.contains(QRectF(zone.x() + x, zone.y() + y, largeur, hauteur));
+  if (rogner) {
+    p.save();
+    p.setClipRect(zone, Qt::IntersectClip);
+  }
+  for (std::size_t i = 0; i < lignes; ++i) {
+    const QTextLine ligne = texte.Mise.lineAt(static_cast<int>(i));
+    const qreal avance = ligne.horizontalAdvance();
+    x = 0;
+    if (Drapeaux & Qt::AlignRight) x = zone.width() - avance;
+    else if (Drapeaux & Qt::AlignHCenter) x = (zone.width() - avance) / 2;
+    ligne.draw(&p, QPointF(zone.x() + x, zone.y() + y));
+  }
+  if (rogner) p.restore();
+  return true;
+}
+
 }  // namespace
+
+void DessinerTexteQt(QPainter& p, const QRect& r, int Drapeaux, const QString& Texte) {
+  if (!DessinerTexteAffiche(p, r, Texte, Drapeaux)) p.drawText(r, Drapeaux, Texte);
+}
 
 QRect MesurerTexte(const QFont& Police, QRect r, const QString& Texte, uint32_t Drapeaux) {
   const QString t = TexteSelonDrapeaux(Texte, Drapeaux);
@@ -227,7 +344,7 @@ int DessinerTexte(QPainter& p, QRect& r, const QString& Texte, uint32_t Drapeaux
     hauteur = m.height();
   }
   const TTexteSousLaRegle regle;
-  p.drawText(r, DrapeauxTexteQt(Drapeaux), t);
+  DessinerTexteQt(p, r, DrapeauxTexteQt(Drapeaux), t);
   return hauteur;
 }
 

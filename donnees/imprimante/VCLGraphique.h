@@ -95,6 +95,8 @@ constexpr uint32_t DT_RTLREADING = 0x20000;
 int DrapeauxTexteQt(uint32_t Drapeaux);
 // The text as drawn on one line (line breaks dropped) when the flags ask for a single line.
 QString TexteSelonDrapeaux(const QString& Texte, uint32_t Drapeaux);
+// QPainter::drawText(r, Drapeaux, Texte); on a screen, a text drawn again is not laid out again.
+void DessinerTexteQt(QPainter& p, const QRect& r, int Drapeaux, const QString& Texte);
 // GDI DrawText in the pen colour with the painter's font: with DT_CALCRECT only measures, setting r's
 // right and bottom; returns the text height (0 for an empty text).
 int DessinerTexte(QPainter& p, QRect& r, const QString& Texte, uint32_t Drapeaux);

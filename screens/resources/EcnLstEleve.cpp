@@ -276,7 +276,7 @@ const LargeursTextes& LargeursDesTextes(const TFicheListeEleves* Fiche) {
   const uint64_t eleves = TableEleves != nullptr ? VersionTable(TableEleves) : 0;
   const uint64_t classes = TableClasses != nullptr ? VersionTable(TableClasses) : 0;
   // No row (the list docked, not filled yet): the margins alone, the last measures kept.
-  static const LargeursTextes Vides{true, {}, 0, 0, 0, {}, 2 * MargeCellule, 2 * MargeCellule, 2 * MargeCellule};
+  static const LargeursTextes Vides{true, {}, 0, 0, 0, {}, 2 * MargeCellule, 2 * MargeCellule, 2 * MargeCellule, {}};
   if (lignes.empty()) return Vides;
   LargeursTextes& c = LargeursEleves;
   const bool memes = c.Valides && c.Police == police && c.Dpi == dpi && c.Eleves == eleves && c.Classes == classes;

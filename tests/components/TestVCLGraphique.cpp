@@ -1,6 +1,7 @@
 #include "VCLGraphique.h"
 
 #include <QFileInfo>
+#include <QWidget>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iterator>
 #include <thread>
 #include <vector>
@@ -178,6 +180,71 @@ TEST(VCLGraphique, UnTexteDessineRendLaHauteurDeSaMesure) {
       EXPECT_EQ(DessinerTexte(p, zone, texte, t.Drapeaux), attendue) << t.Texte << " " << f.Police.toString().toStdString() << " " << f.Dpi;
     }
   }
+}
+
+// A text drawn on a screen is drawn as Qt draws it, the first time and again once its line is
+// kept: placed in its box, clipped to it or not, in the painter's pen.
+TEST(VCLGraphique, UnTexteDessineSurUnEcranEstCeluiDeQt) {
+  const QFont polices[] = {PolicePoints("Arial", 9, true), PolicePixels("Arial", -13, false), PolicePoints("Times New Roman", 12),
+                           PolicePoints("Courier New", 8)};
+  const char* const textes[] = {"Delacroix-Montmorency Anne-Sophie", "12,50", "Maïwenn Œuvre d'Été", "  deux espaces  ",
+                                "&Fichier", "ligne une\nligne deux", "ligne une\r\nligne deux", "nom\tprénom",
+                                "Moyenne des devoirs du trimestre"};
+  // DrawText's flags, or Qt's drawn through DessinerTexteQt.
+  const struct {
+    uint32_t DT;
+    int Qt;
+  } drapeaux[] = {{DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, 0},
+                  {DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, 0},
+                  {DT_CENTER | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX, 0},
+                  {DT_CENTER | DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX, 0},
+                  {DT_LEFT, 0},
+                  {DT_EXPANDTABS | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, 0},
+                  {DT_RIGHT | DT_NOPREFIX, 0},
+                  {DT_WORDBREAK | DT_CENTER | DT_NOPREFIX, 0},
+                  {DT_WORDBREAK | DT_NOCLIP | DT_NOPREFIX, 0},
+                  {0, Qt::AlignCenter | Qt::TextWordWrap},
+                  {0, Qt::AlignRight | Qt::AlignBottom | Qt::TextWordWrap | Qt::TextDontClip}};
+  const QRect boites[] = {QRect(3, 2, 61, 17), QRect(1, 1, 230, 30), QRect(2, 3, 97, 45)};
+  struct Ecran : QWidget {
+    std::function<void(QPainter&)> Peindre;
+    void paintEvent(QPaintEvent*) override {
+      QPainter p(this);
+      p.fillRect(rect(), Qt::white);
+      Peindre(p);
+    }
+  };
+  // Each case in its own cell of a grid, on a screen drawn through DessinerTexte or
+  // DessinerTexteQt and on one drawn by Qt.
+  const auto peindre = [&](QPainter& p, bool parQt) {
+    int cellule = 0;
+    for (const QFont& police : polices)
+      for (const char* texte : textes)
+        for (const auto& d : drapeaux)
+          for (const QRect& boite : boites) {
+            const QPoint origine((cellule % 4) * 240, (cellule / 4) * 50);
+            ++cellule;
+            p.setFont(police);
+            p.setPen(cellule % 3 == 0 ? QPen(Qt::NoPen) : QPen(cellule % 2 == 0 ? Qt::red : Qt::black));
+            QRect zone = boite.translated(origine);
+            const QString t = QString::fromUtf8(texte);
+            if (d.Qt != 0 && parQt) p.drawText(zone, d.Qt, t);
+            else if (d.Qt != 0) DessinerTexteQt(p, zone, d.Qt, t);
+            else if (parQt) p.drawText(zone, DrapeauxTexteQt(d.DT), TexteSelonDrapeaux(t, d.DT));
+            else DessinerTexte(p, zone, t, d.DT);
+          }
+  };
+  const int cases = int(std::size(polices) * std::size(textes) * std::size(drapeaux) * std::size(boites));
+  const QSize taille(4 * 240, ((cases + 3) / 4) * 50);
+  Ecran qt, nous;
+  qt.resize(taille);
+  nous.resize(taille);
+  qt.Peindre = [&](QPainter& p) { peindre(p, true); };
+  nous.Peindre = [&](QPainter& p) { peindre(p, false); };
+  const QImage attendue = qt.grab().toImage();
+  EXPECT_EQ(nous.grab().toImage(), attendue);
+  // Painted again: the texts kept the first time are drawn from what was kept.
+  EXPECT_EQ(nous.grab().toImage(), attendue);
 }
 
 TEST(VCLGraphique, PolicesDeRemplacement) {
