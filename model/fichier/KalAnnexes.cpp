@@ -298,6 +298,8 @@ bool SauverImpression() {
 
 // ---- Libraries of generic comments ----
 
+QString CheminBibliotheque(const QString& Dossier, const QString& Nom) { return Dossier + u'/' + Nom + QStringLiteral(".app"); }
+
 QString NomBibliothequeUtilisateur() {
   if (ProfesseurCourant == 0 || TableProfesseurs == nullptr) {
     QString nom = NomFichierSimple(NomBase);
@@ -355,15 +357,15 @@ void EcrireFichierAppreciationsGeneriques(TFluxEcriture& Flux, bool) {
 }
 
 void ChargerAppreciationsGeneriques(const QString& Dossier) {
-  QString chemin = Dossier + u'/' + NomBibliothequeUtilisateur() + QStringLiteral(".app");
-  Lecture l = ChargerFichier(chemin, [](TFluxLecture& Flux) { return LireFichierAppreciationsGeneriques(Flux, true); });
+  Lecture l = ChargerFichier(CheminBibliotheque(Dossier, NomBibliothequeUtilisateur()),
+                             [](TFluxLecture& Flux) { return LireFichierAppreciationsGeneriques(Flux, true); });
   if (l != Lecture::Lue) CreerBibliothequeVide();
 }
 
 void ChargerAppreciationsGeneriquesBase(const QString& Dossier) {
   QString nom = NomBibliothequeCopie();
   if (nom.isEmpty()) return;
-  ChargerFichier(Dossier + u'/' + nom + QStringLiteral(".app"),
+  ChargerFichier(CheminBibliotheque(Dossier, nom),
                  [](TFluxLecture& Flux) { return LireFichierAppreciationsGeneriques(Flux, false); });
 }
 
@@ -377,7 +379,7 @@ bool SauverAppreciationsGeneriques(const QString& Dossier, bool BibliothequeUtil
     nom = SansExtension(NomFichierDOS != 0 ? NomCourtDOS(nom) : nom);
   }
   if (nom.isEmpty()) return true;
-  return SauverFichier(Dossier + u'/' + nom + QStringLiteral(".app"), [BibliothequeUtilisateur](TFluxEcriture& Flux) {
+  return SauverFichier(CheminBibliotheque(Dossier, nom), [BibliothequeUtilisateur](TFluxEcriture& Flux) {
     EcrireFichierAppreciationsGeneriques(Flux, BibliothequeUtilisateur);
   });
 }

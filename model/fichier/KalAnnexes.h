@@ -41,6 +41,8 @@ bool SauverImpression();
 void EcrireImpression(TFluxEcriture& Flux);
 
 // Libraries of generic comments.
+// The file of the library Nom in Dossier.
+QString CheminBibliotheque(const QString& Dossier, const QString& Nom);
 QString NomBibliothequeUtilisateur();
 QString NomBibliothequeCopie();
 void CreerBibliothequeVide();

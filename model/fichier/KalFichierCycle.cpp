@@ -1322,7 +1322,7 @@ bool FermerBase() {
     if (!SauverConfig()) perdus << CheminConfig() + QStringLiteral(" (réglages de l'affichage)");
     if (!SauverImpression()) perdus << CheminImpression() + QStringLiteral(" (réglages de l'impression)");
     if (!SauverAppreciationsGeneriques(RepertoireProgramme(), true))
-      perdus << RepertoireProgramme() + u'/' + NomBibliothequeUtilisateur() + QStringLiteral(".app (appréciations génériques)");
+      perdus << CheminBibliotheque(RepertoireProgramme(), NomBibliothequeUtilisateur()) + QStringLiteral(" (appréciations génériques)");
     if (!perdus.isEmpty())
       Alerte(QStringLiteral("Ces fichiers n'ont pas pu être enregistrés :\n") + perdus.join(u'\n'));
   }
