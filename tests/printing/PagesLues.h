@@ -15,7 +15,9 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 struct MotLu {
@@ -47,20 +49,21 @@ inline std::vector<PageLue> LirePages(const QString& Fichier, bool Droits = true
   const QRegularExpression page(QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)">)re"));
   const QRegularExpression mot(
       QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-  for (const QString& morceau : html.split(QStringLiteral("</page>"))) {
+  // The pages and their words read as views of the output: it is large, and copies of it cost.
+  for (const QStringView morceau : QStringView(html).split(u"</page>")) {
     const auto p = page.match(morceau);
     if (!p.hasMatch()) continue;
     PageLue lue;
-    lue.Largeur = p.captured(1).toDouble();
-    lue.Hauteur = p.captured(2).toDouble();
+    lue.Largeur = p.capturedView(1).toDouble();
+    lue.Hauteur = p.capturedView(2).toDouble();
     for (auto it = mot.globalMatch(morceau); it.hasNext();) {
       const auto m = it.next();
       QString t = m.captured(5);
       t.replace(QStringLiteral("&apos;"), QStringLiteral("'")).replace(QStringLiteral("&quot;"), QStringLiteral("\""));
       t.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
       t.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-      lue.Mots.push_back({t, QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                                    QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+      lue.Mots.push_back({t, QRectF(QPointF(m.capturedView(1).toDouble(), m.capturedView(2).toDouble()),
+                                    QPointF(m.capturedView(3).toDouble(), m.capturedView(4).toDouble()))});
     }
     pages.push_back(std::move(lue));
   }
@@ -70,28 +73,28 @@ inline std::vector<PageLue> LirePages(const QString& Fichier, bool Droits = true
       R"re(<path style="fill:none;stroke-width:([\d.]+);[^"]*" d="([^"]*)"(?: transform="matrix\(([^)]*)\)")?)re"));
   const QRegularExpression point(QStringLiteral(R"re(([ML]) ([-\d.e]+) ([-\d.e]+))re"));
   std::size_t n = 0;
-  for (const QString& morceau : svg.split(QStringLiteral("<page"))) {
-    if (!morceau.contains(QStringLiteral("surface"))) continue;
+  for (const QStringView morceau : QStringView(svg).split(u"<page")) {
+    if (!morceau.contains(u"surface")) continue;
     if (n >= pages.size()) break;
     PageLue& lue = pages[n++];
     for (auto it = trace.globalMatch(morceau); it.hasNext();) {
       const auto t = it.next();
       double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
-      if (!t.captured(3).isEmpty()) {
-        const QStringList v = t.captured(3).split(QLatin1Char(','));
+      if (!t.capturedView(3).isEmpty()) {
+        const QList<QStringView> v = t.capturedView(3).split(u',');
         if (v.size() == 6) {
           a = v[0].toDouble(), b = v[1].toDouble(), c = v[2].toDouble();
           d = v[3].toDouble(), e = v[4].toDouble(), f = v[5].toDouble();
         }
       }
-      const double epaisseur = t.captured(1).toDouble() * std::sqrt(std::abs(a * d - b * c));
+      const double epaisseur = t.capturedView(1).toDouble() * std::sqrt(std::abs(a * d - b * c));
       bool premier = true;
       double px = 0, py = 0;
-      for (auto pt = point.globalMatch(t.captured(2)); pt.hasNext();) {
+      for (auto pt = point.globalMatch(t.capturedView(2)); pt.hasNext();) {
         const auto q = pt.next();
-        const double x = q.captured(2).toDouble(), y = q.captured(3).toDouble();
+        const double x = q.capturedView(2).toDouble(), y = q.capturedView(3).toDouble();
         const double X = a * x + c * y + e, Y = b * x + d * y + f;
-        if (q.captured(1) == QStringLiteral("L") && !premier) lue.Traits.push_back({px, py, X, Y, epaisseur});
+        if (q.capturedView(1) == u"L" && !premier) lue.Traits.push_back({px, py, X, Y, epaisseur});
         px = X, py = Y;
         premier = false;
       }
@@ -169,34 +172,39 @@ inline std::vector<double> TaillesInclinees(const QString& Fichier) {
     for (qsizetype debutJeton = 0; debutJeton < simple.size();) {
       qsizetype finJeton = simple.indexOf(' ', debutJeton);
       if (finJeton < 0) finJeton = simple.size();
-      const QByteArrayView jeton(simple.constData() + debutJeton, finJeton - debutJeton);
+      const std::string_view jeton(simple.constData() + debutJeton, static_cast<std::size_t>(finJeton - debutJeton));
       debutJeton = finJeton + 1;
+      // An operand that is a number starts as one; names, strings and operators are not tried.
       bool nombre = false;
-      const double v = jeton.toDouble(&nombre);
-      if (nombre) {
-        nombres.push_back(v);
-        continue;
+      const char premier = jeton.empty() ? ' ' : jeton[0];
+      if (std::isdigit(static_cast<unsigned char>(premier)) || premier == '-' || premier == '+' || premier == '.') {
+        const double v = QByteArrayView(jeton.data(), static_cast<qsizetype>(jeton.size())).toDouble(&nombre);
+        if (nombre) {
+          nombres.push_back(v);
+          continue;
+        }
       }
-      if (jeton == "q") {
+      using namespace std::string_view_literals;
+      if (jeton == "q"sv) {
         pile.push_back(ctm);
-      } else if (jeton == "Q") {
+      } else if (jeton == "Q"sv) {
         if (!pile.empty()) ctm = pile.back(), pile.pop_back();
-      } else if (jeton == "cm" && nombres.size() >= 6) {
+      } else if (jeton == "cm"sv && nombres.size() >= 6) {
         const std::size_t n = nombres.size();
         ctm = Matrice{nombres[n - 6], nombres[n - 5], nombres[n - 4], nombres[n - 3]}.fois(ctm);
-      } else if (jeton == "Tm" && nombres.size() >= 6) {
+      } else if (jeton == "Tm"sv && nombres.size() >= 6) {
         const std::size_t n = nombres.size();
         tm = {nombres[n - 6], nombres[n - 5], nombres[n - 4], nombres[n - 3]};
-      } else if (jeton == "BT") {
+      } else if (jeton == "BT"sv) {
         tm = {};
-      } else if (jeton == "Tf" && !nombres.empty()) {
+      } else if (jeton == "Tf"sv && !nombres.empty()) {
         taille = nombres.back();
-      } else if (jeton.endsWith("Tj") || jeton.endsWith("TJ")) {
+      } else if (jeton.ends_with("Tj"sv) || jeton.ends_with("TJ"sv)) {
         const Matrice m = tm.fois(ctm);
         const bool droit = (std::abs(m.b) < 1e-6 && std::abs(m.c) < 1e-6) || (std::abs(m.a) < 1e-6 && std::abs(m.d) < 1e-6);
         if (!droit) tailles.push_back(taille * std::sqrt(std::abs(m.a * m.d - m.b * m.c)) * boite);
       }
-      if (!jeton.isEmpty() && !nombre) nombres.clear();
+      if (!jeton.empty() && !nombre) nombres.clear();
     }
   }
   return tailles;
