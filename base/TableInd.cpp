@@ -352,6 +352,95 @@ class ListeOrdonnee {
     }
   }
 
+  // Nombre new entries in order, each put before the first entry held that EstAvant(held, new)
+  // does not place before it, in one walk: the blocks that take none are kept as they are (a
+  // block read from storage stays so), each other one is written once and split as it needs,
+  // and the tree is made again.
+  template <class Predicat>
+  void InsererTries(const Entree* Valeurs, std::size_t Nombre, Predicat EstAvant) {
+    if (Nombre == 0) return;
+    DernierBloc = AucunBloc;
+    if (Blocs.empty()) {
+      Construire(std::vector<Entree>(Valeurs, Valeurs + Nombre));
+      return;
+    }
+    const std::size_t anciens = Blocs.size();
+    std::vector<Bloc> blocs;
+    std::vector<Entree> derniers;
+    blocs.reserve(anciens + Nombre / (TailleMaxBloc / 2) + 1);
+    derniers.reserve(blocs.capacity());
+    std::vector<Entree> fusion;
+    fusion.reserve(2 * TailleMaxBloc);
+    const auto garder = [&](std::size_t Debut, std::size_t Fin) {
+      blocs.insert(blocs.end(), Blocs.begin() + static_cast<std::ptrdiff_t>(Debut),
+                   Blocs.begin() + static_cast<std::ptrdiff_t>(Fin));
+      derniers.insert(derniers.end(), Derniers.begin() + static_cast<std::ptrdiff_t>(Debut),
+                      Derniers.begin() + static_cast<std::ptrdiff_t>(Fin));
+    };
+    std::size_t j = 0;
+    std::size_t b = 0;
+    while (b < anciens) {
+      if (j == Nombre) {
+        garder(b, anciens);
+        break;
+      }
+      // The first block from b whose last entry the next new one does not come after; the last
+      // block takes those that come after every entry held.
+      std::size_t cible = b;
+      if (EstAvant(DernierDe(b), Valeurs[j])) {
+        std::size_t bas = b + 1, haut = anciens - 1, pas = 1;
+        while (bas + pas <= haut && EstAvant(DernierDe(bas + pas - 1), Valeurs[j])) {
+          bas += pas;
+          pas *= 2;
+        }
+        haut = std::min(haut, bas + pas - 1);
+        while (bas < haut) {
+          const std::size_t milieu = bas + (haut - bas) / 2;
+          if (EstAvant(DernierDe(milieu), Valeurs[j]))
+            bas = milieu + 1;
+          else
+            haut = milieu;
+        }
+        cible = std::min(bas, anciens - 1);
+      }
+      garder(b, cible);
+      std::size_t fin = j;
+      if (cible + 1 == anciens) {
+        fin = Nombre;
+      } else {
+        const Entree dernier = DernierDe(cible);
+        while (fin < Nombre && !EstAvant(dernier, Valeurs[fin])) ++fin;
+      }
+      const Bloc ancien = Blocs[cible];
+      fusion.clear();
+      for (uint32_t o = 0; o < ancien.Nombre; ++o) {
+        const Entree e = EntreeDe(ancien, o);
+        while (j < fin && !EstAvant(e, Valeurs[j])) fusion.push_back(Valeurs[j++]);
+        fusion.push_back(e);
+      }
+      fusion.insert(fusion.end(), Valeurs + j, Valeurs + fin);
+      j = fin;
+      // In parts of equal size, none above a block's size; a block with a place keeps it.
+      const std::size_t parts = (fusion.size() + TailleMaxBloc - 1) / TailleMaxBloc;
+      for (std::size_t p = 0, debut = 0; p < parts; ++p) {
+        const std::size_t taille = (fusion.size() - debut) / (parts - p);
+        Entree* place = p == 0 && !ancien.Stocke() ? ancien.Donnees : Prendre();
+        std::memcpy(static_cast<void*>(place), fusion.data() + debut, taille * sizeof(Entree));
+        blocs.push_back({place, static_cast<uint32_t>(taille)});
+        derniers.push_back(fusion[debut + taille - 1]);
+        debut += taille;
+      }
+      b = cible + 1;
+    }
+    Blocs.swap(blocs);
+    Derniers.swap(derniers);
+    Inconnus = 0;
+    for (std::size_t k = 0; k < Blocs.size(); ++k)
+      if (Blocs[k].Stocke() && Derniers[k].Numero == 0) ++Inconnus;
+    Total += static_cast<uint32_t>(Nombre);
+    Reconstruire();
+  }
+
  private:
   // The entry at offset o of a block.
   Entree EntreeDe(const Bloc& B, std::size_t o) const {
@@ -1428,6 +1517,175 @@ struct EnteteTable {
     for (uint32_t i = 1; i <= NombreIndex; ++i)
       if (Index[i].Comptage != nullptr && Index[i].Comptage->Jusque == dernier) Index[i].Comptage->Version = Version;
     StatutTable = StatutTrouve;
+    return true;
+  }
+
+  // Whether Source (Lot records) lies in the table's own chunks or reserves: a lot built where
+  // the table stores it.
+  bool DansLeStockage(const uint8_t* Source, uint32_t Lot) const {
+    const auto debut = reinterpret_cast<uintptr_t>(Source);
+    const uintptr_t fin = debut + static_cast<std::size_t>(Lot) * Taille();
+    const std::size_t octets = static_cast<std::size_t>(EnregistrementsParBloc) * Taille() + Marge;
+    const auto chevauche = [&](const uint8_t* Memoire, std::size_t Octets) {
+      const auto m = reinterpret_cast<uintptr_t>(Memoire);
+      return Memoire != nullptr && debut < m + Octets && m < fin;
+    };
+    for (const BlocEnregistrements& b : Blocs)
+      if (chevauche(b.Memoire, octets)) return true;
+    for (const ReserveBlocs& r : Reserves)
+      if (chevauche(r.Memoire.get(), static_cast<std::size_t>(r.Nombre) * octets)) return true;
+    return false;
+  }
+
+  // Whether unique index i holds a record of key Cle.
+  bool DoublonDans(uint32_t i, const uint8_t* Cle) const {
+    if (ApresDernier(i, Cle)) return false;
+    const uint32_t rang = Rang(i, Cle, 0);
+    return rang < TailleIndex(i) && ComparerCles(i, Emplacement(NumeroAPosition(i, rang + 1)), Cle) == 0;
+  }
+
+  // A lot of records laid one after the other, added outside a load as one-by-one adds would
+  // add them (the same refusals, numbers, index orders and current record), with each index
+  // taking its new entries in one walk of its blocks rather than a search and a move each.
+  // False, nothing done, when the lot is not such: keys repeated within it on a unique index,
+  // a refusal that ends it, a table that would run full, a lot in the table's own storage.
+  // Numeros receives the numbers of the records added, in the lot's order.
+  bool AjouterLotFusionne(const uint8_t* Source, uint32_t Lot, int32_t* Statuts, bool ArretAuRefus,
+                          std::vector<uint32_t>& Numeros) {
+    if (Chargement || Lot == 0) return false;
+    if (MaxEnregistrements > 0 && static_cast<uint64_t>(Nombre) + Lot > static_cast<uint64_t>(MaxEnregistrements))
+      return false;
+    if (DansLeStockage(Source, Lot)) return false;
+    const uint32_t taille = Taille();
+    const auto source = [&](uint32_t k) { return Source + static_cast<std::size_t>(k) * taille; };
+    // Searches run over entries: the indexes that take the lot are made ready, with entries.
+    IndexPretsSaufEnAttente();
+    for (uint32_t i = 1; i <= NombreIndex; ++i)
+      if (!Attend(i)) FaireEntrees(i);
+    // The lot's records in each index's order (equal keys in the lot's order): each unique index
+    // is searched for duplicates of records held in that order, its searches reading the same
+    // blocks one after the other.
+    const auto trier = [&](uint32_t i, std::vector<Entree>& Entrees) {
+      const bool complet = Index[i].Prefixe.Complet;
+      const auto avantCle = [&](const Entree& x, const Entree& y) {
+        if (x.Prefixe != y.Prefixe) return x.Prefixe < y.Prefixe;
+        const int c = complet ? 0 : ComparerCles(i, source(x.Numero), source(y.Numero));
+        return c < 0 || (c == 0 && x.Numero < y.Numero);
+      };
+      if (std::is_sorted(Entrees.begin(), Entrees.end(), avantCle)) return;
+      TrierParPrefixe(Entrees);
+      if (complet) return;
+      for (std::size_t a = 0; a < Entrees.size();) {
+        std::size_t z = a + 1;
+        while (z < Entrees.size() && Entrees[z].Prefixe == Entrees[a].Prefixe) ++z;
+        if (z - a > 1)
+          std::sort(Entrees.begin() + static_cast<std::ptrdiff_t>(a), Entrees.begin() + static_cast<std::ptrdiff_t>(z),
+                    avantCle);
+        a = z;
+      }
+    };
+    std::vector<std::vector<Entree>> ordres(NombreIndex + 1);
+    std::vector<uint8_t> refuses(Lot, 0);
+    for (uint32_t i = 1; i <= NombreIndex; ++i) {
+      if (Attend(i)) continue;
+      std::vector<Entree>& ordre = ordres[i];
+      ordre.resize(Lot);
+      for (uint32_t k = 0; k < Lot; ++k) ordre[k] = {Prefixe(i, source(k)), k};
+      trier(i, ordre);
+      if (!Index[i].Unique) continue;
+      for (const Entree& e : ordre) {
+        if (refuses[e.Numero] || !DoublonDans(i, source(e.Numero))) continue;
+        if (ArretAuRefus) return false;
+        refuses[e.Numero] = 1;
+      }
+    }
+    // The records kept must not repeat a key among themselves on a unique index: one-by-one
+    // adds would refuse the later one.
+    for (uint32_t i = 1; i <= NombreIndex; ++i) {
+      if (!Index[i].Unique) continue;
+      const Entree* precedent = nullptr;
+      for (const Entree& e : ordres[i]) {
+        if (refuses[e.Numero]) continue;
+        if (precedent != nullptr && precedent->Prefixe == e.Prefixe &&
+            (Index[i].Prefixe.Complet || ComparerCles(i, source(precedent->Numero), source(e.Numero)) == 0))
+          return false;
+        precedent = &e;
+      }
+    }
+    std::vector<uint32_t> acceptes;
+    acceptes.reserve(Lot);
+    for (uint32_t k = 0; k < Lot; ++k)
+      if (!refuses[k]) acceptes.push_back(k);
+    // The numbers one-by-one adds take: the lowest free ones, then those after the highest.
+    const uint64_t avant = AvantChangement();
+    std::vector<bool> suivaient(NombreIndex + 1, false);
+    for (uint32_t i = 1; i <= NombreIndex; ++i) suivaient[i] = SuitLeStockage(i);
+    std::vector<uint32_t>& numeros = Numeros;
+    numeros.resize(acceptes.size());
+    std::vector<uint32_t> rangs(Lot, 0);  // a kept record's rank among those kept
+    for (std::size_t a = 0; a < acceptes.size(); ++a) rangs[acceptes[a]] = static_cast<uint32_t>(a);
+    uint8_t* stocke = nullptr;
+    for (std::size_t a = 0; a < acceptes.size(); ++a) {
+      const uint32_t candidat = Libres.Nombre() > 0 ? Libres[1] : PlusHautVivant() + 1;
+      if (Libres.Nombre() > 0) Libres.Retirer(1);
+      while (candidat > Emplacements()) AjouterBloc();
+      stocke = Emplacement(candidat);
+      std::memcpy(stocke, source(acceptes[a]), taille);
+      ++Blocs[(candidat - 1) / EnregistrementsParBloc].Vivants;
+      ++Nombre;
+      numeros[a] = candidat;
+    }
+    for (uint32_t i = 1; i <= NombreIndex; ++i) {
+      DescripteurIndex& d = Index[i];
+      if (Attend(i)) {
+        d.Differe = true;
+        d.SansEntrees = false;
+        d.VersionStockage = 0;
+        continue;
+      }
+      // Each new record's entry, in the index's order: the lot's order of its kept records, whose
+      // numbers rise with it.
+      std::vector<Entree>& entrees = ordres[i];
+      std::size_t gardees = 0;
+      for (const Entree& e : entrees)
+        if (!refuses[e.Numero]) entrees[gardees++] = {e.Prefixe, numeros[rangs[e.Numero]]};
+      entrees.resize(gardees);
+      const bool complet = d.Prefixe.Complet;
+      const auto avantCle = [&](const Entree& x, const Entree& y) {
+        if (x.Prefixe != y.Prefixe) return x.Prefixe < y.Prefixe;
+        const int c = complet ? 0 : ComparerCles(i, Emplacement(x.Numero), Emplacement(y.Numero));
+        return c < 0 || (c == 0 && x.Numero < y.Numero);
+      };
+      d.Ordre.InsererTries(entrees.data(), entrees.size(), avantCle);
+      d.PositionCache = 0;
+      // Still in storage order when each new record sorts between the live numbers around it.
+      if (suivaient[i] && !NouveauxEnOrdreDeStockage(i, numeros)) d.VersionStockage = 0;
+    }
+    if (Statuts != nullptr)
+      for (uint32_t k = 0; k < Lot; ++k) Statuts[k] = refuses[k] ? StatutDoublon : StatutTrouve;
+    std::memcpy(Tampon, source(Lot - 1), taille);
+    if (stocke != nullptr) {
+      Courant = numeros.back();
+      CopieStockee = stocke;
+      IndexCourant = -1;
+      ApresChangement(avant);
+    }
+    StatutTable = refuses[Lot - 1] ? StatutDoublon : StatutTrouve;
+    return true;
+  }
+
+  // Whether the records Numeros (increasing), just stored, each sort in index i between the
+  // live records numbered around them.
+  bool NouveauxEnOrdreDeStockage(uint32_t i, const std::vector<uint32_t>& Numeros) const {
+    const uint32_t plusHaut = PlusHautVivant();
+    for (uint32_t n : Numeros) {
+      uint32_t precedent = n - 1;
+      while (precedent > 0 && !EstVivant(precedent)) --precedent;
+      if (precedent > 0 && ComparerCles(i, Emplacement(precedent), Emplacement(n)) > 0) return false;
+      uint32_t suivant = n + 1;
+      while (suivant <= plusHaut && !EstVivant(suivant)) ++suivant;
+      if (suivant <= plusHaut && ComparerCles(i, Emplacement(n), Emplacement(suivant)) > 0) return false;
+    }
     return true;
   }
 
@@ -2524,6 +2782,9 @@ void ModifierEnregistrement(void* Tampon) {
   StatutTable = StatutAucun;
 }
 
+// Outside a load, a lot at least this large goes into each index in one walk of its blocks.
+constexpr uint32_t LotFusionneMinimum = 64;
+
 uint32_t AjouterEnregistrements(void* Tampon, const void* Enregistrements, uint32_t Nombre, uint32_t Pas,
                                 int32_t* Statuts, bool ArretAuRefus) {
   EnteteTable& t = Table(Tampon);
@@ -2546,6 +2807,13 @@ uint32_t AjouterEnregistrements(void* Tampon, const void* Enregistrements, uint3
     Noter(t, GenreChangement::Ajout, premier, Nombre);
     if (Statuts != nullptr) std::fill(Statuts, Statuts + Nombre, StatutTrouve);
     return Nombre;
+  }
+  if (Nombre >= LotFusionneMinimum) {
+    std::vector<uint32_t> numeros;
+    if (t.AjouterLotFusionne(source, Nombre, Statuts, ArretAuRefus, numeros)) {
+      for (uint32_t n : numeros) Noter(t, GenreChangement::Ajout, n);
+      return static_cast<uint32_t>(numeros.size());
+    }
   }
   // A lot built where the table stores it (EmplacementsEnFin) may run into chunks not made yet:
   // those keep the records already built in them.

@@ -291,18 +291,33 @@ void LireTableNotesDEleve(TFluxLecture& Flux, int32_t n, const ContexteLecture& 
   std::ranges::stable_sort(fusionnees, [](const TypeNoteDEleve& a, const TypeNoteDEleve& b) {
     return a.Eleve != b.Eleve ? a.Eleve < b.Eleve : a.Devoir < b.Devoir;
   });
-  for (const TypeNoteDEleve& r : fusionnees) {
-    InsererEnregistrement(TableNotesDEleve, r);
-    if (StatutTable == StatutDoublon) {
+  // In one lot; a grade refused as a duplicate is the school's, which gives way to the copy's.
+  std::vector<int32_t> statuts(fusionnees.size(), StatutAucun);
+  if (!fusionnees.empty())
+    AjouterEnregistrements(TableNotesDEleve, fusionnees.data(), static_cast<uint32_t>(fusionnees.size()),
+                           sizeof(TypeNoteDEleve), statuts.data(), false);
+  int32_t refus = StatutAucun;
+  bool ajoutee = false;
+  for (std::size_t k = 0; k < fusionnees.size(); ++k) {
+    int32_t statut = statuts[k];
+    if (statut == StatutDoublon) {
       // Only a grade of an open period gets here, and the school's was to give way to the
       // copy's: the merge takes the copy's value rather than abandoning the school base.
+      *TableNotesDEleve = fusionnees[k];
       ChercherCle(TableNotesDEleve, 1);
+      statut = StatutTable;
       if (StatutTable == StatutTrouve) {
-        TableNotesDEleve->Note = r.Note;
+        TableNotesDEleve->Note = fusionnees[k].Note;
         ModifierEnregistrement(TableNotesDEleve);
+        statut = StatutTable;
       }
     }
-    if (StatutTable >= 0) MarquerBaseModifiee();
+    if (statut >= 0) ajoutee = true;
+    else if (refus >= 0) refus = statut;
+  }
+  if (ajoutee) MarquerBaseModifiee();
+  if (!fusionnees.empty()) {
+    StatutTable = refus;
     VerifierLecture();
   }
   if (chargement) chargement->Terminer();

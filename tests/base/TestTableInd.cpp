@@ -1555,10 +1555,12 @@ struct Nomme {
 // Lots added to table t by AjouterEnregistrements or one at a time (the first refusal ending
 // a lot when Arret), within a load when Charger, finished before the last lot when
 // TerminerAvantLeDernier: every status, the current record with its position in index Suivi,
-// the buffer, then the order of indexes 0 to Indexes and the stored bytes. The table goes.
+// the buffer (with OrdreDeStockage, whether each index is known to follow storage), then the
+// order of indexes 0 to Indexes and the stored bytes. The table goes.
 template <class R>
 std::vector<uint32_t> TracerLots(R* t, const std::vector<std::vector<R>>& Lots, uint32_t Indexes, uint32_t Suivi,
-                                 bool ParLot, bool Charger, bool Arret, bool TerminerAvantLeDernier) {
+                                 bool ParLot, bool Charger, bool Arret, bool TerminerAvantLeDernier,
+                                 bool OrdreDeStockage = false) {
   std::vector<uint32_t> trace;
   std::optional<ChargementTable> chargement;
   if (Charger) chargement.emplace(t);
@@ -1584,6 +1586,8 @@ std::vector<uint32_t> TracerLots(R* t, const std::vector<std::vector<R>>& Lots, 
     const auto* octets = reinterpret_cast<const uint8_t*>(t);
     trace.insert(trace.end(), {static_cast<uint32_t>(StatutTable), NumeroEnregistrement(t), PositionDansIndex(t, Suivi)});
     trace.insert(trace.end(), octets, octets + sizeof(R));
+    for (uint32_t index = 1; OrdreDeStockage && index <= Indexes; ++index)
+      trace.push_back(IndexEnOrdreDeStockage(t, index));
   }
   if (chargement) chargement->Terminer();
   const uint32_t nombre = NombreEnregistrements(t);
@@ -2788,6 +2792,79 @@ TEST(TableInd, UnJournalSuitLesTablesQuiLePrecedentEtSEmboite) {
   EXPECT_EQ(NombreEnregistrements(b), 1u);
   DetruireTable(a);
   DetruireTable(b);
+}
+
+}  // namespace
+
+namespace {
+
+// Lots added outside a load to a table of names with free numbers scattered below its highest
+// record: lots that fill them and go past the end, with names and ranks already held, a name
+// twice within the lot, a lot in storage order on a third index, a table running full; by
+// AjouterEnregistrements or one at a time (the first refusal ending a lot when Arret): every
+// status, the current record, the buffer, each index's order and the stored bytes.
+std::vector<uint32_t> AjouterLotsDansDesNumerosLibres(bool ParLot, int32_t Max, bool Arret) {
+  Nomme* t = nullptr;
+  CreerTable(t, Max, 3);
+  DefinirIndex(t, 1, 1, true);
+  DefinirCle(t, 1, 1, &t->Nom, 12, ComparaisonCaracteres);
+  DefinirIndex(t, 2, 1, true);
+  DefinirCle(t, 2, 1, &t->Rang, 4, ComparaisonCardinaux);
+  DefinirIndex(t, 3, 2, false);
+  DefinirCle(t, 3, 1, &t->Groupe, 2, ComparaisonMots);
+  DefinirCle(t, 3, 2, &t->Nom, 12, ComparaisonCaracteres);
+  // Names sharing their first eight characters, so that the summary alone never orders them.
+  const auto fiche = [](uint32_t Cle, uint32_t Rang, uint16_t Groupe) {
+    Nomme n{};
+    const std::string nom = "commun__" + std::to_string(1000 + Cle);
+    std::memcpy(n.Nom, nom.data(), 12);
+    n.Rang = Rang;
+    n.Groupe = Groupe;
+    return n;
+  };
+  std::mt19937 alea(20261218);
+  const auto tirer = [&](uint32_t n) { return std::uniform_int_distribution<uint32_t>(0, n - 1)(alea); };
+  for (uint32_t k = 0; k < 700; ++k) {
+    *t = fiche(2 * k, 10 * k, static_cast<uint16_t>(k / 7));
+    AjouterEnregistrement(t);
+  }
+  for (uint32_t k = 0; k < 160; ++k) {
+    AllerAEnregistrement(t, 1 + tirer(650));
+    if (StatutTable == StatutTrouve) SupprimerEnregistrement(t);
+  }
+  std::vector<std::vector<Nomme>> lots;
+  std::vector<Nomme> entre;  // among the names held, ranks in no order, more than the free numbers
+  for (uint32_t k = 0; k < 220; ++k)
+    entre.push_back(fiche(2 * tirer(700) + 1, 7001 + 13 * ((k * 37) % 220), static_cast<uint16_t>(tirer(5))));
+  std::sort(entre.begin(), entre.end(), [](const Nomme& a, const Nomme& b) { return std::memcmp(a.Nom, b.Nom, 12) < 0; });
+  entre.erase(std::unique(entre.begin(), entre.end(),
+                          [](const Nomme& a, const Nomme& b) { return std::memcmp(a.Nom, b.Nom, 12) == 0; }),
+              entre.end());
+  std::shuffle(entre.begin(), entre.end(), alea);
+  lots.push_back(entre);
+  std::vector<Nomme> tenus;  // names and ranks the table holds, among new ones
+  for (uint32_t k = 0; k < 90; ++k) tenus.push_back(fiche(3000 + k, 20000 + k, static_cast<uint16_t>(k % 3)));
+  tenus[10] = fiche(2 * 650, 1, 0);       // a name held
+  tenus[40].Rang = 10 * 660;              // a rank held
+  tenus[89] = fiche(2 * 690, 20089, 1);   // a name held, last
+  lots.push_back(tenus);
+  std::vector<Nomme> deuxFois;  // a name twice within the lot
+  for (uint32_t k = 0; k < 80; ++k) deuxFois.push_back(fiche(4000 + k, 30000 + k, 9));
+  deuxFois[50] = deuxFois[20];
+  deuxFois[50].Rang = 30050;
+  lots.push_back(deuxFois);
+  std::vector<Nomme> enFin;  // after every record held on each index
+  for (uint32_t k = 0; k < 70; ++k) enFin.push_back(fiche(5000 + k, 40000 + k, 500));
+  lots.push_back(enFin);
+  return TracerLots(t, lots, 3, 3, ParLot, false, Arret, false, true);
+}
+
+TEST(TableInd, DesLotsDansDesNumerosLibresSeRangentCommeLesAjoutsUnParUn) {
+  for (const bool arret : {false, true})
+    for (const int32_t max : {0, 900, 1000}) {
+      SCOPED_TRACE(testing::Message() << "arrêt " << arret << ", max " << max);
+      EXPECT_EQ(AjouterLotsDansDesNumerosLibres(true, max, arret), AjouterLotsDansDesNumerosLibres(false, max, arret));
+    }
 }
 
 }  // namespace
