@@ -61,6 +61,7 @@ class ListeOrdonnee {
   static constexpr std::size_t TailleMaxBloc = 256;
 
   uint32_t Taille() const { return Total; }
+  std::size_t NombreDeBlocs() const { return Blocs.size(); }
 
   // The last entry of a non-empty list.
   const Entree& Dernier() const { return DernierDe(Blocs.size() - 1); }
@@ -438,6 +439,86 @@ class ListeOrdonnee {
     for (std::size_t k = 0; k < Blocs.size(); ++k)
       if (Blocs[k].Stocke() && Derniers[k].Numero == 0) ++Inconnus;
     Total += static_cast<uint32_t>(Nombre);
+    Reconstruire();
+  }
+
+  // Nombre entries held, in order (by EstAvant, a strict order of the entries), taken out in one
+  // walk: the blocks that hold none are kept as they are, each other one is written once
+  // without them (or goes when they were all it held), and the tree is made again.
+  template <class Predicat>
+  void RetirerTries(const Entree* Valeurs, std::size_t Nombre, Predicat EstAvant) {
+    if (Nombre == 0 || Blocs.empty()) return;
+    DernierBloc = AucunBloc;
+    const std::size_t anciens = Blocs.size();
+    std::vector<Bloc> blocs;
+    std::vector<Entree> derniers;
+    blocs.reserve(anciens);
+    derniers.reserve(anciens);
+    std::vector<Entree> restes;
+    restes.reserve(TailleMaxBloc);
+    const auto garder = [&](std::size_t Debut, std::size_t Fin) {
+      blocs.insert(blocs.end(), Blocs.begin() + static_cast<std::ptrdiff_t>(Debut),
+                   Blocs.begin() + static_cast<std::ptrdiff_t>(Fin));
+      derniers.insert(derniers.end(), Derniers.begin() + static_cast<std::ptrdiff_t>(Debut),
+                      Derniers.begin() + static_cast<std::ptrdiff_t>(Fin));
+    };
+    uint32_t retirees = 0;
+    std::size_t j = 0;
+    std::size_t b = 0;
+    while (b < anciens) {
+      if (j == Nombre) {
+        garder(b, anciens);
+        break;
+      }
+      // The block that holds the next entry: the first from b whose last entry is not before it.
+      std::size_t cible = b;
+      if (EstAvant(DernierDe(b), Valeurs[j])) {
+        std::size_t bas = b + 1, haut = anciens - 1, pas = 1;
+        while (bas + pas <= haut && EstAvant(DernierDe(bas + pas - 1), Valeurs[j])) {
+          bas += pas;
+          pas *= 2;
+        }
+        haut = std::min(haut, bas + pas - 1);
+        while (bas < haut) {
+          const std::size_t milieu = bas + (haut - bas) / 2;
+          if (EstAvant(DernierDe(milieu), Valeurs[j]))
+            bas = milieu + 1;
+          else
+            haut = milieu;
+        }
+        cible = std::min(bas, anciens - 1);
+      }
+      garder(b, cible);
+      const Entree dernier = DernierDe(cible);
+      std::size_t fin = j;
+      while (fin < Nombre && !EstAvant(dernier, Valeurs[fin])) ++fin;
+      const Bloc ancien = Blocs[cible];
+      restes.clear();
+      for (uint32_t o = 0; o < ancien.Nombre; ++o) {
+        const Entree e = EntreeDe(ancien, o);
+        if (j < fin && e.Numero == Valeurs[j].Numero)
+          ++j;
+        else
+          restes.push_back(e);
+      }
+      retirees += ancien.Nombre - static_cast<uint32_t>(restes.size());
+      j = fin;
+      if (restes.empty()) {
+        if (!ancien.Stocke()) Places.push_back(ancien.Donnees);
+      } else {
+        Entree* place = ancien.Stocke() ? Prendre() : ancien.Donnees;
+        std::memcpy(static_cast<void*>(place), restes.data(), restes.size() * sizeof(Entree));
+        blocs.push_back({place, static_cast<uint32_t>(restes.size())});
+        derniers.push_back(restes.back());
+      }
+      b = cible + 1;
+    }
+    Blocs.swap(blocs);
+    Derniers.swap(derniers);
+    Inconnus = 0;
+    for (std::size_t k = 0; k < Blocs.size(); ++k)
+      if (Blocs[k].Stocke() && Derniers[k].Numero == 0) ++Inconnus;
+    Total -= retirees;
     Reconstruire();
   }
 
@@ -1024,6 +1105,19 @@ class NumerosLibres {
     Valeurs[Debut + k] = n;
   }
 
+  // Numbers in increasing order, none held, put in their places in one pass.
+  void AjouterTries(const std::vector<uint32_t>& Nombres) {
+    if (Nombres.empty()) return;
+    const std::size_t nombre = Nombre() + Nombres.size();
+    const std::size_t marge = std::max<std::size_t>(nombre, 8);
+    std::vector<uint32_t> valeurs(nombre + 2 * marge);
+    std::merge(Valeurs.begin() + static_cast<std::ptrdiff_t>(Debut), Valeurs.begin() + static_cast<std::ptrdiff_t>(Fin),
+               Nombres.begin(), Nombres.end(), valeurs.begin() + static_cast<std::ptrdiff_t>(marge));
+    Valeurs = std::move(valeurs);
+    Debut = marge;
+    Fin = marge + nombre;
+  }
+
   // n, above every number held, put last.
   void AjouterEnFin(uint32_t n) {
     if (Fin == Valeurs.size()) Agrandir();
@@ -1518,6 +1612,57 @@ struct EnteteTable {
       if (Index[i].Comptage != nullptr && Index[i].Comptage->Jusque == dernier) Index[i].Comptage->Version = Version;
     StatutTable = StatutTrouve;
     return true;
+  }
+
+  // The live records Numeros (in increasing order, no repeat) deleted, as one-by-one deletes
+  // would leave the table: an index with entries loses theirs in one walk of its blocks when
+  // they are many, one search each otherwise.
+  void SupprimerLot(const std::vector<uint32_t>& Numeros) {
+    IndexPretsSaufEnAttente();
+    // A record taken out of an index in storage order leaves it in storage order.
+    const uint64_t avant = AvantChangement();
+    std::vector<Entree> entrees;
+    for (uint32_t i = 1; i <= NombreIndex; ++i) {
+      DescripteurIndex& d = Index[i];
+      if (d.SansEntrees || Attend(i)) continue;
+      if (Numeros.size() * 16 < d.Ordre.NombreDeBlocs()) {
+        for (uint32_t n : Numeros) d.Ordre.Retirer(ChercherExact(i, Emplacement(n), n) - 1);
+        continue;
+      }
+      entrees.clear();
+      for (uint32_t n : Numeros) entrees.push_back({Prefixe(i, Emplacement(n)), n});
+      const bool complet = d.Prefixe.Complet;
+      const auto avantCle = [&](const Entree& x, const Entree& y) {
+        if (x.Prefixe != y.Prefixe) return x.Prefixe < y.Prefixe;
+        const int c = complet ? 0 : ComparerCles(i, Emplacement(x.Numero), Emplacement(y.Numero));
+        return c < 0 || (c == 0 && x.Numero < y.Numero);
+      };
+      if (!std::is_sorted(entrees.begin(), entrees.end(), avantCle)) {
+        TrierParPrefixe(entrees);
+        if (!complet)
+          for (std::size_t a = 0; a < entrees.size();) {
+            std::size_t z = a + 1;
+            while (z < entrees.size() && entrees[z].Prefixe == entrees[a].Prefixe) ++z;
+            if (z - a > 1)
+              std::sort(entrees.begin() + static_cast<std::ptrdiff_t>(a),
+                        entrees.begin() + static_cast<std::ptrdiff_t>(z), avantCle);
+            a = z;
+          }
+      }
+      d.Ordre.RetirerTries(entrees.data(), entrees.size(), avantCle);
+      d.PositionCache = 0;
+    }
+    for (uint32_t n : Numeros) {
+      std::memset(Emplacement(n), 0, Taille());
+      --Blocs[(n - 1) / EnregistrementsParBloc].Vivants;
+    }
+    Nombre -= static_cast<uint32_t>(Numeros.size());
+    Libres.AjouterTries(Numeros);
+    // The free numbers at the top, the highest record deleted, go with it.
+    while (Libres.Nombre() > 0 && Libres[Libres.Nombre()] == PlusHautVivant()) Libres.Retirer(Libres.Nombre());
+    while (!Blocs.empty() && Blocs.back().Vivants == 0) Blocs.pop_back();
+    SansCourant();
+    ApresChangement(avant);
   }
 
   // Whether Source (Lot records) lies in the table's own chunks or reserves: a lot built where
@@ -2738,6 +2883,21 @@ void SupprimerEnregistrement(void* Tampon) {
 
   t.SansCourant();
   t.ApresChangement(avant);
+  StatutTable = StatutAucun;
+}
+
+void SupprimerEnregistrements(void* Tampon, std::vector<uint32_t> Numeros) {
+  EnteteTable& t = Table(Tampon);
+  std::sort(Numeros.begin(), Numeros.end());
+  Numeros.erase(std::unique(Numeros.begin(), Numeros.end()), Numeros.end());
+  std::erase_if(Numeros, [&t](uint32_t n) { return !t.EstVivant(n); });
+  if (Numeros.empty()) {
+    t.SansCourant();
+    StatutTable = StatutAucun;
+    return;
+  }
+  for (uint32_t n : Numeros) Noter(t, GenreChangement::Suppression, n);
+  t.SupprimerLot(Numeros);
   StatutTable = StatutAucun;
 }
 

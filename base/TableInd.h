@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 extern int32_t StatutTable;
 
@@ -77,6 +78,9 @@ void ReserverEnregistrements(void* Tampon, uint32_t Nombre, bool Sur = false);
 // reader that checks keys without storing records. False for any other table.
 bool CleUniqueDeDeuxCardinaux(void* Tampon, uint32_t& Premier, uint32_t& Second);
 void SupprimerEnregistrement(void* Tampon);
+// The live records Numeros (dead numbers and repeats passed over) deleted at once, the table
+// left as deleting them one by one leaves it, with no current record.
+void SupprimerEnregistrements(void* Tampon, std::vector<uint32_t> Numeros);
 void ModifierEnregistrement(void* Tampon);
 
 uint32_t NumeroEnregistrement(void* Tampon);

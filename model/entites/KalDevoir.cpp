@@ -912,16 +912,25 @@ bool SupprimerLienDevoirPeriodeOuverte(void* Donnees) {
 }
 
 bool RetirerDevoirPeriodesOuvertes(void*) {
-  EditionBase edition;
   if (TableDevoirs == nullptr || NumeroEnregistrement(TableDevoirs) == 0) return false;
-  const uint32_t devoir = NumeroEnregistrement(TableDevoirs);
+  RetirerDevoirsPeriodesOuvertes({NumeroEnregistrement(TableDevoirs)});
+  return false;
+}
+
+void RetirerDevoirsPeriodesOuvertes(const std::vector<uint32_t>& Devoirs) {
+  EditionBase edition;
+  if (TableDevoirs == nullptr || TableNotesDEleve == nullptr) return;
+  GardePosition garde(EmpilerPositionDevoirs, DepilerPositionDevoirs);
+  // The grades first, all of them at once: each one needs the link of its student's class to
+  // know its period, and an assignment's links and grades decide nothing of another's.
+  std::vector<uint32_t> retirees;
+  std::vector<uint8_t> toutesRetirees(Devoirs.size(), 1);  // no grade of the assignment is left
   {
-    GardePosition garde(EmpilerPositionDevoirs, DepilerPositionDevoirs);
-    // The grades first: each one needs the link of its student's class to know its period.
-    std::vector<uint32_t> notes;
-    bool toutesRetirees = true;  // no grade of the assignment is left
-    {
-      GardePosition gardeNotesDEleve(EmpilerPositionNotesDEleve, DepilerPositionNotesDEleve);
+    GardePosition gardeNotesDEleve(EmpilerPositionNotesDEleve, DepilerPositionNotesDEleve);
+    for (std::size_t d = 0; d < Devoirs.size(); ++d) {
+      const uint32_t devoir = Devoirs[d];
+      if (EnregistrementStocke(TableDevoirs, devoir) == nullptr) continue;
+      std::vector<uint32_t> notes;
       ViderNoteDEleve(*TableNotesDEleve);
       TableNotesDEleve->Devoir = devoir;
       ChercherCle(TableNotesDEleve, 1);
@@ -931,20 +940,26 @@ bool RetirerDevoirPeriodesOuvertes(void*) {
       }
       // Without a link in a closed period every grade goes, whatever its student's class.
       const LiensClassesDuDevoir classes(devoir);
-      const bool fermees = classes.UnLienCloture();
+      if (!classes.UnLienCloture()) {
+        retirees.insert(retirees.end(), notes.begin(), notes.end());
+        continue;
+      }
       for (uint32_t n : notes) {
-        AllerAEnregistrement(TableNotesDEleve, n);
-        if (StatutTable != StatutTrouve) continue;
-        bool fermee = false;
-        if (fermees) {
-          const LiensClassesDuDevoir::Lien* lien = classes.LienDeLEleve(TableNotesDEleve->Eleve);
-          fermee = lien != nullptr && PeriodeCloturee(lien->Periode);
-          AllerAEnregistrement(TableNotesDEleve, n);
-        }
-        if (!fermee) SupprimerEnregistrement(TableNotesDEleve);
-        toutesRetirees = toutesRetirees && !fermee && StatutTable == StatutAucun;
+        const auto* note = static_cast<const TypeNoteDEleve*>(EnregistrementStocke(TableNotesDEleve, n));
+        if (note == nullptr) continue;
+        const LiensClassesDuDevoir::Lien* lien = classes.LienDeLEleve(note->Eleve);
+        if (lien != nullptr && PeriodeCloturee(lien->Periode))
+          toutesRetirees[d] = 0;
+        else
+          retirees.push_back(n);
       }
     }
+    SupprimerEnregistrements(TableNotesDEleve, retirees);
+  }
+  for (std::size_t d = 0; d < Devoirs.size(); ++d) {
+    const uint32_t devoir = Devoirs[d];
+    AllerAEnregistrement(TableDevoirs, devoir);
+    if (StatutTable != StatutTrouve) continue;
     std::vector<uint32_t> liens = LiensDuDevoir(devoir);
     uint32_t restants = 0;
     {
@@ -960,14 +975,13 @@ bool RetirerDevoirPeriodesOuvertes(void*) {
       }
     }
     if (restants == 0) {
-      if (!toutesRetirees) SupprimerNotesDuDevoir(devoir, 0);
+      if (!toutesRetirees[d]) SupprimerNotesDuDevoir(devoir, 0);
       MarquerOuEnleverDevoir(devoir);
     } else {
       CalculerStatistiquesDevoirNumero(devoir);
     }
   }
   edition.Valider();
-  return false;
 }
 
 namespace {

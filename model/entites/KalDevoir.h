@@ -131,6 +131,8 @@ class StatistiquesEnLecture {
 extern bool StatistiquesDevoirsOmises;
 // Iterator callback of a merge: strips the current assignment of what lies in open periods.
 bool RetirerDevoirPeriodesOuvertes(void* Donnees);
+// The same for the assignments Devoirs, their grades deleted at once.
+void RetirerDevoirsPeriodesOuvertes(const std::vector<uint32_t>& Devoirs);
 bool SupprimerLienDevoirPeriodeOuverte(void* Donnees);
 // Every assignment in record-number order, marked ones included.
 bool ParcourirDevoirs(FonctionRappel Rappel, void* Donnees);

@@ -41,11 +41,9 @@ void RetirerDevoirsPeriodesOuvertesDuProprietaire() {
   AllerAEnregistrement(TableProfesseurs, ProfesseurCourant);
   TypeTableauIndices devoirs;
   if (StatutTable == StatutTrouve) ParcourirDevoirsDuProfesseur(NoterDevoirCourant, &devoirs);
-  GardePosition gardeDevoirs(EmpilerPositionDevoirs, DepilerPositionDevoirs);
-  for (uint32_t k = 1; k <= devoirs.Nombre; ++k) {
-    AllerAEnregistrement(TableDevoirs, devoirs[k]);
-    if (StatutTable == StatutTrouve) RetirerDevoirPeriodesOuvertes(nullptr);
-  }
+  std::vector<uint32_t> numeros;
+  for (uint32_t k = 1; k <= devoirs.Nombre; ++k) numeros.push_back(devoirs[k]);
+  RetirerDevoirsPeriodesOuvertes(numeros);
 }
 
 }  // namespace

@@ -2868,3 +2868,126 @@ TEST(TableInd, DesLotsDansDesNumerosLibresSeRangentCommeLesAjoutsUnParUn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A table of names (a unique name whose summary never orders it alone, a unique rank, a group
+// with the name) whose indexes follow storage or, Desordre, not all of them; with their entries
+// made first or not (Entrees). Then the records Retires(table) deleted by SupprimerEnregistrements
+// or one at a time, and names added again: the stored bytes, each index's order and whether it
+// is known to follow storage, the current record, the status and the numbers the adds take.
+std::vector<uint32_t> SupprimerDesNoms(bool ParLot, uint32_t Nombre, bool Desordre, bool Entrees,
+                                       const std::function<std::vector<uint32_t>(uint32_t)>& Retires) {
+  Nomme* t = nullptr;
+  CreerTable(t, 0, 3);
+  DefinirIndex(t, 1, 1, true);
+  DefinirCle(t, 1, 1, &t->Nom, 12, ComparaisonCaracteres);
+  DefinirIndex(t, 2, 1, true);
+  DefinirCle(t, 2, 1, &t->Rang, 4, ComparaisonCardinaux);
+  DefinirIndex(t, 3, 2, false);
+  DefinirCle(t, 3, 1, &t->Groupe, 2, ComparaisonMots);
+  DefinirCle(t, 3, 2, &t->Nom, 12, ComparaisonCaracteres);
+  const auto nommer = [&](uint32_t Cle, uint32_t Rang, uint16_t Groupe) {
+    *t = Nomme{};
+    const std::string nom = "commun_" + std::to_string(10000 + Cle);
+    std::memcpy(t->Nom, nom.data(), 12);
+    t->Rang = Rang;
+    t->Groupe = Groupe;
+    AjouterEnregistrement(t);
+  };
+  for (uint32_t k = 0; k < Nombre; ++k) nommer(4 * k, Desordre ? (k * 7919) % Nombre : k, static_cast<uint16_t>(k / 9));
+  if (Desordre)
+    for (uint32_t n = 3; n <= Nombre; n += 11) {
+      AllerAEnregistrement(t, n);
+      t->Groupe = static_cast<uint16_t>(n % 5);
+      ModifierEnregistrement(t);
+    }
+  if (Entrees) PreparerChangements(t);
+  const std::vector<uint32_t> retires = Retires(Nombre);
+  if (ParLot) {
+    SupprimerEnregistrements(t, retires);
+  } else {
+    for (uint32_t n : retires) {
+      if (EnregistrementStocke(t, n) == nullptr) continue;
+      AllerAEnregistrement(t, n);
+      SupprimerEnregistrement(t);
+    }
+  }
+  std::vector<uint32_t> trace = {static_cast<uint32_t>(StatutTable), NumeroEnregistrement(t)};
+  for (uint32_t i = 1; i <= 3; ++i) trace.push_back(IndexEnOrdreDeStockage(t, i));
+  for (uint32_t k = 0; k < 40; ++k) {
+    nommer(4 * (k * 97 % Nombre) + 1, Nombre + k, static_cast<uint16_t>(k % 4));
+    trace.push_back(NumeroEnregistrement(t));
+  }
+  const EtatTable etat = Etat(t);
+  for (const auto& r : etat.Stockes) trace.insert(trace.end(), r.begin(), r.end());
+  for (const auto& o : etat.Ordres) trace.insert(trace.end(), o.begin(), o.end());
+  DetruireTable(t);
+  return trace;
+}
+
+TEST(TableInd, DesSuppressionsEnLotLaissentLaTableCommeUneParUne) {
+  const std::function<std::vector<uint32_t>(uint32_t)> chaqueSeptieme = [](uint32_t Nombre) {
+    std::vector<uint32_t> r;
+    for (uint32_t n = Nombre; n >= 1; n -= std::min(n, 7u)) r.push_back(n);
+    return r;
+  };
+  const std::function<std::vector<uint32_t>(uint32_t)> quelques = [](uint32_t Nombre) {
+    return std::vector<uint32_t>{Nombre / 3, 17, Nombre / 2 + 1, 17, Nombre + 5};
+  };
+  const std::function<std::vector<uint32_t>(uint32_t)> leHautEtDessous = [](uint32_t Nombre) {
+    std::vector<uint32_t> r;
+    for (uint32_t n = Nombre - 300; n <= Nombre; ++n) r.push_back(n);
+    for (uint32_t n = 5; n < Nombre - 300; n += 97) r.push_back(n);
+    return r;
+  };
+  const std::function<std::vector<uint32_t>(uint32_t)> tous = [](uint32_t Nombre) {
+    std::vector<uint32_t> r;
+    for (uint32_t n = 1; n <= Nombre; ++n) r.push_back(n);
+    return r;
+  };
+  const std::function<std::vector<uint32_t>(uint32_t)> auHasard = [](uint32_t Nombre) {
+    std::mt19937 alea(1812);
+    std::vector<uint32_t> r;
+    for (uint32_t n = 1; n <= Nombre; ++n)
+      if (alea() % 2 == 0) r.push_back(n);
+    std::shuffle(r.begin(), r.end(), alea);
+    return r;
+  };
+  const struct {
+    const char* Nom;
+    uint32_t Nombre;
+    const std::function<std::vector<uint32_t>(uint32_t)>& Retires;
+  } cas[] = {
+      {"un sur sept", 3000, chaqueSeptieme}, {"quelques-uns, un deux fois, un absent", 20000, quelques},
+      {"le haut et dessous", 2000, leHautEtDessous}, {"tous", 1500, tous}, {"au hasard", 2500, auHasard},
+  };
+  for (const auto& c : cas)
+    for (const bool desordre : {false, true})
+      for (const bool entrees : {false, true}) {
+        SCOPED_TRACE(testing::Message() << c.Nom << ", désordre " << desordre << ", entrées " << entrees);
+        EXPECT_EQ(SupprimerDesNoms(true, c.Nombre, desordre, entrees, c.Retires),
+                  SupprimerDesNoms(false, c.Nombre, desordre, entrees, c.Retires));
+      }
+}
+
+// Deletions by lot undone: the table is back as it was, and takes the next records as it would have.
+TEST_F(TableFiches, DesSuppressionsEnLotSAnnulent) {
+  for (uint32_t k = 1; k <= 1200; ++k) Ajouter(4 * k, (k * 31) % 1200);
+  PreparerChangements(T);
+  const EtatTable avant = Etat(T);
+  {
+    JournalTables journal;
+    std::vector<uint32_t> retires;
+    for (uint32_t n = 1; n <= 1200; n += 3) retires.push_back(n);
+    for (uint32_t n = 1150; n <= 1200; ++n) retires.push_back(n);
+    SupprimerEnregistrements(T, retires);
+    EXPECT_EQ(NombreEnregistrements(T), 1200u - 400u - 34u);
+    EXPECT_TRUE(journal.Annuler());
+  }
+  EXPECT_TRUE(Etat(T) == avant);
+  for (uint32_t index = 0; index <= 2; ++index) ParcoursCommeLesPositions(T, index);
+  EXPECT_EQ(Ajouter(5000, 1), 1201u);
+}
+
+}  // namespace
