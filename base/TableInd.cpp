@@ -1622,6 +1622,7 @@ struct EnteteTable {
     // A record taken out of an index in storage order leaves it in storage order.
     const uint64_t avant = AvantChangement();
     std::vector<Entree> entrees;
+    entrees.reserve(Numeros.size());
     for (uint32_t i = 1; i <= NombreIndex; ++i) {
       DescripteurIndex& d = Index[i];
       if (d.SansEntrees || Attend(i)) continue;
