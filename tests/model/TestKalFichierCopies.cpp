@@ -1117,6 +1117,24 @@ TEST_F(FusionSurLEcoleReelle, UneCopieFusionneeNeLieAucunDevoirQueLaCopieNeLiait
   }
 }
 
+// A copy of the real school that fails once its last record is merged, after the school's
+// open-period grades went out and the copy's went in, each by one lot: the school is put back
+// grade for grade, saved byte for byte as before.
+TEST_F(FusionSurLEcoleReelle, UneFusionQuiEchoueApresSesNotesLaisseLEcoleOctetPourOctet) {
+  Ecrire(CopieT, R->Copie + QByteArray(9, '\x55'));
+  OuvrirEcole();
+  const QString enregistree = Bases + QStringLiteral("/Enregistrée.kal");
+  const QByteArray avant = EnregistrerOctetsBase(enregistree);
+  const auto notes = NotesDesDevoirs();
+  Interaction.Messages.clear();
+  EXPECT_FALSE(ImporterCopieProfesseur(CopieT));
+  ASSERT_EQ(Interaction.Messages.size(), 1u);
+  EXPECT_FALSE(EchecChargement);
+  EXPECT_TRUE(MemesEnregistrements(notes, NotesDesDevoirs()));
+  EXPECT_OCTETS_EGAUX(EnregistrerOctetsBase(enregistree), avant);
+  Ecrire(CopieT, R->Copie);
+}
+
 // Each assignment's statistics, by identifiers.
 std::vector<std::vector<int64_t>> StatistiquesDesDevoirs() {
   std::vector<std::vector<int64_t>> s;
