@@ -366,45 +366,20 @@ class ListeOrdonnee {
       return;
     }
     const std::size_t anciens = Blocs.size();
-    std::vector<Bloc> blocs;
-    std::vector<Entree> derniers;
-    blocs.reserve(anciens + Nombre / (TailleMaxBloc / 2) + 1);
-    derniers.reserve(blocs.capacity());
+    NouveauxBlocs nouveaux(anciens + Nombre / (TailleMaxBloc / 2) + 1);
     std::vector<Entree> fusion;
     fusion.reserve(2 * TailleMaxBloc);
-    const auto garder = [&](std::size_t Debut, std::size_t Fin) {
-      blocs.insert(blocs.end(), Blocs.begin() + static_cast<std::ptrdiff_t>(Debut),
-                   Blocs.begin() + static_cast<std::ptrdiff_t>(Fin));
-      derniers.insert(derniers.end(), Derniers.begin() + static_cast<std::ptrdiff_t>(Debut),
-                      Derniers.begin() + static_cast<std::ptrdiff_t>(Fin));
-    };
     std::size_t j = 0;
     std::size_t b = 0;
     while (b < anciens) {
       if (j == Nombre) {
-        garder(b, anciens);
+        nouveaux.Garder(*this, b, anciens);
         break;
       }
-      // The first block from b whose last entry the next new one does not come after; the last
-      // block takes those that come after every entry held.
-      std::size_t cible = b;
-      if (EstAvant(DernierDe(b), Valeurs[j])) {
-        std::size_t bas = b + 1, haut = anciens - 1, pas = 1;
-        while (bas + pas <= haut && EstAvant(DernierDe(bas + pas - 1), Valeurs[j])) {
-          bas += pas;
-          pas *= 2;
-        }
-        haut = std::min(haut, bas + pas - 1);
-        while (bas < haut) {
-          const std::size_t milieu = bas + (haut - bas) / 2;
-          if (EstAvant(DernierDe(milieu), Valeurs[j]))
-            bas = milieu + 1;
-          else
-            haut = milieu;
-        }
-        cible = std::min(bas, anciens - 1);
-      }
-      garder(b, cible);
+      // The block the next new entry goes into; the last block takes those that come after
+      // every entry held.
+      const std::size_t cible = BlocNonAvant(b, Valeurs[j], EstAvant);
+      nouveaux.Garder(*this, b, cible);
       std::size_t fin = j;
       if (cible + 1 == anciens) {
         fin = Nombre;
@@ -427,19 +402,12 @@ class ListeOrdonnee {
         const std::size_t taille = (fusion.size() - debut) / (parts - p);
         Entree* place = p == 0 && !ancien.Stocke() ? ancien.Donnees : Prendre();
         std::memcpy(static_cast<void*>(place), fusion.data() + debut, taille * sizeof(Entree));
-        blocs.push_back({place, static_cast<uint32_t>(taille)});
-        derniers.push_back(fusion[debut + taille - 1]);
+        nouveaux.Ajouter({place, static_cast<uint32_t>(taille)}, fusion[debut + taille - 1]);
         debut += taille;
       }
       b = cible + 1;
     }
-    Blocs.swap(blocs);
-    Derniers.swap(derniers);
-    Inconnus = 0;
-    for (std::size_t k = 0; k < Blocs.size(); ++k)
-      if (Blocs[k].Stocke() && Derniers[k].Numero == 0) ++Inconnus;
-    Total += static_cast<uint32_t>(Nombre);
-    Reconstruire();
+    Remplacer(nouveaux, Total + static_cast<uint32_t>(Nombre));
   }
 
   // Nombre entries held, in order (by EstAvant, a strict order of the entries), taken out in one
@@ -450,45 +418,20 @@ class ListeOrdonnee {
     if (Nombre == 0 || Blocs.empty()) return;
     DernierBloc = AucunBloc;
     const std::size_t anciens = Blocs.size();
-    std::vector<Bloc> blocs;
-    std::vector<Entree> derniers;
-    blocs.reserve(anciens);
-    derniers.reserve(anciens);
+    NouveauxBlocs nouveaux(anciens);
     std::vector<Entree> restes;
     restes.reserve(TailleMaxBloc);
-    const auto garder = [&](std::size_t Debut, std::size_t Fin) {
-      blocs.insert(blocs.end(), Blocs.begin() + static_cast<std::ptrdiff_t>(Debut),
-                   Blocs.begin() + static_cast<std::ptrdiff_t>(Fin));
-      derniers.insert(derniers.end(), Derniers.begin() + static_cast<std::ptrdiff_t>(Debut),
-                      Derniers.begin() + static_cast<std::ptrdiff_t>(Fin));
-    };
     uint32_t retirees = 0;
     std::size_t j = 0;
     std::size_t b = 0;
     while (b < anciens) {
       if (j == Nombre) {
-        garder(b, anciens);
+        nouveaux.Garder(*this, b, anciens);
         break;
       }
-      // The block that holds the next entry: the first from b whose last entry is not before it.
-      std::size_t cible = b;
-      if (EstAvant(DernierDe(b), Valeurs[j])) {
-        std::size_t bas = b + 1, haut = anciens - 1, pas = 1;
-        while (bas + pas <= haut && EstAvant(DernierDe(bas + pas - 1), Valeurs[j])) {
-          bas += pas;
-          pas *= 2;
-        }
-        haut = std::min(haut, bas + pas - 1);
-        while (bas < haut) {
-          const std::size_t milieu = bas + (haut - bas) / 2;
-          if (EstAvant(DernierDe(milieu), Valeurs[j]))
-            bas = milieu + 1;
-          else
-            haut = milieu;
-        }
-        cible = std::min(bas, anciens - 1);
-      }
-      garder(b, cible);
+      // The block that holds the next entry.
+      const std::size_t cible = BlocNonAvant(b, Valeurs[j], EstAvant);
+      nouveaux.Garder(*this, b, cible);
       const Entree dernier = DernierDe(cible);
       std::size_t fin = j;
       while (fin < Nombre && !EstAvant(dernier, Valeurs[fin])) ++fin;
@@ -508,21 +451,68 @@ class ListeOrdonnee {
       } else {
         Entree* place = ancien.Stocke() ? Prendre() : ancien.Donnees;
         std::memcpy(static_cast<void*>(place), restes.data(), restes.size() * sizeof(Entree));
-        blocs.push_back({place, static_cast<uint32_t>(restes.size())});
-        derniers.push_back(restes.back());
+        nouveaux.Ajouter({place, static_cast<uint32_t>(restes.size())}, restes.back());
       }
       b = cible + 1;
     }
-    Blocs.swap(blocs);
-    Derniers.swap(derniers);
-    Inconnus = 0;
-    for (std::size_t k = 0; k < Blocs.size(); ++k)
-      if (Blocs[k].Stocke() && Derniers[k].Numero == 0) ++Inconnus;
-    Total -= retirees;
-    Reconstruire();
+    Remplacer(nouveaux, Total - retirees);
   }
 
  private:
+  // The blocks of a list being made again in one walk of the blocks held, with their last entries.
+  struct NouveauxBlocs {
+    std::vector<Bloc> Blocs;
+    std::vector<Entree> Derniers;
+    explicit NouveauxBlocs(std::size_t Nombre) {
+      Blocs.reserve(Nombre);
+      Derniers.reserve(Nombre);
+    }
+    // The blocks Debut to Fin - 1 of list L kept as they are.
+    void Garder(const ListeOrdonnee& L, std::size_t Debut, std::size_t Fin) {
+      Blocs.insert(Blocs.end(), L.Blocs.begin() + static_cast<std::ptrdiff_t>(Debut),
+                   L.Blocs.begin() + static_cast<std::ptrdiff_t>(Fin));
+      Derniers.insert(Derniers.end(), L.Derniers.begin() + static_cast<std::ptrdiff_t>(Debut),
+                      L.Derniers.begin() + static_cast<std::ptrdiff_t>(Fin));
+    }
+    void Ajouter(const Bloc& B, const Entree& Dernier) {
+      Blocs.push_back(B);
+      Derniers.push_back(Dernier);
+    }
+  };
+
+  // The blocks made again take the place of those held, with Nombre entries in all.
+  void Remplacer(NouveauxBlocs& Nouveaux, uint32_t Nombre) {
+    Blocs.swap(Nouveaux.Blocs);
+    Derniers.swap(Nouveaux.Derniers);
+    Inconnus = 0;
+    for (std::size_t k = 0; k < Blocs.size(); ++k)
+      if (Blocs[k].Stocke() && Derniers[k].Numero == 0) ++Inconnus;
+    Total = Nombre;
+    Reconstruire();
+  }
+
+  // The first block from Depuis whose last entry is not before Valeur, the last block when every
+  // one is: found ahead of Depuis by steps that double, then by halves.
+  template <class Predicat>
+  std::size_t BlocNonAvant(std::size_t Depuis, const Entree& Valeur, Predicat EstAvant) const {
+    if (!EstAvant(DernierDe(Depuis), Valeur)) return Depuis;
+    const std::size_t dernier = Blocs.size() - 1;
+    std::size_t bas = Depuis + 1, haut = dernier, pas = 1;
+    while (bas + pas <= haut && EstAvant(DernierDe(bas + pas - 1), Valeur)) {
+      bas += pas;
+      pas *= 2;
+    }
+    haut = std::min(haut, bas + pas - 1);
+    while (bas < haut) {
+      const std::size_t milieu = bas + (haut - bas) / 2;
+      if (EstAvant(DernierDe(milieu), Valeur))
+        bas = milieu + 1;
+      else
+        haut = milieu;
+    }
+    return std::min(bas, dernier);
+  }
+
   // The entry at offset o of a block.
   Entree EntreeDe(const Bloc& B, std::size_t o) const {
     if (!B.Stocke()) return B.Donnees[o];
@@ -1614,6 +1604,34 @@ struct EnteteTable {
     return true;
   }
 
+  // The order of index i on entries whose records Lire(number) gives: by summary, then by key
+  // where the summary does not hold it whole, then by number.
+  template <class Lecteur>
+  auto OrdreDeLIndex(uint32_t i, Lecteur Lire) const {
+    return [this, i, Lire, complet = Index[i].Prefixe.Complet](const Entree& x, const Entree& y) {
+      if (x.Prefixe != y.Prefixe) return x.Prefixe < y.Prefixe;
+      const int c = complet ? 0 : ComparerCles(i, Lire(x.Numero), Lire(y.Numero));
+      return c < 0 || (c == 0 && x.Numero < y.Numero);
+    };
+  }
+
+  // Entries made in increasing number put in Ordre, an order of index i: by their summaries (a
+  // stable sort), then each run of equal summaries by Ordre.
+  template <class Predicat>
+  void TrierDansLIndex(uint32_t i, std::vector<Entree>& Entrees, Predicat Ordre) const {
+    if (std::is_sorted(Entrees.begin(), Entrees.end(), Ordre)) return;
+    TrierParPrefixe(Entrees);
+    if (Index[i].Prefixe.Complet) return;
+    for (std::size_t a = 0; a < Entrees.size();) {
+      std::size_t z = a + 1;
+      while (z < Entrees.size() && Entrees[z].Prefixe == Entrees[a].Prefixe) ++z;
+      if (z - a > 1)
+        std::sort(Entrees.begin() + static_cast<std::ptrdiff_t>(a), Entrees.begin() + static_cast<std::ptrdiff_t>(z),
+                  Ordre);
+      a = z;
+    }
+  }
+
   // The live records Numeros (in increasing order, no repeat) deleted, as one-by-one deletes
   // would leave the table: an index with entries loses theirs in one walk of its blocks when
   // they are many, one search each otherwise.
@@ -1632,25 +1650,9 @@ struct EnteteTable {
       }
       entrees.clear();
       for (uint32_t n : Numeros) entrees.push_back({Prefixe(i, Emplacement(n)), n});
-      const bool complet = d.Prefixe.Complet;
-      const auto avantCle = [&](const Entree& x, const Entree& y) {
-        if (x.Prefixe != y.Prefixe) return x.Prefixe < y.Prefixe;
-        const int c = complet ? 0 : ComparerCles(i, Emplacement(x.Numero), Emplacement(y.Numero));
-        return c < 0 || (c == 0 && x.Numero < y.Numero);
-      };
-      if (!std::is_sorted(entrees.begin(), entrees.end(), avantCle)) {
-        TrierParPrefixe(entrees);
-        if (!complet)
-          for (std::size_t a = 0; a < entrees.size();) {
-            std::size_t z = a + 1;
-            while (z < entrees.size() && entrees[z].Prefixe == entrees[a].Prefixe) ++z;
-            if (z - a > 1)
-              std::sort(entrees.begin() + static_cast<std::ptrdiff_t>(a),
-                        entrees.begin() + static_cast<std::ptrdiff_t>(z), avantCle);
-            a = z;
-          }
-      }
-      d.Ordre.RetirerTries(entrees.data(), entrees.size(), avantCle);
+      const auto ordre = OrdreDeLIndex(i, [this](uint32_t n) { return Emplacement(n); });
+      TrierDansLIndex(i, entrees, ordre);
+      d.Ordre.RetirerTries(entrees.data(), entrees.size(), ordre);
       d.PositionCache = 0;
     }
     for (uint32_t n : Numeros) {
@@ -1711,25 +1713,6 @@ struct EnteteTable {
     // The lot's records in each index's order (equal keys in the lot's order): each unique index
     // is searched for duplicates of records held in that order, its searches reading the same
     // blocks one after the other.
-    const auto trier = [&](uint32_t i, std::vector<Entree>& Entrees) {
-      const bool complet = Index[i].Prefixe.Complet;
-      const auto avantCle = [&](const Entree& x, const Entree& y) {
-        if (x.Prefixe != y.Prefixe) return x.Prefixe < y.Prefixe;
-        const int c = complet ? 0 : ComparerCles(i, source(x.Numero), source(y.Numero));
-        return c < 0 || (c == 0 && x.Numero < y.Numero);
-      };
-      if (std::is_sorted(Entrees.begin(), Entrees.end(), avantCle)) return;
-      TrierParPrefixe(Entrees);
-      if (complet) return;
-      for (std::size_t a = 0; a < Entrees.size();) {
-        std::size_t z = a + 1;
-        while (z < Entrees.size() && Entrees[z].Prefixe == Entrees[a].Prefixe) ++z;
-        if (z - a > 1)
-          std::sort(Entrees.begin() + static_cast<std::ptrdiff_t>(a), Entrees.begin() + static_cast<std::ptrdiff_t>(z),
-                    avantCle);
-        a = z;
-      }
-    };
     std::vector<std::vector<Entree>> ordres(NombreIndex + 1);
     std::vector<uint8_t> refuses(Lot, 0);
     for (uint32_t i = 1; i <= NombreIndex; ++i) {
@@ -1737,7 +1720,7 @@ struct EnteteTable {
       std::vector<Entree>& ordre = ordres[i];
       ordre.resize(Lot);
       for (uint32_t k = 0; k < Lot; ++k) ordre[k] = {Prefixe(i, source(k)), k};
-      trier(i, ordre);
+      TrierDansLIndex(i, ordre, OrdreDeLIndex(i, source));
       if (!Index[i].Unique) continue;
       for (const Entree& e : ordre) {
         if (refuses[e.Numero] || !DoublonDans(i, source(e.Numero))) continue;
@@ -1796,13 +1779,7 @@ struct EnteteTable {
       for (const Entree& e : entrees)
         if (!refuses[e.Numero]) entrees[gardees++] = {e.Prefixe, numeros[rangs[e.Numero]]};
       entrees.resize(gardees);
-      const bool complet = d.Prefixe.Complet;
-      const auto avantCle = [&](const Entree& x, const Entree& y) {
-        if (x.Prefixe != y.Prefixe) return x.Prefixe < y.Prefixe;
-        const int c = complet ? 0 : ComparerCles(i, Emplacement(x.Numero), Emplacement(y.Numero));
-        return c < 0 || (c == 0 && x.Numero < y.Numero);
-      };
-      d.Ordre.InsererTries(entrees.data(), entrees.size(), avantCle);
+      d.Ordre.InsererTries(entrees.data(), entrees.size(), OrdreDeLIndex(i, [this](uint32_t n) { return Emplacement(n); }));
       d.PositionCache = 0;
       // Still in storage order when each new record sorts between the live numbers around it.
       if (suivaient[i] && !NouveauxEnOrdreDeStockage(i, numeros)) d.VersionStockage = 0;
