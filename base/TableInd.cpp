@@ -365,48 +365,27 @@ class ListeOrdonnee {
       Construire(std::vector<Entree>(Valeurs, Valeurs + Nombre));
       return;
     }
-    const std::size_t anciens = Blocs.size();
-    NouveauxBlocs nouveaux(anciens + Nombre / (TailleMaxBloc / 2) + 1);
+    NouveauxBlocs nouveaux(Blocs.size() + Nombre / (TailleMaxBloc / 2) + 1);
     std::vector<Entree> fusion;
     fusion.reserve(2 * TailleMaxBloc);
-    std::size_t j = 0;
-    std::size_t b = 0;
-    while (b < anciens) {
-      if (j == Nombre) {
-        nouveaux.Garder(*this, b, anciens);
-        break;
-      }
-      // The block the next new entry goes into; the last block takes those that come after
-      // every entry held.
-      const std::size_t cible = BlocNonAvant(b, Valeurs[j], EstAvant);
-      nouveaux.Garder(*this, b, cible);
-      std::size_t fin = j;
-      if (cible + 1 == anciens) {
-        fin = Nombre;
-      } else {
-        const Entree dernier = DernierDe(cible);
-        while (fin < Nombre && !EstAvant(dernier, Valeurs[fin])) ++fin;
-      }
-      const Bloc ancien = Blocs[cible];
+    RefaireBlocsTouches(Valeurs, Nombre, EstAvant, nouveaux, [&](const Bloc& Ancien, std::size_t j, std::size_t Fin) {
       fusion.clear();
-      for (uint32_t o = 0; o < ancien.Nombre; ++o) {
-        const Entree e = EntreeDe(ancien, o);
-        while (j < fin && !EstAvant(e, Valeurs[j])) fusion.push_back(Valeurs[j++]);
+      for (uint32_t o = 0; o < Ancien.Nombre; ++o) {
+        const Entree e = EntreeDe(Ancien, o);
+        while (j < Fin && !EstAvant(e, Valeurs[j])) fusion.push_back(Valeurs[j++]);
         fusion.push_back(e);
       }
-      fusion.insert(fusion.end(), Valeurs + j, Valeurs + fin);
-      j = fin;
+      fusion.insert(fusion.end(), Valeurs + j, Valeurs + Fin);
       // In parts of equal size, none above a block's size; a block with a place keeps it.
       const std::size_t parts = (fusion.size() + TailleMaxBloc - 1) / TailleMaxBloc;
       for (std::size_t p = 0, debut = 0; p < parts; ++p) {
         const std::size_t taille = (fusion.size() - debut) / (parts - p);
-        Entree* place = p == 0 && !ancien.Stocke() ? ancien.Donnees : Prendre();
+        Entree* place = p == 0 && !Ancien.Stocke() ? Ancien.Donnees : Prendre();
         std::memcpy(static_cast<void*>(place), fusion.data() + debut, taille * sizeof(Entree));
         nouveaux.Ajouter({place, static_cast<uint32_t>(taille)}, fusion[debut + taille - 1]);
         debut += taille;
       }
-      b = cible + 1;
-    }
+    });
     Remplacer(nouveaux, Total + static_cast<uint32_t>(Nombre));
   }
 
@@ -417,44 +396,28 @@ class ListeOrdonnee {
   void RetirerTries(const Entree* Valeurs, std::size_t Nombre, Predicat EstAvant) {
     if (Nombre == 0 || Blocs.empty()) return;
     DernierBloc = AucunBloc;
-    const std::size_t anciens = Blocs.size();
-    NouveauxBlocs nouveaux(anciens);
+    NouveauxBlocs nouveaux(Blocs.size());
     std::vector<Entree> restes;
     restes.reserve(TailleMaxBloc);
     uint32_t retirees = 0;
-    std::size_t j = 0;
-    std::size_t b = 0;
-    while (b < anciens) {
-      if (j == Nombre) {
-        nouveaux.Garder(*this, b, anciens);
-        break;
-      }
-      // The block that holds the next entry.
-      const std::size_t cible = BlocNonAvant(b, Valeurs[j], EstAvant);
-      nouveaux.Garder(*this, b, cible);
-      const Entree dernier = DernierDe(cible);
-      std::size_t fin = j;
-      while (fin < Nombre && !EstAvant(dernier, Valeurs[fin])) ++fin;
-      const Bloc ancien = Blocs[cible];
+    RefaireBlocsTouches(Valeurs, Nombre, EstAvant, nouveaux, [&](const Bloc& Ancien, std::size_t j, std::size_t Fin) {
       restes.clear();
-      for (uint32_t o = 0; o < ancien.Nombre; ++o) {
-        const Entree e = EntreeDe(ancien, o);
-        if (j < fin && e.Numero == Valeurs[j].Numero)
+      for (uint32_t o = 0; o < Ancien.Nombre; ++o) {
+        const Entree e = EntreeDe(Ancien, o);
+        if (j < Fin && e.Numero == Valeurs[j].Numero)
           ++j;
         else
           restes.push_back(e);
       }
-      retirees += ancien.Nombre - static_cast<uint32_t>(restes.size());
-      j = fin;
+      retirees += Ancien.Nombre - static_cast<uint32_t>(restes.size());
       if (restes.empty()) {
-        if (!ancien.Stocke()) Places.push_back(ancien.Donnees);
-      } else {
-        Entree* place = ancien.Stocke() ? Prendre() : ancien.Donnees;
-        std::memcpy(static_cast<void*>(place), restes.data(), restes.size() * sizeof(Entree));
-        nouveaux.Ajouter({place, static_cast<uint32_t>(restes.size())}, restes.back());
+        if (!Ancien.Stocke()) Places.push_back(Ancien.Donnees);
+        return;
       }
-      b = cible + 1;
-    }
+      Entree* place = Ancien.Stocke() ? Prendre() : Ancien.Donnees;
+      std::memcpy(static_cast<void*>(place), restes.data(), restes.size() * sizeof(Entree));
+      nouveaux.Ajouter({place, static_cast<uint32_t>(restes.size())}, restes.back());
+    });
     Remplacer(nouveaux, Total - retirees);
   }
 
@@ -479,6 +442,32 @@ class ListeOrdonnee {
       Derniers.push_back(Dernier);
     }
   };
+
+  // A walk of the blocks for Nombre entries in order (by EstAvant): each block that has some
+  // (those not after its last entry, the last block taking the rest) goes to Refaire with the
+  // run of them it has (Refaire(block, first, end)), which adds what becomes of it to Nouveaux;
+  // the other blocks are kept as they are.
+  template <class Predicat, class Action>
+  void RefaireBlocsTouches(const Entree* Valeurs, std::size_t Nombre, Predicat EstAvant, NouveauxBlocs& Nouveaux,
+                           Action Refaire) {
+    const std::size_t anciens = Blocs.size();
+    for (std::size_t j = 0, b = 0; b < anciens;) {
+      if (j == Nombre) {
+        Nouveaux.Garder(*this, b, anciens);
+        break;
+      }
+      const std::size_t cible = BlocNonAvant(b, Valeurs[j], EstAvant);
+      Nouveaux.Garder(*this, b, cible);
+      std::size_t fin = Nombre;
+      if (cible + 1 < anciens) {
+        const Entree dernier = DernierDe(cible);
+        for (fin = j; fin < Nombre && !EstAvant(dernier, Valeurs[fin]);) ++fin;
+      }
+      Refaire(Blocs[cible], j, fin);
+      j = fin;
+      b = cible + 1;
+    }
+  }
 
   // The blocks made again take the place of those held, with Nombre entries in all.
   void Remplacer(NouveauxBlocs& Nouveaux, uint32_t Nombre) {
@@ -1572,9 +1561,7 @@ struct EnteteTable {
     for (uint32_t i = 1; i <= NombreIndex; ++i) {
       DescripteurIndex& d = Index[i];
       if (!d.Unique) {
-        d.Differe = true;
-        d.SansEntrees = false;
-        d.VersionStockage = 0;
+        LaisserEnAttente(i);
         CompterLot(i, Source, premier, Lot, avant);
         continue;
       }
@@ -1767,9 +1754,7 @@ struct EnteteTable {
     for (uint32_t i = 1; i <= NombreIndex; ++i) {
       DescripteurIndex& d = Index[i];
       if (Attend(i)) {
-        d.Differe = true;
-        d.SansEntrees = false;
-        d.VersionStockage = 0;
+        LaisserEnAttente(i);
         continue;
       }
       // Each new record's entry, in the index's order: the lot's order of its kept records, whose
@@ -1779,7 +1764,8 @@ struct EnteteTable {
       for (const Entree& e : entrees)
         if (!refuses[e.Numero]) entrees[gardees++] = {e.Prefixe, numeros[rangs[e.Numero]]};
       entrees.resize(gardees);
-      d.Ordre.InsererTries(entrees.data(), entrees.size(), OrdreDeLIndex(i, [this](uint32_t n) { return Emplacement(n); }));
+      const auto lire = [this](uint32_t n) { return Emplacement(n); };
+      d.Ordre.InsererTries(entrees.data(), entrees.size(), OrdreDeLIndex(i, lire));
       d.PositionCache = 0;
       // Still in storage order when each new record sorts between the live numbers around it.
       if (suivaient[i] && !NouveauxEnOrdreDeStockage(i, numeros)) d.VersionStockage = 0;
@@ -1867,15 +1853,22 @@ struct EnteteTable {
     }
   }
 
+  // Index i left out of a change: made again from the live records at its first use or at the
+  // load's end.
+  void LaisserEnAttente(uint32_t i) {
+    DescripteurIndex& d = Index[i];
+    d.Differe = true;
+    d.SansEntrees = false;
+    d.VersionStockage = 0;
+  }
+
   // Added record Candidat, stored at Emplacement (its number no longer free, not yet counted),
   // entered into index i (at RangUnique in a unique index) or left for the end of the load: the
   // index keeps following storage when the record goes at that number's rank.
   void EntrerDansIndex(uint32_t i, const uint8_t* Emplacement, uint32_t Candidat, uint32_t RangUnique) {
     DescripteurIndex& d = Index[i];
     if (Attend(i)) {
-      d.Differe = true;
-      d.SansEntrees = false;
-      d.VersionStockage = 0;
+      LaisserEnAttente(i);
       return;
     }
     IndexPret(i);

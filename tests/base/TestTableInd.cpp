@@ -2798,12 +2798,8 @@ TEST(TableInd, UnJournalSuitLesTablesQuiLePrecedentEtSEmboite) {
 
 namespace {
 
-// Lots added outside a load to a table of names with free numbers scattered below its highest
-// record: lots that fill them and go past the end, with names and ranks already held, a name
-// twice within the lot, a lot in storage order on a third index, a table running full; by
-// AjouterEnregistrements or one at a time (the first refusal ending a lot when Arret): every
-// status, the current record, the buffer, each index's order and the stored bytes.
-std::vector<uint32_t> AjouterLotsDansDesNumerosLibres(bool ParLot, int32_t Max, bool Arret) {
+// A table of names: a unique name, a unique rank, and a group with the name.
+Nomme* TableDeNoms(int32_t Max) {
   Nomme* t = nullptr;
   CreerTable(t, Max, 3);
   DefinirIndex(t, 1, 1, true);
@@ -2813,6 +2809,16 @@ std::vector<uint32_t> AjouterLotsDansDesNumerosLibres(bool ParLot, int32_t Max, 
   DefinirIndex(t, 3, 2, false);
   DefinirCle(t, 3, 1, &t->Groupe, 2, ComparaisonMots);
   DefinirCle(t, 3, 2, &t->Nom, 12, ComparaisonCaracteres);
+  return t;
+}
+
+// Lots added outside a load to a table of names with free numbers scattered below its highest
+// record: lots that fill them and go past the end, with names and ranks already held, a name
+// twice within the lot, a lot in storage order on a third index, a table running full; by
+// AjouterEnregistrements or one at a time (the first refusal ending a lot when Arret): every
+// status, the current record, the buffer, each index's order and the stored bytes.
+std::vector<uint32_t> AjouterLotsDansDesNumerosLibres(bool ParLot, int32_t Max, bool Arret) {
+  Nomme* t = TableDeNoms(Max);
   // Names sharing their first eight characters, so that the summary alone never orders them.
   const auto fiche = [](uint32_t Cle, uint32_t Rang, uint16_t Groupe) {
     Nomme n{};
@@ -2878,15 +2884,7 @@ namespace {
 // is known to follow storage, the current record, the status and the numbers the adds take.
 std::vector<uint32_t> SupprimerDesNoms(bool ParLot, uint32_t Nombre, bool Desordre, bool Entrees,
                                        const std::function<std::vector<uint32_t>(uint32_t)>& Retires) {
-  Nomme* t = nullptr;
-  CreerTable(t, 0, 3);
-  DefinirIndex(t, 1, 1, true);
-  DefinirCle(t, 1, 1, &t->Nom, 12, ComparaisonCaracteres);
-  DefinirIndex(t, 2, 1, true);
-  DefinirCle(t, 2, 1, &t->Rang, 4, ComparaisonCardinaux);
-  DefinirIndex(t, 3, 2, false);
-  DefinirCle(t, 3, 1, &t->Groupe, 2, ComparaisonMots);
-  DefinirCle(t, 3, 2, &t->Nom, 12, ComparaisonCaracteres);
+  Nomme* t = TableDeNoms(0);
   const auto nommer = [&](uint32_t Cle, uint32_t Rang, uint16_t Groupe) {
     *t = Nomme{};
     const std::string nom = "commun_" + std::to_string(10000 + Cle);
